@@ -1,0 +1,63 @@
+// The host's side of the boundary: the interfaces the host implements and hands to the component.
+//
+// The component never creates, copies or deletes these objects; it calls them only synchronously,
+// from inside the host's own calls (Init, Release, Paint), on the host's thread. Each interface has
+// exactly the virtual slots listed, in that order; the protected destructor keeps the component (and
+// anyone else) from deleting a host object through the interface.
+#pragma once
+
+#include <cstdint>
+
+#include "roompanels/cstring.h"
+
+// <winuser.h> turns these two names into macros (LoadImageA, DrawTextA). The interfaces keep their
+// own names: a host that includes <windows.h> should include this header after it.
+#ifdef LoadImage
+#undef LoadImage
+#endif
+#ifdef DrawText
+#undef DrawText
+#endif
+
+// An image loaded by the renderer; it draws itself with its top-left corner at (x, y).
+class IHostImage {
+public:
+    // Slot 0. flags is always 0.
+    virtual void Draw(void* target, int x, int y, int flags) = 0;
+
+protected:
+    ~IHostImage() = default;
+};
+
+// Loads images and draws text, lines and rectangles onto the host's drawing target. Colours are passed
+// unchanged: markup colours are 0x00RRGGBB, the component's fixed colours carry a top byte of 0xFF.
+class IHostRenderer {
+public:
+    // Slot 0. path is the full file name; null when the image cannot be loaded.
+    virtual IHostImage* LoadImage(const char* path) = 0;
+    // Slot 1. Receives the address of the component's variable that holds the image (possibly null);
+    // the component never uses the image afterwards, and the host may clear the variable.
+    virtual void ReleaseImage(IHostImage** image) = 0;
+    // Slot 2. text is the host's own copy (GBK bytes); (x, y) is the text's top-left corner; flags is 0.
+    virtual void DrawText(void* target, CString text, int x, int y, uint32_t colour, int flags) = 0;
+    // Slot 3. Link underlines: horizontal, width 1.
+    virtual void DrawLine(void* target, int x1, int y1, int x2, int y2, uint32_t colour, int width) = 0;
+    // Slot 4. The player list's selected row.
+    virtual void HighlightRect(void* target, int left, int top, int width, int height, uint32_t colour) = 0;
+    // Slot 5. The band behind each announcement line.
+    virtual void ShadeRect(void* target, int left, int top, int width, int height, uint32_t colour) = 0;
+
+protected:
+    ~IHostRenderer() = default;
+};
+
+// Receives the clickable regions of the frame being painted, again on every paint. The host drops the
+// zones of earlier frames and hands ownerId and payload back when a zone is clicked.
+class IHotZoneSink {
+public:
+    // Slot 0.
+    virtual void AddZone(int left, int top, int width, int height, int ownerId, intptr_t payload) = 0;
+
+protected:
+    ~IHotZoneSink() = default;
+};

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Everything a fresh Debian machine needs to run every test: installs what is missing, then builds
+# the linux, asan and mingw-i686 presets and runs their tests, then the fuzz and memcheck steps.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/install-deps.sh
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+
+for preset in linux asan mingw-i686; do
+    echo "== $preset"
+    cmake --preset "$preset"
+    cmake --build --preset "$preset"
+    ctest --preset "$preset"
+done
+
+for step in scripts/test-fuzz.sh scripts/test-memcheck.sh; do
+    if [ -x "$step" ]; then
+        echo "== $step"
+        "$step"
+    fi
+done
+echo "All tests passed."

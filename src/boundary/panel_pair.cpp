@@ -1,0 +1,159 @@
+#include "boundary/panel_pair.h"
+
+#include <cstring>
+#include <new>
+
+#include "chat/chat_panel.h"
+#include "common/text_cut.h"
+#include "playerlist/player_list.h"
+
+namespace {
+enum : int { AnnouncementCapacity = 2, TextField = sizeof(ChatMessage::text), TextBudget = 254 };
+}
+
+CPanelPair::~CPanelPair() { Release(); }
+
+int CPanelPair::Init(IHostRenderer* renderer, IHotZoneSink* hotZones) {
+    if (!renderer || !hotZones) return 0;
+    // A second Init replaces the panels: the held ones are released and destroyed first.
+    Release();
+    chatPanel = new (std::nothrow) CChatPanel();
+    if (chatPanel) chatPanel->Init(renderer, hotZones);
+    playerList = new (std::nothrow) CPlayerList();
+    if (playerList) playerList->Init(renderer, hotZones);
+    return 1;
+}
+
+void CPanelPair::Release() {
+    if (chatPanel) {
+        chatPanel->Release();
+        delete chatPanel;
+        chatPanel = nullptr;
+    }
+    if (playerList) {
+        playerList->Release();
+        delete playerList;
+        playerList = nullptr;
+    }
+}
+
+void CPanelPair::UpdateUser(const PlayerInfo* info) {
+    if (!chatPanel || !playerList) return;
+    playerList->UpdatePlayer(info);
+    chatPanel->UpdateUser(info);
+}
+
+void CPanelPair::RemoveUser(int userId) {
+    if (!chatPanel || !playerList) return;
+    chatPanel->RemoveUser(userId);
+    playerList->RemovePlayer(userId);
+}
+
+void CPanelPair::SetChatPanelId(int id) {
+    if (chatPanel) chatPanel->SetPanelId(id);
+}
+
+void CPanelPair::SetListIdentity(int listId, int zoneBase) {
+    if (playerList) playerList->SetListIdentity(listId, zoneBase);
+}
+
+void CPanelPair::SetChatRect(const RECT* rect) {
+    if (!chatPanel) return;
+    chatPanel->SetRect(rect);
+    chatPanel->SetAnnouncementCapacity(AnnouncementCapacity);
+}
+
+void CPanelPair::SetListRect(const RECT* rect) {
+    if (playerList) playerList->SetRect(rect);
+}
+
+void CPanelPair::SetAllowBothActive(int allow) { allowBothActive = allow; }
+
+void CPanelPair::SetActive(int target, int on) {
+    if (!chatPanel || !playerList) return;
+    switch (target) {
+    case TargetChat:
+        chatPanel->SetActive(on);
+        if (!allowBothActive && on) playerList->SetActive(0);
+        break;
+    case TargetList:
+        playerList->SetActive(on);
+        if (!allowBothActive && on) chatPanel->SetActive(0);
+        break;
+    case TargetBoth:
+        chatPanel->SetActive(on);
+        playerList->SetActive(on);
+        break;
+    default:
+        break;
+    }
+}
+
+int CPanelPair::IsActive(int target) {
+    switch (target) {
+    case TargetChat:
+        return chatPanel ? chatPanel->IsActive() : 0;
+    case TargetList:
+        return playerList ? playerList->IsActive() : 0;
+    case TargetBoth:
+        if (chatPanel && chatPanel->IsActive()) return 1;
+        return playerList && playerList->IsActive() ? 1 : 0;
+    default:
+        return 1;
+    }
+}
+
+void CPanelPair::Scroll(int target, void (IChatPanel::*chatStep)(), void (IPlayerList::*listStep)()) {
+    if (!chatPanel || !playerList) return;
+    switch (target) {
+    case TargetChat:
+        (chatPanel->*chatStep)();
+        break;
+    case TargetList:
+        (playerList->*listStep)();
+        break;
+    case TargetBoth:
+        (chatPanel->*chatStep)();
+        (playerList->*listStep)();
+        break;
+    case TargetActive:
+        if (chatPanel->IsActive()) (chatPanel->*chatStep)();
+        if (playerList->IsActive()) (playerList->*listStep)();
+        break;
+    default:
+        break;
+    }
+}
+
+void CPanelPair::ScrollUp(int target) { Scroll(target, &IChatPanel::ScrollUp, &IPlayerList::ScrollUp); }
+
+void CPanelPair::ScrollDown(int target) { Scroll(target, &IChatPanel::ScrollDown, &IPlayerList::ScrollDown); }
+
+void CPanelPair::AddText(const char* text, int length, int asAnnouncement) {
+    if (!text || !chatPanel) return;
+    ChatMessage message;
+    std::memset(&message, 0, sizeof(message));
+    message.marker = 1;
+    // The text is measured inside the field's bounds, whatever length says; a text that fills the
+    // field, or a caller length of 256 or more, keeps its character-safe first 253 bytes at most.
+    const int measured = BoundedLength(text, TextField);
+    int keep = measured;
+    if (length >= TextField || measured >= TextField) keep = CutToCharBoundary(text, measured, TextBudget);
+    std::memcpy(message.text, text, static_cast<size_t>(keep));
+    message.kind = asAnnouncement ? MessageAnnouncement : MessagePlain;
+    chatPanel->AddMessage(&message);
+}
+
+IChatPanel* CPanelPair::GetChatPanel() { return chatPanel; }
+
+IPlayerList* CPanelPair::GetPlayerList() { return playerList; }
+
+void CPanelPair::SetSelfId(int userId) {
+    if (chatPanel) chatPanel->SetSelfId(userId);
+    if (playerList) playerList->SetSelfId(userId);
+}
+
+void CPanelPair::Clear() {
+    if (chatPanel) chatPanel->Clear();
+    if (playerList) playerList->Clear();
+}

@@ -1,0 +1,41 @@
+// The platform layer: the few system services the component uses, with the same interface on Windows
+// (the real calls) and elsewhere (our own code). Only the .cpp files here include system headers.
+#pragma once
+
+#include "roompanels/rect.h"
+
+namespace platform {
+
+// The previous-character step of the GBK code page (936): the start of the character that precedes
+// current, scanning from start. Never reads at or after current. Same rule on every platform: a byte
+// 0x81..0xFE is a lead byte that pairs with the next byte unless that byte is zero; a zero byte ends
+// the scan.
+const char* PreviousChar(const char* start, const char* current);
+// Our own implementation of that rule; on Windows PreviousChar asks the system (CharPrevExA, code page 936)
+// and tests compare the two.
+const char* PortableCharPrev(const char* start, const char* current);
+
+// The primary screen's size (the system metrics 0 and 1).
+int ScreenWidth();
+int ScreenHeight();
+// Tests replace the size that ScreenWidth/ScreenHeight report (Linux only: Windows asks the system).
+void SetScreenSizeForTesting(int width, int height);
+
+void CopyRect(RECT* destination, const RECT* source);
+void OffsetRect(RECT* rect, int dx, int dy);
+void SetRect(RECT* rect, int left, int top, int right, int bottom);
+
+// Asks the system shell to open target with the verb "open", window hidden; the result is not looked
+// at. On Linux this starts xdg-open with target as its one argument (no shell), detached.
+void ShellOpen(const char* target);
+// Tests substitute the opener; null restores the system's.
+using ShellOpener = void (*)(const char* target);
+void SetShellOpenerForTesting(ShellOpener opener);
+
+// The full file name of the process's executable, zero-terminated in buffer; returns its length, or 0.
+int GetExecutablePath(char* buffer, int size);
+
+// The separator that ends a directory name in an executable path ('\\' on Windows, '/' elsewhere).
+char PathSeparator();
+
+} // namespace platform

@@ -1,0 +1,109 @@
+// CRichLine: one line of chat markup, parsed into a doubly linked list of RichSegment runs, wrapped
+// into rows of wrapWidth character cells (6 pixels each) and laid out in rows of 20 pixels.
+//
+// Allocation: the line keeps its run nodes in a pool that it reuses from parse to parse, and the texts
+// of one parse's runs share one buffer, so parsing allocates a small constant number of times and
+// drawing never allocates.
+#pragma once
+
+#include "roompanels/cstring.h"
+#include "roompanels/rect.h"
+
+enum ParseFlag : int {
+    ParseMarkup = 1,   // in fact any non-zero flags turn markup on
+    ParseLinks = 2,    // web addresses and tagged links become link runs
+    ParseColours = 4,  // colour tags are honoured
+};
+
+enum SegmentKind : int {
+    KindText = 1,
+    KindLink = 3,
+    KindImage = 4,
+};
+
+enum : unsigned { DefaultColour = 0xFFFFFF, LinkColour = 0xCFE7F1, UnderlineColour = 0xFFFFFF00 };
+
+struct RichSegment {
+    CString text;        // the run's bytes; empty for images
+    int offset = 0;      // where the run begins in the line's text
+    int colour = DefaultColour;
+    CString linkTarget;  // link runs only; the address of this member is the link zone's payload
+    int row = 0;
+    int column = 0;
+    RECT box = {0, 0, 0, 0};  // relative to the line's origin
+    int startsRow = 0;
+    int image = 0;
+    int widthChars = 0;
+    int kind = KindText;
+    RichSegment* next = nullptr;
+    RichSegment* prev = nullptr;
+
+    // Back to the defaults; row, column and widthChars stay.
+    void Reset();
+};
+
+struct DrawPoint {
+    int x;
+    int y;
+};
+
+class CRichLine {
+public:
+    CRichLine();
+    CRichLine(const CRichLine&) = delete;
+    CRichLine& operator=(const CRichLine&) = delete;
+    virtual ~CRichLine();
+
+    void SetText(const char* text);
+    void SetText(const CString& text);
+    const CString& GetText() const { return text_; }
+
+    // Rebuilds the runs from the text. width is in cells, 1..300; outside 0..300, or with an empty
+    // text, nothing changes; 0 empties the line.
+    void Parse(int flags, int width);
+    // Frees every run and restores the default metrics.
+    void ClearSegments();
+    // Becomes a copy of source: same text, re-parsed with the flags and width source was parsed with.
+    void CopyFrom(const CRichLine& source);
+
+    int GetRowCount() const { return rowCount_; }
+    int GetPixelHeight() const { return pixelHeight_; }
+    int GetPixelWidth() const { return pixelWidth_; }
+    int GetWrapWidth() const { return wrapWidth_; }
+    int GetLastFlags() const { return lastFlags_; }
+    const RichSegment* FirstSegment() const { return segments_; }
+    // True if payload is the address of the link target of one of this line's link runs.
+    bool OwnsLinkTarget(const void* payload) const;
+
+    // The clip for the next DrawAt only (not copied until then, not owned).
+    void SetClip(const RECT* clip) { clip_ = clip; }
+    // Draws with the origin at (x, y) through the DrawRegistry; returns where the next line goes.
+    DrawPoint DrawAt(void* target, int x, int y);
+
+    // -1 wholly outside, 0 partly inside, 1 wholly inside (edges inclusive).
+    static int ClassifyRect(const RECT& clip, const RECT& box);
+
+    // Exposed for tests of the wrap rules: appends a copy of pending and wraps it; 0 for none.
+    int AppendSegment(RichSegment* pending);
+    void Layout(int x, int y);
+
+private:
+    // Implementation details (pool, string arena) are the richtext folder's own.
+    struct Pool;
+    RichSegment* NewSegment();
+    void DrawRunText(void* target, const CString& text, int x, int y, int colour);
+    void DrawImage(void* target, int x, int y, int index);
+
+    CString text_;
+    RichSegment* segments_ = nullptr;
+    RichSegment* last_ = nullptr;
+    int rowCount_ = 0;
+    int rowHeight_ = 20;
+    int charWidth_ = 6;
+    int wrapWidth_ = 40;
+    int pixelHeight_ = 0;
+    int pixelWidth_ = 0;
+    const RECT* clip_ = nullptr;
+    int lastFlags_ = 0;
+    Pool* pool_ = nullptr;
+};

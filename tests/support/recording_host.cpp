@@ -1,0 +1,148 @@
+#include "support/recording_host.h"
+
+#include <ostream>
+#include <sstream>
+
+bool HostCall::operator==(const HostCall& o) const {
+    return op == o.op && target == o.target && text == o.text && a == o.a && b == o.b && c == o.c && d == o.d &&
+           colour == o.colour && last == o.last && payload == o.payload;
+}
+
+std::string Describe(const HostCall& call) {
+    static const char* names[] = {"LoadImage", "ReleaseImage", "DrawText",  "DrawLine",
+                                  "HighlightRect", "ShadeRect", "ImageDraw", "AddZone"};
+    std::ostringstream out;
+    out << names[call.op] << "(target=" << call.target << ", '" << call.text << "', " << call.a << ", " << call.b
+        << ", " << call.c << ", " << call.d << ", colour=0x" << std::hex << call.colour << std::dec
+        << ", last=" << call.last << ", payload=" << call.payload << ")";
+    return out.str();
+}
+
+std::ostream& operator<<(std::ostream& out, const HostCall& call) { return out << Describe(call); }
+
+HostCall TextCall(const std::string& text, int x, int y, uint32_t colour, void* target) {
+    HostCall c(HostCall::DrawText);
+    c.target = target;
+    c.text = text;
+    c.a = x;
+    c.b = y;
+    c.colour = colour;
+    return c;
+}
+HostCall LineCall(int x1, int y1, int x2, int y2, uint32_t colour, void* target) {
+    HostCall c(HostCall::DrawLine);
+    c.target = target;
+    c.a = x1;
+    c.b = y1;
+    c.c = x2;
+    c.d = y2;
+    c.colour = colour;
+    c.last = 1;
+    return c;
+}
+static HostCall RectCall(HostCall::Op op, int left, int top, int width, int height, uint32_t colour, void* target) {
+    HostCall c{op};
+    c.target = target;
+    c.a = left;
+    c.b = top;
+    c.c = width;
+    c.d = height;
+    c.colour = colour;
+    return c;
+}
+HostCall HighlightCall(int left, int top, int width, int height, uint32_t colour, void* target) {
+    return RectCall(HostCall::HighlightRect, left, top, width, height, colour, target);
+}
+HostCall ShadeCall(int left, int top, int width, int height, uint32_t colour, void* target) {
+    return RectCall(HostCall::ShadeRect, left, top, width, height, colour, target);
+}
+HostCall ImageCall(const std::string& path, int x, int y, void* target) {
+    HostCall c(HostCall::ImageDraw);
+    c.target = target;
+    c.text = path;
+    c.a = x;
+    c.b = y;
+    return c;
+}
+HostCall ZoneCall(int left, int top, int width, int height, int owner, intptr_t payload) {
+    HostCall c(HostCall::AddZone);
+    c.a = left;
+    c.b = top;
+    c.c = width;
+    c.d = height;
+    c.last = owner;
+    c.payload = payload;
+    return c;
+}
+
+void RecordingImage::Draw(void* target, int x, int y, int flags) {
+    HostCall c = ImageCall(path_, x, y, target);
+    c.last = flags;
+    host_->calls.push_back(c);
+}
+
+IHostImage* RecordingHost::LoadImage(const char* path) {
+    HostCall c(HostCall::LoadImage);
+    c.text = path ? path : "";
+    calls.push_back(c);
+    for (const std::string& suffix : failingSuffixes)
+        if (c.text.size() >= suffix.size() && c.text.compare(c.text.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return nullptr;
+    images_.push_back(std::make_unique<RecordingImage>(this, c.text));
+    return images_.back().get();
+}
+
+void RecordingHost::ReleaseImage(IHostImage** image) {
+    HostCall c(HostCall::ReleaseImage);
+    if (image && *image) c.text = static_cast<RecordingImage*>(*image)->Path();
+    calls.push_back(c);
+    ++releasedCount;
+    if (image) *image = nullptr;
+}
+
+void RecordingHost::DrawText(void* target, CString text, int x, int y, uint32_t colour, int flags) {
+    HostCall c = TextCall(std::string(text.GetString(), static_cast<size_t>(text.GetLength())), x, y, colour, target);
+    c.last = flags;
+    calls.push_back(c);
+}
+
+void RecordingHost::DrawLine(void* target, int x1, int y1, int x2, int y2, uint32_t colour, int width) {
+    HostCall c = LineCall(x1, y1, x2, y2, colour, target);
+    c.last = width;
+    calls.push_back(c);
+}
+
+void RecordingHost::HighlightRect(void* target, int left, int top, int width, int height, uint32_t colour) {
+    calls.push_back(HighlightCall(left, top, width, height, colour, target));
+}
+
+void RecordingHost::ShadeRect(void* target, int left, int top, int width, int height, uint32_t colour) {
+    calls.push_back(ShadeCall(left, top, width, height, colour, target));
+}
+
+void RecordingHost::AddZone(int left, int top, int width, int height, int ownerId, intptr_t payload) {
+    calls.push_back(ZoneCall(left, top, width, height, ownerId, payload));
+}
+
+std::vector<HostCall> RecordingHost::Only(HostCall::Op op) const {
+    std::vector<HostCall> out;
+    for (const HostCall& c : calls)
+        if (c.op == op) out.push_back(c);
+    return out;
+}
+
+RecordingImage* RecordingHost::ImageBySuffix(const std::string& suffix) const {
+    for (const auto& image : images_) {
+        const std::string& p = image->Path();
+        if (p.size() >= suffix.size() && p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return image.get();
+    }
+    return nullptr;
+}
+
+IHostImage* NullHost::LoadImage(const char*) {
+    ++count;
+    Image& image = images_[loaded_++ % 8];
+    image.host = this;
+    return &image;
+}
