@@ -1,0 +1,179 @@
+// The facade's life: Init with and without host objects, Release, a second Init, destruction without
+// Release, and every operation while it holds no panels.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boundary/facade_fixture.h"
+#include "roompanels/roompanels.h"
+
+namespace {
+
+// The images a facade loads and hands back: the chat panel's five badges, then the list's VIP badge.
+const std::vector<std::string> imageFiles = {"./data/gamevip.tga", "data/KEMUser.tga",       "./data/highadmin.tga",
+                                             "./data/system.tga",  "./data/globaladmin.tga", "./data/gamevip.tga"};
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+void ExpectImages(const std::vector<HostCall>& calls, HostCall::Op op) {
+    ASSERT_EQ(calls.size(), imageFiles.size());
+    for (size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].op, op);
+        EXPECT_TRUE(EndsWith(calls[i].text, imageFiles[i])) << i << ": " << calls[i].text;
+    }
+}
+
+struct MissingHostRow {
+    const char* name;
+    bool renderer, sink;
+};
+
+const MissingHostRow missingHostRows[] = {
+    {"NullSink", true, false},
+    {"NullRenderer", false, true},
+    {"NeitherGiven", false, false},
+};
+
+class FacadeInitRefuses : public FacadeTest, public ::testing::WithParamInterface<MissingHostRow> {};
+
+TEST_P(FacadeInitRefuses, CreatesNothing) {
+    const MissingHostRow& row = GetParam();
+    EXPECT_EQ(pair.Init(row.renderer ? host.Renderer() : nullptr, row.sink ? host.Sink() : nullptr), 0);
+    EXPECT_EQ(pair.GetChatPanel(), nullptr);
+    EXPECT_EQ(pair.GetPlayerList(), nullptr);
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(DrawRegistry::ImageCount(), 0);
+    // The facade is still usable afterwards.
+    EXPECT_EQ(pair.Init(host.Renderer(), host.Sink()), 1);
+    EXPECT_NE(pair.GetChatPanel(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FacadeInitRefuses, ::testing::ValuesIn(missingHostRows),
+                         [](const ::testing::TestParamInfo<MissingHostRow>& info) { return info.param.name; });
+
+TEST_F(FacadeTest, InitLoadsTheChatPanelFirstThenTheList) {
+    EXPECT_EQ(pair.Init(host.Renderer(), host.Sink()), 1);
+    ExpectImages(host.calls, HostCall::LoadImage);
+    EXPECT_EQ(DrawRegistry::ImageCount(), 5);
+    EXPECT_EQ(DrawRegistry::Renderer(), host.Renderer());
+    EXPECT_EQ(DrawRegistry::HotZoneSink(), host.Sink());
+}
+
+TEST_F(FacadeTest, ReleaseHandsEveryImageBackOnce) {
+    ASSERT_EQ(pair.Init(host.Renderer(), host.Sink()), 1);
+    host.ClearCalls();
+    pair.Release();
+    ExpectImages(host.calls, HostCall::ReleaseImage);
+    EXPECT_EQ(pair.GetChatPanel(), nullptr);
+    EXPECT_EQ(pair.GetPlayerList(), nullptr);
+    host.ClearCalls();
+    pair.Release();
+    EXPECT_TRUE(host.calls.empty());
+}
+
+TEST_F(FacadeTest, SecondInitReleasesTheHeldPanelsFirst) {
+    InitPair();
+    const PlayerInfo a = MakePlayer(11, "alice");
+    pair.UpdateUser(&a);
+    pair.AddText("old", 3, 0);
+    host.ClearCalls();
+
+    ASSERT_EQ(pair.Init(host.Renderer(), host.Sink()), 1);
+
+    std::vector<HostCall> released(host.calls.begin(), host.calls.begin() + 6);
+    std::vector<HostCall> loaded(host.calls.begin() + 6, host.calls.end());
+    ExpectImages(released, HostCall::ReleaseImage);
+    ExpectImages(loaded, HostCall::LoadImage);
+    // Fresh panels: nothing of the first pair's content, and the badges are numbered 0 to 4 again.
+    EXPECT_EQ(pair.GetChatPanel()->GetHistoryCount(), 0);
+    EXPECT_EQ(pair.GetPlayerList()->GetPlayerIdAt(0), 0);
+    EXPECT_EQ(DrawRegistry::ImageCount(), 5);
+}
+
+TEST_F(FacadeTest, DestroyingWithoutReleaseReleasesBothPanels) {
+    std::unique_ptr<IPanelPair> facade(CreateOldMjVARO());
+    ASSERT_NE(facade, nullptr);
+    EXPECT_EQ(facade->GetChatPanel(), nullptr);
+    ASSERT_EQ(facade->Init(host.Renderer(), host.Sink()), 1);
+    const PlayerInfo a = MakePlayer(11, "alice");
+    facade->UpdateUser(&a);
+    host.ClearCalls();
+    facade.reset();
+    ExpectImages(host.calls, HostCall::ReleaseImage);
+}
+
+TEST_F(FacadeTest, DestroyingAfterReleaseOnlyFreesTheFacade) {
+    std::unique_ptr<IPanelPair> facade(CreateOldMjVARO());
+    ASSERT_EQ(facade->Init(host.Renderer(), host.Sink()), 1);
+    facade->Release();
+    host.ClearCalls();
+    facade.reset();
+    EXPECT_TRUE(host.calls.empty());
+}
+
+TEST_F(FacadeTest, EachFactoryCallGivesAFacadeWithPanelsOfItsOwn) {
+    std::unique_ptr<IPanelPair> first(CreateOldMjVARO());
+    std::unique_ptr<IPanelPair> second(CreateOldMjVARO());
+    ASSERT_EQ(first->Init(host.Renderer(), host.Sink()), 1);
+    ASSERT_EQ(second->Init(host.Renderer(), host.Sink()), 1);
+    EXPECT_NE(first->GetChatPanel(), second->GetChatPanel());
+    EXPECT_NE(first->GetPlayerList(), second->GetPlayerList());
+    const PlayerInfo a = MakePlayer(11, "alice");
+    first->UpdateUser(&a);
+    EXPECT_EQ(first->GetPlayerList()->GetPlayerIdAt(0), 11);
+    EXPECT_EQ(second->GetPlayerList()->GetPlayerIdAt(0), 0);
+}
+
+// Every operation on a facade without panels: no host call, no crash, null panels, and IsActive 0 where
+// it would ask a panel, 1 where it asks none.
+void ExpectInertWithoutPanels(IPanelPair& facade, RecordingHost& host) {
+    host.ClearCalls();
+    const PlayerInfo a = MakePlayer(11, "alice");
+    const RECT r = MakeRect(0, 0, 240, 60);
+    facade.UpdateUser(&a);
+    facade.RemoveUser(11);
+    facade.SetChatPanelId(3);
+    facade.SetListIdentity(4, 5);
+    facade.SetChatRect(&r);
+    facade.SetListRect(&r);
+    facade.SetAllowBothActive(1);
+    facade.SetAllowBothActive(0);
+    for (int target : {0, 1, 2, 3, 9}) {
+        facade.SetActive(target, 1);
+        facade.ScrollUp(target);
+        facade.ScrollDown(target);
+    }
+    facade.AddText("text", 4, 0);
+    facade.AddText("news", 4, 1);
+    facade.SetSelfId(11);
+    facade.Clear();
+    EXPECT_EQ(facade.GetChatPanel(), nullptr);
+    EXPECT_EQ(facade.GetPlayerList(), nullptr);
+    EXPECT_EQ(facade.IsActive(TargetChat), 0);
+    EXPECT_EQ(facade.IsActive(TargetList), 0);
+    EXPECT_EQ(facade.IsActive(TargetBoth), 0);
+    EXPECT_EQ(facade.IsActive(TargetActive), 1);
+    EXPECT_EQ(facade.IsActive(-1), 1);
+    EXPECT_TRUE(host.calls.empty());
+}
+
+TEST_F(FacadeTest, OperationsBeforeInitDoNothing) { ExpectInertWithoutPanels(pair, host); }
+
+TEST_F(FacadeTest, OperationsAfterReleaseDoNothing) {
+    InitPair();
+    const PlayerInfo a = MakePlayer(11, "alice");
+    pair.UpdateUser(&a);
+    pair.Release();
+    ExpectInertWithoutPanels(pair, host);
+}
+
+TEST_F(FacadeTest, OperationsAfterARefusedInitDoNothing) {
+    EXPECT_EQ(pair.Init(host.Renderer(), nullptr), 0);
+    ExpectInertWithoutPanels(pair, host);
+}
+
+} // namespace
