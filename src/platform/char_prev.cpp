@@ -7,6 +7,7 @@
 namespace platform {
 
 const char* PortableCharPrev(const char* start, const char* current) {
+    if (!start || !current || current <= start) return start;
     const char* p = start;
     while (p < current && *p) {
         const unsigned char lead = static_cast<unsigned char>(*p);
@@ -20,6 +21,7 @@ const char* PortableCharPrev(const char* start, const char* current) {
 }
 
 const char* PreviousChar(const char* start, const char* current) {
+    if (!start || !current || current <= start) return start;
 #if defined(_WIN32)
     // The text is always GBK, whatever the system's ANSI code page.
     return CharPrevExA(936, start, current, 0);
