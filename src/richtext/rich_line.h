@@ -10,9 +10,9 @@
 #include "roompanels/rect.h"
 
 enum ParseFlag : int {
-    ParseMarkup = 1,   // in fact any non-zero flags turn markup on
-    ParseLinks = 2,    // web addresses and tagged links become link runs
-    ParseColours = 4,  // colour tags are honoured
+    ParseMarkup = 1,  // in fact any non-zero flags turn markup on
+    ParseLinks = 2,   // web addresses and tagged links become link runs
+    ParseColours = 4, // colour tags are honoured
 };
 
 enum SegmentKind : int {
@@ -24,13 +24,13 @@ enum SegmentKind : int {
 enum : unsigned { DefaultColour = 0xFFFFFF, LinkColour = 0xCFE7F1, UnderlineColour = 0xFFFFFF00 };
 
 struct RichSegment {
-    CString text;        // the run's bytes; empty for images
-    int offset = 0;      // where the run begins in the line's text
+    CString text;   // the run's bytes; empty for images
+    int offset = 0; // where the run begins in the line's text
     int colour = DefaultColour;
-    CString linkTarget;  // link runs only; the address of this member is the link zone's payload
+    CString linkTarget; // link runs only; the address of this member is the link zone's payload
     int row = 0;
     int column = 0;
-    RECT box = {0, 0, 0, 0};  // relative to the line's origin
+    RECT box = {0, 0, 0, 0}; // relative to the line's origin
     int startsRow = 0;
     int image = 0;
     int widthChars = 0;
@@ -88,9 +88,13 @@ public:
     void Layout(int x, int y);
 
 private:
-    // Implementation details (pool, string arena) are the richtext folder's own.
+    // Run nodes reused from parse to parse and the text buffer of one parse (rich_line_pool.h).
     struct Pool;
     RichSegment* NewSegment();
+    // A string of prefix then bytes, held in this parse's shared buffer.
+    CString Keep(const char* prefix, int prefixLength, const char* bytes, int length);
+    void Scan(int flags, RichSegment& pending);
+    void Emit(RichSegment& pending, int end);
     void DrawRunText(void* target, const CString& text, int x, int y, int colour);
     void DrawImage(void* target, int x, int y, int index);
 

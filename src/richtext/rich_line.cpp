@@ -1,0 +1,93 @@
+// CRichLine: construction, the run list's storage, clearing and copying.
+#include "richtext/rich_line.h"
+
+#include <cstring>
+#include <new>
+
+#include "richtext/rich_line_pool.h"
+
+void RichSegment::Reset() {
+    text.Empty();
+    offset = 0;
+    colour = DefaultColour;
+    linkTarget.Empty();
+    box = RECT{0, 0, 0, 0};
+    startsRow = 0;
+    image = 0;
+    kind = KindText;
+    next = nullptr;
+    prev = nullptr;
+}
+
+CRichLine::CRichLine() = default;
+
+CRichLine::~CRichLine() {
+    ClearSegments();
+    delete pool_;
+}
+
+void CRichLine::SetText(const char* text) { text_ = CString(text); }
+
+void CRichLine::SetText(const CString& text) {
+    // The text is taken up to its first zero byte, like a C string.
+    const int length = static_cast<int>(std::strlen(text.GetString()));
+    if (length == text.GetLength())
+        text_ = text;
+    else
+        text_ = CString(text.GetString(), length);
+}
+
+void CRichLine::ClearSegments() {
+    for (RichSegment* run = segments_; run;) {
+        RichSegment* next = run->next;
+        run->Reset();
+        run = next;
+    }
+    if (pool_) {
+        pool_->GiveBackAll();
+        pool_->DropBuffer(0);
+    }
+    segments_ = nullptr;
+    last_ = nullptr;
+    rowCount_ = 0;
+    rowHeight_ = 20;
+    charWidth_ = 6;
+    wrapWidth_ = 40;
+    pixelHeight_ = 0;
+    clip_ = nullptr;
+}
+
+void CRichLine::CopyFrom(const CRichLine& source) {
+    if (&source == this) return;
+    ClearSegments();
+    wrapWidth_ = source.wrapWidth_;
+    charWidth_ = source.charWidth_;
+    rowHeight_ = source.rowHeight_;
+    rowCount_ = source.rowCount_;
+    pixelHeight_ = source.pixelHeight_;
+    pixelWidth_ = source.pixelWidth_;
+    clip_ = source.clip_;
+    lastFlags_ = source.lastFlags_;
+    SetText(source.text_);
+    // Re-parsed with the flags and width the source was parsed with, so the copy shows exactly the
+    // source's runs. A source without runs gives a copy without runs.
+    if (source.segments_) Parse(source.lastFlags_, source.wrapWidth_);
+}
+
+bool CRichLine::OwnsLinkTarget(const void* payload) const {
+    if (!payload) return false;
+    // Addresses are only compared; payload is never read.
+    for (const RichSegment* run = segments_; run; run = run->next)
+        if (run->kind == KindLink && static_cast<const void*>(&run->linkTarget) == payload) return true;
+    return false;
+}
+
+RichSegment* CRichLine::NewSegment() {
+    if (!pool_) pool_ = new (std::nothrow) Pool;
+    return pool_ ? pool_->Take() : nullptr;
+}
+
+CString CRichLine::Keep(const char* prefix, int prefixLength, const char* bytes, int length) {
+    if (!pool_) pool_ = new (std::nothrow) Pool;
+    return pool_ ? pool_->Keep(prefix, prefixLength, bytes, length) : CString();
+}
