@@ -10,6 +10,7 @@
 // - Single-threaded: the reference count is a plain int.
 #pragma once
 
+#include <climits>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
@@ -121,19 +122,19 @@ public:
     int Find(const char* sub, int start = 0) const noexcept {
         if (!sub) return -1;
         if (start < 0) start = 0;
-        const int n = static_cast<int>(std::strlen(sub));
-        for (int i = start; i + n <= length_; ++i)
+        const size_t size = std::strlen(sub);
+        if (size > static_cast<size_t>(length_)) return -1;
+        const int n = static_cast<int>(size);
+        for (int i = start; i <= length_ - n; ++i) // no i + n: start may be as large as INT_MAX
             if (std::memcmp(data_ + i, sub, static_cast<size_t>(n)) == 0) return i;
         return -1;
     }
 
     CString& operator+=(const CString& other) { return Append(other.data_, other.length_); }
-    CString& operator+=(const char* text) {
-        return Append(text, text ? static_cast<int>(std::strlen(text)) : 0);
-    }
+    CString& operator+=(const char* text) { return Append(text, text ? static_cast<int>(std::strlen(text)) : 0); }
     CString& operator+=(char ch) { return Append(&ch, 1); }
     CString& Append(const char* text, int length) {
-        if (!text || length <= 0) return *this;
+        if (!text || length <= 0 || length > INT_MAX - length_) return *this;
         CString result;
         char* out = result.Reserve(length_ + length);
         if (!out) return *this;
@@ -198,8 +199,7 @@ public:
     // The byte just past the view must be zero; otherwise, or when the range is outside owner,
     // the result is an independent copy.
     static CString Share(const CString& owner, int offset, int length) {
-        if (offset < 0 || length <= 0 || offset > owner.length_ || length > owner.length_ - offset)
-            return CString();
+        if (offset < 0 || length <= 0 || offset > owner.length_ || length > owner.length_ - offset) return CString();
         if (!owner.block_ || owner.data_[offset + length] != '\0') return CString(owner.data_ + offset, length);
         CString view;
         view.block_ = owner.block_;
