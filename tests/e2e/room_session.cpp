@@ -1,0 +1,481 @@
+// A whole room session as a host plays it, through the loaded library only: the factory found by name,
+// both panels driven through their interfaces, every drawing call, zone and notification recorded by
+// this program's own host objects and checked. The same session runs on Linux (dlopen) and on Windows
+// (LoadLibraryA, under Wine); only the click on a link, which reaches the system's opener, is Linux's.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "checks.h"
+#include "host_objects.h"
+#include "library_loader.h"
+#include "roompanels/roompanels.h"
+
+namespace {
+
+// GBK texts.
+const std::string zhangSan = "\xD5\xC5\xC8\xFD";                                  // the local user's name
+const std::string liSi = "\xC0\xEE\xCB\xC4";                                      // an administrator
+const std::string longName = "\xB3\xC2\xB4\xF3\xCE\xC4\xBA\xC3\xC5\xF3\xD3\xD1";  // six characters, 12 bytes
+const std::string hello = "\xC4\xE3\xBA\xC3";                                     // a greeting
+const std::string server = "\xB7\xFE\xCE\xF1\xC6\xF7";                            // "server"
+const std::string systemTag = "\xA1\xBE\xCF\xB5\xCD\xB3\xCF\xFB\xCF\xA2\xA1\xBF"; // the system notice tag
+const std::string notice = "\xB9\xAB\xB8\xE6";                                    // "announcement"
+const std::string clickMe = "\xB5\xE3\xCE\xD2";                                   // the link's words
+const std::string welcome = "\xBB\xB6\xD3\xAD";                                   // "welcome"
+const std::string fullWidthColon = "\xA3\xBA";
+const std::string rankLow = "\xD0\xC2\xCA\xD6", rankMid = "\xB8\xDF\xCA\xD6", rankHigh = "\xB4\xF3\xCA\xA6";
+
+// A link target full of characters a shell would act on: it must reach the opener as one argument.
+const std::string linkTarget = "https://example.com/room?id=7&b=2;touch x $(id) `id`";
+
+const int chatId = 9, listId = 5, zoneBase = 1000, selfId = 1001;
+
+RECT Rect(int left, int top, int right, int bottom) {
+    RECT r;
+    r.left = left;
+    r.top = top;
+    r.right = right;
+    r.bottom = bottom;
+    return r;
+}
+
+PlayerInfo Player(int id, const std::string& name, int flags, int score, int status = 0) {
+    PlayerInfo p;
+    std::memset(&p, 0, sizeof(p));
+    p.id = id;
+    std::memcpy(p.name, name.data(), name.size() < sizeof(p.name) ? name.size() : sizeof(p.name) - 1); // field bound
+    p.flags = flags;
+    p.score = score;
+    p.extraNumber = id % 100;
+    p.status = static_cast<uint8_t>(status);
+    return p;
+}
+
+std::vector<unsigned char> Packet(int sender, int chatFlags, int noticeFlag, int broadcastFlag, const std::string& text,
+                                  const std::string& name = "") {
+    std::vector<unsigned char> bytes(600);
+    const int n = WriteChatPacket(bytes.data(), static_cast<int>(bytes.size()), sender, chatFlags, noticeFlag,
+                                  broadcastFlag, text.c_str(), name.c_str());
+    bytes.resize(static_cast<size_t>(n));
+    return bytes;
+}
+
+void Send(IChatPanel* chat, const std::vector<unsigned char>& packet, int length = -1) {
+    chat->HandlePacket(length < 0 ? static_cast<int>(packet.size()) : length, packet.data());
+}
+
+struct Host {
+    SessionRenderer renderer;
+    SessionSink sink;
+    SessionListener listener;
+    SessionSwap swap;
+    int frameTarget = 0;
+    void* frame = &frameTarget;
+
+    void Paint(IChatPanel* chat) {
+        renderer.drawn.clear();
+        sink.zones.clear();
+        chat->Paint(frame);
+    }
+    void Paint(IPlayerList* list) {
+        renderer.drawn.clear();
+        sink.zones.clear();
+        list->Paint(frame);
+    }
+    bool AllDrawnOnFrame() const {
+        for (const Drawn& d : renderer.drawn)
+            if (d.target != frame) return false;
+        return true;
+    }
+};
+
+const char* const badgeFiles[] = {"./data/gamevip.tga", "data/KEMUser.tga",       "./data/highadmin.tga",
+                                  "./data/system.tga",  "./data/globaladmin.tga", "./data/gamevip.tga"};
+
+void CheckImages(const std::vector<std::string>& paths, const std::string& directory) {
+    if (!CHECK_EQ(paths.size(), static_cast<size_t>(6))) return;
+    for (size_t i = 0; i < 6; ++i)
+        CHECK_EQ(paths[i], directory + badgeFiles[i]);
+}
+
+bool HasText(const std::vector<Drawn>& texts, const std::string& text, int x, int y) {
+    for (const Drawn& d : texts)
+        if (d.op == Drawn::Text && d.text == text && d.a == x && d.b == y && d.colour == 0xFFFFFFFFu) return true;
+    return false;
+}
+
+#if !defined(_WIN32)
+// A stand-in for the system's opener, first on PATH: it appends its argument count and arguments to a
+// log, so the test sees the exact argument vector the component started it with.
+void ClickLink(Host& host, IChatPanel* chat, const std::string& directory) {
+    const std::string bin = directory + "e2e-opener/";
+    const std::string log = bin + "opened.log";
+    CHECK(MakeDirectory(bin));
+    RemoveFile(log);
+    CHECK(WriteFile(bin + "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> \"$(dirname \"$0\")/opened.log\"\n"));
+    CHECK(MakeExecutable(bin + "xdg-open"));
+    PrependToPath(bin);
+
+    host.Paint(chat);
+    const Zone* link = nullptr;
+    for (const Zone& z : host.sink.zones)
+        if (z.ownerId == chatId) link = &z;
+    if (!CHECK(link != nullptr)) return;
+    const Zone zone = *link;
+
+    // Clicks the panel must not act on: another owner, a payload it never gave out.
+    chat->OpenLink(chatId + 1, zone.payload);
+    chat->OpenLink(chatId, zone.payload + 1);
+    chat->OpenLink(chatId, 12345);
+    chat->OpenLink(zone.ownerId, zone.payload);
+
+    const std::string expected = "1\n" + linkTarget + "\n";
+    std::string opened;
+    for (int waited = 0; waited < 15000; waited += 50) {
+        if (ReadFile(log, opened) && opened.size() >= expected.size()) break;
+        SleepMilliseconds(50);
+    }
+    SleepMilliseconds(300); // room for a stray second start to show up
+    ReadFile(log, opened);
+    CHECK_EQ(opened, expected);
+}
+#endif
+
+void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& directory) {
+    IPanelPair* pair = create();
+    if (!CHECK(pair != nullptr)) return;
+    CHECK(pair->GetChatPanel() == nullptr);
+    CHECK(pair->GetPlayerList() == nullptr);
+
+    // ---- Init ----
+    CHECK_EQ(pair->Init(&host.renderer, nullptr), 0);
+    CHECK(host.renderer.loaded.empty());
+    CHECK(pair->GetChatPanel() == nullptr);
+    CHECK_EQ(pair->Init(&host.renderer, &host.sink), 1);
+    CheckImages(host.renderer.loaded, directory);
+    IChatPanel* chat = pair->GetChatPanel();
+    IPlayerList* list = pair->GetPlayerList();
+    if (!CHECK(chat != nullptr) || !CHECK(list != nullptr)) return;
+
+    // ---- Rectangles, identities, focus, host objects on the panels ----
+    const RECT chatRect = Rect(10, 10, 310, 210);  // 50 cells, 10 rows
+    const RECT listRect = Rect(400, 10, 600, 110); // 5 rows
+    const RECT track = Rect(312, 10, 322, 210);
+    pair->SetChatRect(&chatRect);
+    pair->SetListRect(&listRect);
+    pair->SetChatPanelId(chatId);
+    pair->SetListIdentity(listId, zoneBase);
+    pair->SetSelfId(selfId);
+    pair->SetAllowBothActive(1);
+    pair->SetActive(TargetBoth, 1);
+    CHECK_EQ(pair->IsActive(TargetChat), 1);
+    CHECK_EQ(pair->IsActive(TargetList), 1);
+    RECT got = {};
+    chat->GetRect(&got);
+    CHECK(got.left == 10 && got.top == 10 && got.right == 310 && got.bottom == 210);
+    chat->SetListener(&host.listener);
+    chat->SetTrackRect(&track);
+    list->SetSwapHandler(&host.swap);
+    list->SetColumn(ColumnVipBadge, 402, 12, 1);
+    list->SetColumn(ColumnName, 420, 12, 1);
+    list->SetColumn(ColumnScore, 500, 12, 1);
+    list->SetColumn(ColumnRankTitle, 540, 12, 1);
+
+    // ---- Users join ----
+    const PlayerInfo players[] = {Player(1001, zhangSan, PlayerVip, 150),
+                                  Player(1002, liSi, PlayerAdmin, 20),
+                                  Player(1003, "wangwu", 0, 800, PlayerStatusChatMuted),
+                                  Player(1004, longName, 0, 100),
+                                  Player(1005, "p5", 0, 0),
+                                  Player(1006, "p6", 0, 0),
+                                  Player(1007, "p7", 0, 0),
+                                  Player(1008, "p8", 0, 0)};
+    for (const PlayerInfo& p : players)
+        pair->UpdateUser(&p);
+    for (int row = 0; row < 5; ++row)
+        CHECK_EQ(list->GetPlayerIdAt(row), 1001 + row);
+    CHECK_EQ(list->GetPlayerIdAt(5), 0);
+
+    // ---- Chat packets of every kind ----
+    Send(chat, Packet(1002, ChatFlagChat, 0, 0, hello));
+    CHECK_EQ(chat->GetHistoryCount(), 1);
+    if (CHECK_EQ(host.listener.chats.size(), static_cast<size_t>(1))) {
+        CHECK_EQ(host.listener.chats[0].id, 1002);
+        CHECK_EQ(host.listener.chats[0].text, hello);
+    }
+    CHECK(host.listener.shown == std::vector<int>{1002});
+
+    Send(chat, Packet(1001, ChatFlagChat, 0, 0, "see /<e0001www.example.com>here</e> http://example.com/a"));
+    CHECK_EQ(chat->GetHistoryCount(), 2);
+    if (CHECK_EQ(host.listener.chats.size(), static_cast<size_t>(2)))
+        CHECK_EQ(host.listener.chats[1].text, std::string("see here http://example.com/a"));
+
+    Send(chat, Packet(1003, ChatFlagChat, 0, 0, "quiet")); // muted for the listener, shown all the same
+    CHECK_EQ(chat->GetHistoryCount(), 3);
+    CHECK_EQ(host.listener.chats.size(), static_cast<size_t>(2));
+    CHECK(host.listener.shown == (std::vector<int>{1002, 1001, 1003}));
+
+    Send(chat, Packet(4242, ChatFlagChat, 0, 0, "stranger")); // not in the room
+    CHECK_EQ(chat->GetHistoryCount(), 3);
+    CHECK_EQ(host.listener.shown.size(), static_cast<size_t>(3));
+
+    const std::string systemText = server + " restarts at 12:00";
+    Send(chat, Packet(0, ChatFlagSystem | ChatFlagSystemMessage, 0, 0, systemText));
+    CHECK_EQ(chat->GetHistoryCount(), 4);
+    if (CHECK_EQ(host.listener.notices.size(), static_cast<size_t>(1)))
+        CHECK_EQ(host.listener.notices[0], "/<c=00ffff>" + systemTag + ": " + systemText);
+
+    Send(chat, Packet(1002, ChatFlagChat, 0, BroadcastFlagBroadcast, "hi all", liSi));
+    CHECK_EQ(chat->GetAnnouncementCount(), 1);
+    Send(chat, Packet(GlobalAdminSenderId, ChatFlagChat, 0, BroadcastFlagBroadcast, notice, "GM"));
+    CHECK_EQ(chat->GetAnnouncementCount(), 2);
+    CHECK_EQ(host.listener.notices.size(), static_cast<size_t>(1));
+
+    const std::string noticeText = "/<e0001" + linkTarget + ">" + clickMe + "</e> now";
+    Send(chat, Packet(0, 0, 1, 0, noticeText));
+    CHECK_EQ(chat->GetHistoryCount(), 5);
+    if (CHECK_EQ(host.listener.notices.size(), static_cast<size_t>(2))) CHECK_EQ(host.listener.notices[1], noticeText);
+
+    const std::vector<unsigned char> rejected = Packet(1002, 0x41, 0, 0, "hidden");
+    Send(chat, rejected);
+    Send(chat, Packet(1002, ChatFlagChat, 0, 0, "short"), 11);
+    CHECK_EQ(chat->GetHistoryCount(), 5);
+    CHECK_EQ(host.listener.chats.size(), static_cast<size_t>(2));
+
+    // ---- Plain lines through the facade ----
+    const std::string welcomeLine = welcome + " to the room";
+    pair->AddText(welcomeLine.c_str(), static_cast<int>(welcomeLine.size()), 0);
+    CHECK_EQ(chat->GetHistoryCount(), 6);
+    const std::string newsLine = "news " + notice;
+    pair->AddText(newsLine.c_str(), static_cast<int>(newsLine.size()), 1);
+    CHECK_EQ(chat->GetAnnouncementCount(), 2); // the facade's capacity: the oldest left
+
+    // ---- A frame of the chat panel ----
+    host.Paint(chat);
+    CHECK(host.AllDrawnOnFrame());
+    const std::vector<Drawn> shades = host.renderer.Of(Drawn::Shade);
+    if (CHECK_EQ(shades.size(), static_cast<size_t>(2))) {
+        CHECK_EQ(shades[0].a, 8);
+        CHECK_EQ(shades[0].b, 7);
+        CHECK_EQ(shades[0].c, 300);
+        CHECK_EQ(shades[0].colour, 0xFF000080u);
+    }
+    CHECK_EQ(host.renderer.ImageDraws("./data/globaladmin.tga"), 1); // the special sender's broadcast
+    CHECK_EQ(host.renderer.ImageDraws("data/KEMUser.tga"), 1);       // the facade's announcement
+    CHECK_EQ(host.renderer.ImageDraws("./data/highadmin.tga"), 1);   // the administrator's chat
+    CHECK_EQ(host.renderer.ImageDraws("./data/gamevip.tga"), 1);     // the VIP's chat
+    CHECK_EQ(host.renderer.ImageDraws("./data/system.tga"), 1);      // the system message
+    CHECK(host.renderer.DrewTextContaining("[GM]"));
+    CHECK(!host.renderer.DrewTextContaining("hi all")); // pushed out by the newer announcements
+    CHECK(host.renderer.DrewTextContaining(notice));
+    CHECK(host.renderer.DrewTextContaining(liSi + fullWidthColon));
+    CHECK(host.renderer.DrewTextContaining(hello));
+    CHECK(host.renderer.DrewTextContaining(server));
+    CHECK(host.renderer.DrewTextContaining(clickMe));
+    CHECK(host.renderer.DrewTextContaining(welcome));
+    CHECK(!host.renderer.DrewTextContaining("example.com")); // users' addresses are dropped
+    int linkZones = 0;
+    for (const Zone& z : host.sink.zones)
+        linkZones += z.ownerId == chatId ? 1 : 0;
+    CHECK_EQ(linkZones, 1);
+    CHECK_EQ(host.sink.zones.size(), static_cast<size_t>(1));
+    const std::vector<Drawn> lines = host.renderer.Of(Drawn::Line);
+    if (CHECK_EQ(lines.size(), static_cast<size_t>(1))) {
+        CHECK_EQ(lines[0].b, lines[0].d);
+        CHECK_EQ(lines[0].colour, 0xFFFFFF00u);
+    }
+
+    // ---- A frame of the player list ----
+    host.Paint(list);
+    CHECK(host.AllDrawnOnFrame());
+    const std::vector<Drawn>& listDrawn = host.renderer.drawn;
+    CHECK(HasText(listDrawn, zhangSan, 420, 12));
+    CHECK(HasText(listDrawn, liSi, 420, 32));
+    CHECK(HasText(listDrawn, "wangwu", 420, 52));
+    CHECK(HasText(listDrawn, longName.substr(0, 10), 420, 72)); // cut to its 12-byte budget, no half character
+    CHECK(HasText(listDrawn, "150", 500, 12));
+    CHECK(HasText(listDrawn, "800", 500, 52));
+    CHECK(HasText(listDrawn, rankMid, 540, 12));
+    CHECK(HasText(listDrawn, rankLow, 540, 32));
+    CHECK(HasText(listDrawn, rankHigh, 540, 52));
+    CHECK(HasText(listDrawn, rankMid, 540, 72));
+    CHECK(!host.renderer.DrewTextContaining("p6")); // below the five visible rows
+    const std::vector<Drawn> badges = host.renderer.Of(Drawn::Image);
+    if (CHECK_EQ(badges.size(), static_cast<size_t>(1))) {
+        CHECK_EQ(badges[0].a, 402);
+        CHECK_EQ(badges[0].b, 12);
+    }
+    CHECK(host.renderer.Of(Drawn::Highlight).empty());
+    if (CHECK_EQ(host.sink.zones.size(), static_cast<size_t>(5)))
+        for (int v = 0; v < 5; ++v) {
+            const Zone& z = host.sink.zones[static_cast<size_t>(v)];
+            CHECK(z.left == 400 && z.top == 10 + 20 * v && z.width == 200 && z.height == 18);
+            CHECK_EQ(z.ownerId, listId);
+            CHECK_EQ(z.payload, static_cast<intptr_t>(zoneBase + v));
+        }
+
+#if !defined(_WIN32)
+    // ---- A click on the link reaches the system's opener ----
+    ClickLink(host, chat, directory);
+#endif
+
+    // ---- Pointer events and a swap ----
+    const PointerEvent select = {PointerSelect, 0, zoneBase + 2};
+    list->HandlePointer(&select);
+    host.Paint(list);
+    const std::vector<Drawn> highlight = host.renderer.Of(Drawn::Highlight);
+    if (CHECK_EQ(highlight.size(), static_cast<size_t>(1))) {
+        CHECK(highlight[0].a == 400 && highlight[0].b == 49 && highlight[0].c == 200 && highlight[0].d == 18);
+        CHECK_EQ(highlight[0].colour, 0xFFF1E7CFu);
+    }
+    CHECK_EQ(host.swap.calls, 0);
+
+    const PointerEvent swap = {PointerSwap, 0, zoneBase + 1};
+    list->HandlePointer(&swap);
+    CHECK_EQ(host.swap.calls, 1);
+    CHECK_EQ(host.swap.ownId, selfId);
+    CHECK_EQ(host.swap.targetId, 1002);
+    CHECK_EQ(host.swap.ownName, zhangSan);
+    CHECK_EQ(host.swap.targetName, liSi);
+
+    const PointerEvent ownRow = {PointerSwap, 0, zoneBase};
+    list->HandlePointer(&ownRow);
+    CHECK_EQ(host.swap.calls, 2);
+    CHECK(host.swap.own == host.swap.target);
+    const PointerEvent ignored[] = {
+        {1, 0, zoneBase + 3}, {PointerSwap, 0, zoneBase + 7}, {PointerSwap, 0, zoneBase - 1}};
+    for (const PointerEvent& e : ignored)
+        list->HandlePointer(&e);
+    CHECK_EQ(host.swap.calls, 2);
+    host.Paint(list);
+    const std::vector<Drawn> stillOwnRow = host.renderer.Of(Drawn::Highlight);
+    CHECK(stillOwnRow.size() == 1 && stillOwnRow[0].b == 9);
+
+    // ---- Scrolling ----
+    for (int i = 0; i < 12; ++i) {
+        char line[16];
+        std::snprintf(line, sizeof(line), "row %02d", i);
+        pair->AddText(line, static_cast<int>(std::strlen(line)), 0);
+    }
+    CHECK_EQ(chat->GetHistoryCount(), 18);
+    // Ten rows less the two announcements' rows: the last eight lines are in view.
+    host.Paint(chat);
+    CHECK(host.renderer.DrewTextContaining("row 04") && host.renderer.DrewTextContaining("row 11"));
+    CHECK(!host.renderer.DrewTextContaining("row 03"));
+
+    pair->ScrollUp(TargetChat);
+    host.Paint(chat);
+    CHECK(host.renderer.DrewTextContaining("row 03") && !host.renderer.DrewTextContaining("row 11"));
+    CHECK_EQ(list->GetPlayerIdAt(0), 1001);
+
+    pair->ScrollDown(TargetActive); // both are active: the chat panel, then the list
+    host.Paint(chat);
+    CHECK(host.renderer.DrewTextContaining("row 11") && !host.renderer.DrewTextContaining("row 03"));
+    CHECK_EQ(list->GetPlayerIdAt(0), 1002);
+    host.Paint(list);
+    CHECK(host.renderer.Of(Drawn::Highlight).empty()); // the selection on the top row scrolled away
+    CHECK(HasText(host.renderer.drawn, "p6", 420, 92));
+
+    pair->SetActive(TargetList, 0);
+    pair->ScrollUp(TargetActive); // only the chat panel is active
+    CHECK_EQ(list->GetPlayerIdAt(0), 1002);
+    host.Paint(chat);
+    CHECK(host.renderer.DrewTextContaining("row 03"));
+    pair->SetActive(TargetList, 1);
+
+    chat->SetThumbPos(track.top); // the thumb dragged to the top: the first lines
+    host.Paint(chat);
+    CHECK(host.renderer.DrewTextContaining(hello) && host.renderer.DrewTextContaining("row 01"));
+    CHECK(!host.renderer.DrewTextContaining("row 02"));
+
+    pair->ScrollDown(TargetBoth);
+    host.Paint(chat);
+    CHECK(host.renderer.DrewTextContaining("row 02") && !host.renderer.DrewTextContaining(hello));
+    CHECK_EQ(list->GetPlayerIdAt(0), 1003);
+
+    // ---- Users leave ----
+    pair->RemoveUser(1002);
+    CHECK_EQ(list->GetPlayerIdAt(0), 1004); // 1003 moved up into the scrolled-away row
+    Send(chat, Packet(1002, ChatFlagChat, 0, 0, "gone"));
+    CHECK_EQ(chat->GetHistoryCount(), 18);
+    CHECK_EQ(host.listener.shown.size(), static_cast<size_t>(3));
+    pair->RemoveUser(1003);
+    CHECK_EQ(list->GetPlayerIdAt(0), 1005);
+
+    // ---- Clear ----
+    pair->Clear();
+    CHECK_EQ(pair->IsActive(TargetBoth), 0);
+    CHECK_EQ(chat->GetHistoryCount(), 0);
+    CHECK_EQ(chat->GetAnnouncementCount(), 0);
+    CHECK_EQ(list->GetPlayerIdAt(0), 0);
+    host.Paint(chat);
+    CHECK(host.renderer.drawn.empty() && host.sink.zones.empty());
+    host.Paint(list);
+    CHECK(host.renderer.drawn.empty() && host.sink.zones.empty());
+    pair->SetActive(TargetBoth, 1);
+    Send(chat, Packet(1001, ChatFlagChat, 0, 0, "still here")); // the chat panel's directory outlives Clear
+    CHECK_EQ(chat->GetHistoryCount(), 1);
+    host.Paint(chat);
+    CHECK(host.renderer.DrewTextContaining("still here"));
+
+    // ---- Release ----
+    pair->Release();
+    CheckImages(host.renderer.released, directory);
+    CHECK_EQ(host.renderer.liveImages, 0);
+    CHECK(pair->GetChatPanel() == nullptr && pair->GetPlayerList() == nullptr);
+    const size_t drawnBefore = host.renderer.drawn.size();
+    pair->SetActive(TargetBoth, 1);
+    pair->AddText("late", 4, 0);
+    pair->ScrollDown(TargetActive);
+    CHECK_EQ(host.renderer.drawn.size(), drawnBefore);
+    delete pair;
+}
+
+// A second facade in the same loaded module, destroyed without Release: its panels are released by
+// the destructor, and its chat panel draws its own badges (never the first facade's, handed back).
+void PlaySecondFacade(CreateOldMjVAROFunc create, Host& host, const std::string& directory) {
+    IPanelPair* pair = create();
+    if (!CHECK(pair != nullptr)) return;
+    host.renderer.loaded.clear();
+    host.renderer.released.clear();
+    CHECK_EQ(pair->Init(&host.renderer, &host.sink), 1);
+    CheckImages(host.renderer.loaded, directory);
+    const RECT chatRect = Rect(0, 0, 300, 100);
+    pair->SetChatRect(&chatRect);
+    const PlayerInfo p = Player(77, zhangSan, PlayerVip, 5);
+    pair->UpdateUser(&p);
+    pair->AddText("second", 6, 7);
+    pair->SetActive(TargetChat, 1);
+    host.Paint(pair->GetChatPanel());
+    CHECK_EQ(host.renderer.ImageDraws("data/KEMUser.tga"), 1);
+    CHECK(host.renderer.DrewTextContaining("second"));
+    delete pair;
+    CheckImages(host.renderer.released, directory);
+    CHECK_EQ(host.renderer.liveImages, 0);
+}
+
+} // namespace
+
+int main() {
+    const std::string directory = ProgramDirectory();
+    // The rank table the list reads from the program's directory.
+    const std::string rankTable = "ranks=3\n" + rankLow + "=0\n" + rankMid + "=100\n" + rankHigh + "=500\n";
+    if (!CHECK(WriteFile(directory + "rank.ini", rankTable))) return 1;
+
+    std::string error;
+    CreateOldMjVAROFunc create = LoadFactory(error);
+    if (!create) {
+        std::printf("%s\n", error.c_str());
+        return 1;
+    }
+    {
+        Host host;
+        PlaySession(create, host, directory);
+        PlaySecondFacade(create, host, directory);
+    }
+    UnloadLibrary();
+    std::printf("room session: %d checks, %d failed\n", checks::Count(), checks::Failures());
+    return checks::Failures() == 0 ? 0 : 1;
+}
