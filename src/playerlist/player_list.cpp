@@ -1,22 +1,118 @@
-// Placeholder bodies until the player list lands.
 #include "playerlist/player_list.h"
 
+#include <cstring>
+#include <new>
+
+#include "common/module_directory.h"
+
+namespace {
+
+const int kColumnKeys[CPlayerList::ColumnCount] = {ColumnVipBadge, ColumnName, ColumnExtraNumber, ColumnScore,
+                                                   ColumnRankTitle};
+
+// The key's index into the column positions, or -1 for a value that is not one of the five keys.
+int ColumnIndex(int key) {
+    for (int i = 0; i < CPlayerList::ColumnCount; ++i)
+        if (kColumnKeys[i] == key) return i;
+    return -1;
+}
+
+// Bytes refreshed by an update; the last 8 stay as they were when the player was first added.
+const size_t kUpdatedBytes = offsetof(PlayerInfo, reserved108);
+
+} // namespace
+
 CPlayerList::CPlayerList() = default;
-CPlayerList::~CPlayerList() = default;
-int CPlayerList::Init(IHostRenderer* renderer, IHotZoneSink* hotZones) { return renderer && hotZones ? 1 : 0; }
-void CPlayerList::Release() {}
-void CPlayerList::SetListIdentity(int, int) {}
-void CPlayerList::SetRect(const RECT*) {}
-void CPlayerList::SetSelfId(int) {}
-void CPlayerList::UpdatePlayer(const PlayerInfo*) {}
-void CPlayerList::RemovePlayer(int) {}
-void CPlayerList::Paint(void*) {}
-void CPlayerList::HandlePointer(const PointerEvent*) {}
-void CPlayerList::ScrollUp() {}
-void CPlayerList::ScrollDown() {}
-void CPlayerList::SetActive(int) {}
-int CPlayerList::IsActive() { return 0; }
-int CPlayerList::GetPlayerIdAt(int) { return 0; }
-void CPlayerList::SetColumn(int, int, int, int) {}
-void CPlayerList::Clear() {}
-void CPlayerList::SetSwapHandler(ISwapHandler*) {}
+
+CPlayerList::~CPlayerList() { Release(); }
+
+int CPlayerList::Init(IHostRenderer* newRenderer, IHotZoneSink* newHotZones) {
+    if (!newRenderer || !newHotZones) return 0;
+    // A second Init hands the earlier badge back to the renderer that loaded it.
+    if (vipBadge && renderer) renderer->ReleaseImage(&vipBadge);
+    renderer = newRenderer;
+    hotZones = newHotZones;
+    const CString directory = GetModuleDirectory();
+    vipBadge = renderer->LoadImage((directory + "./data/gamevip.tga").GetString());
+    LoadRankTable((directory + "rank.ini").GetString(), rankTable);
+    return 1;
+}
+
+void CPlayerList::Release() {
+    // Handed back also when the slot is empty, as long as there is a renderer to hand it to.
+    if (renderer) renderer->ReleaseImage(&vipBadge);
+    vipBadge = nullptr;
+    records.clear();
+}
+
+void CPlayerList::SetListIdentity(int newListId, int newZoneBase) {
+    listId = newListId;
+    zoneBase = newZoneBase;
+}
+
+void CPlayerList::SetRect(const RECT* r) {
+    if (!r) return;
+    rect = *r;
+    // Computed in 64 bits: a rectangle spanning the whole 32-bit range does not overflow.
+    const long long height = static_cast<long long>(r->bottom) - r->top;
+    visibleRows = static_cast<int>(height / RowHeight);
+    firstRow = 0;
+    selectedRow = -1;
+}
+
+void CPlayerList::SetSelfId(int id) { selfId = id; }
+
+void CPlayerList::UpdatePlayer(const PlayerInfo* info) {
+    if (!info || info->id == 0) return;
+    for (const std::unique_ptr<Entry>& entry : records) {
+        if (entry->info.id != info->id) continue;
+        // Bound: bytes 0..107 of the 116-byte record.
+        std::memcpy(&entry->info, info, kUpdatedBytes);
+        RefreshTexts(*entry);
+        return;
+    }
+    std::unique_ptr<Entry> entry(new (std::nothrow) Entry());
+    if (!entry) return;
+    // Bound: the whole 116-byte record.
+    std::memcpy(&entry->info, info, sizeof(PlayerInfo));
+    RefreshTexts(*entry);
+    try {
+        records.push_back(std::move(entry));
+    } catch (...) {
+        // No room for the new entry: the player is not added.
+    }
+}
+
+void CPlayerList::RemovePlayer(int id) {
+    for (auto it = records.begin(); it != records.end(); ++it) {
+        if ((*it)->info.id == id) {
+            records.erase(it);
+            return;
+        }
+    }
+}
+
+void CPlayerList::SetActive(int on) { active = on; }
+
+int CPlayerList::IsActive() { return active; }
+
+void CPlayerList::SetColumn(int key, int x, int y, int enable) {
+    const int index = ColumnIndex(key);
+    if (enable && index >= 0) {
+        columnPos[index].x = x;
+        columnPos[index].y = y;
+        columnFlags |= key;
+        return;
+    }
+    // Not a key, or disabling: every column whose bit the value holds goes off.
+    columnFlags &= ~key;
+}
+
+void CPlayerList::Clear() {
+    active = 0;
+    selectedRow = -1;
+    firstRow = 0;
+    records.clear();
+}
+
+void CPlayerList::SetSwapHandler(ISwapHandler* handler) { swapHandler = handler; }

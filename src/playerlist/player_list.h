@@ -1,12 +1,24 @@
 // CPlayerList: the player list behind IPlayerList.
+//
+// One 20-pixel row per stored player, up to five columns placed by the host, a selection kept as a
+// visible row index, one hot zone per drawn row. Files: player_list.cpp (lifecycle, records, settings),
+// player_list_paint.cpp (painting and the cached row texts), player_list_input.cpp (pointer input,
+// scrolling, row lookup), rank_table.cpp (the rank titles).
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "playerlist/rank_table.h"
 #include "roompanels/player_list.h"
 
 class CPlayerList : public IPlayerList {
 public:
     CPlayerList();
+    CPlayerList(const CPlayerList&) = delete;
+    CPlayerList& operator=(const CPlayerList&) = delete;
     ~CPlayerList() override;
+
     int Init(IHostRenderer* renderer, IHotZoneSink* hotZones) override;
     void Release() override;
     void SetListIdentity(int listId, int zoneBase) override;
@@ -24,4 +36,48 @@ public:
     void SetColumn(int key, int x, int y, int enable) override;
     void Clear() override;
     void SetSwapHandler(ISwapHandler* handler) override;
+
+    enum : int { ColumnCount = 5, RowHeight = 20, BandHeight = 18, NameBudget = 12 };
+
+private:
+    struct ColumnPos {
+        int x = 0;
+        int y = 0;
+    };
+
+    // One stored player: the host's whole record, and the texts its row shows, made when the record
+    // changes so that painting only copies shared strings. The source values are kept beside the texts:
+    // the swap handler receives writable pointers to the records and may change them.
+    struct Entry {
+        PlayerInfo info;
+        char shownName[sizeof(PlayerInfo::name)];
+        int shownScore;
+        int shownExtra;
+        bool textsMade;
+        CString nameText;
+        CString scoreText;
+        CString extraText;
+    };
+
+    // Remakes an entry's texts when its record no longer matches them.
+    static void RefreshTexts(Entry& entry);
+    void PaintRow(void* target, Entry& entry, int row);
+
+    int firstRow = 0;
+    int visibleRows = 0;
+    int selectedRow = -1;
+    int listId = 0;
+    int zoneBase = 0;
+    int active = 0;
+    int selfId = 0;
+    RECT rect = {0, 0, 0, 0};
+    // Each record in its own allocation: the swap handler's pointers stay valid while the sequence grows.
+    std::vector<std::unique_ptr<Entry>> records;
+    IHotZoneSink* hotZones = nullptr;
+    IHostRenderer* renderer = nullptr;
+    RankTable rankTable;
+    IHostImage* vipBadge = nullptr;
+    int columnFlags = 0;
+    ColumnPos columnPos[ColumnCount];
+    ISwapHandler* swapHandler = nullptr;
 };

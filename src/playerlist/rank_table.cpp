@@ -1,0 +1,71 @@
+#include "playerlist/rank_table.h"
+
+#include <climits>
+
+#include "platform/stdio_file.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Reads the header and the entries; false at the first fault. The file is closed by its destructor.
+bool ReadRankFile(CStdioFile& file, RankTable& table) {
+    CString line;
+    if (!file.ReadString(line) || line.Find('=') < 0) return false;
+    // The count starts at the seventh byte, wherever the '=' stands.
+    const CString countText = line.Mid(6);
+    table.count = ParseRankNumber(countText.GetString(), countText.GetLength());
+    if (table.count < 1 || table.count > RankTitleMax) return false;
+    for (int i = 0; i < table.count; ++i) {
+        if (!file.ReadString(line)) return false;
+        const int equals = line.Find('=');
+        if (equals < 0) return false;
+        // Bound of the title field: 1 to RankTitleMaxBytes bytes, else the load fails.
+        if (equals == 0 || equals > RankTitleMaxBytes) return false;
+        table.thresholds[i] = ParseRankNumber(line.GetString() + equals + 1, line.GetLength() - equals - 1);
+        table.titles[i] = line.Left(equals);
+    }
+    return true;
+}
+
+} // namespace
+
+int ParseRankNumber(const char* text, int length) {
+    if (!text) return 0;
+    int i = 0;
+    while (i < length && IsBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < length && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) value = INT_MAX;
+    return static_cast<int>(value);
+}
+
+void LoadRankTable(const char* path, RankTable& table) {
+    table.loaded = false;
+    CStdioFile file;
+    if (!file.Open(path)) return;
+    table.loaded = ReadRankFile(file, table);
+    file.Close();
+}
+
+int LookupRankTitle(const RankTable& table, int score, CString& out) {
+    if (!table.loaded) return 0;
+    int best = -1;
+    int lowest = -1;
+    for (int i = 0; i < table.count && i < RankTitleMax; ++i) {
+        const int threshold = table.thresholds[i];
+        if (threshold <= score && (best < 0 || threshold > table.thresholds[best])) best = i;
+        if (lowest < 0 || threshold < table.thresholds[lowest]) lowest = i;
+    }
+    const int chosen = best >= 0 ? best : lowest;
+    if (chosen < 0) return 0;
+    out = table.titles[chosen];
+    return 1;
+}
