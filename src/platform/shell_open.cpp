@@ -1,9 +1,10 @@
 #include "platform/platform.h"
 
 #if defined(_WIN32)
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #else
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,8 @@ void SystemOpen(const char* target) { ShellExecuteA(nullptr, "open", target, nul
 // xdg-open from a grandchild, so the browser outlives nothing of ours and the child is reaped at once.
 // The target is one argument of the argument vector: no shell ever sees it.
 void SystemOpen(const char* target) {
+    // An empty target or one that xdg-open would read as an option ("--help") opens nothing.
+    if (target[0] == '\0' || target[0] == '-') return;
     const pid_t child = fork();
     if (child < 0) return;
     if (child == 0) {
@@ -38,8 +41,10 @@ void SystemOpen(const char* target) {
         }
         _exit(0);
     }
+    // Only an interrupted wait is retried: with SIGCHLD ignored by the host the system reaps the child
+    // itself and the wait fails with ECHILD.
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
 }
 #endif
