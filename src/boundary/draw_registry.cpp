@@ -8,7 +8,7 @@ struct State {
     IHotZoneSink* sink = nullptr;
     int linkOwnerId = 0;
     IHostImage* images[MaxImages] = {};
-    bool vacant[MaxImages] = {};  // taken out by UnregisterImages
+    bool vacant[MaxImages] = {}; // taken out by UnregisterImages
     int imageCount = 0;
 };
 State state;
@@ -30,8 +30,10 @@ int RegisterImage(IHostImage* image) {
 }
 
 void UnregisterImages(int first, int count) {
-    for (int n = first; n < first + count; ++n) {
-        if (n < 0 || n >= state.imageCount) continue;
+    if (count <= 0) return;
+    // Only numbers in use are visited, and first + count is never formed: it may overflow.
+    for (int n = first < 0 ? 0 : first; n < state.imageCount; ++n) {
+        if (static_cast<long long>(n) - first >= count) break;
         state.images[n] = nullptr;
         state.vacant[n] = true;
     }

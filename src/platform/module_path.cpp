@@ -18,8 +18,9 @@ int GetExecutablePath(char* buffer, int size) {
     }
     return static_cast<int>(n);
 #else
+    // A name that fills the buffer may have been cut short: treated as no name, as on Windows.
     const ssize_t n = readlink("/proc/self/exe", buffer, static_cast<size_t>(size) - 1);
-    if (n <= 0) {
+    if (n <= 0 || n >= static_cast<ssize_t>(size) - 1) {
         buffer[0] = '\0';
         return 0;
     }
