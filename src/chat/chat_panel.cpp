@@ -1,32 +1,105 @@
-// Placeholder bodies until the chat panel lands.
+// The chat panel as an object: construction, Init and Release of the badge images, the accessors and
+// setters of the interface, and Clear.
 #include "chat/chat_panel.h"
 
+#include "boundary/draw_registry.h"
+#include "common/module_directory.h"
+#include "platform/platform.h"
+
+namespace {
+// The badge files under the executable's directory, in load and registration order; their registry
+// numbers 0..4 are the ones the message formats name.
+const char* const badgeFiles[CChatPanel::BadgeCount] = {
+    "./data/gamevip.tga", "data/KEMUser.tga", "./data/highadmin.tga", "./data/system.tga", "./data/globaladmin.tga",
+};
+} // namespace
+
 CChatPanel::CChatPanel() = default;
+
+// The lines and the directory go with the object; Release is the owner's call.
 CChatPanel::~CChatPanel() = default;
-int CChatPanel::Init(IHostRenderer* renderer, IHotZoneSink* hotZones) { return renderer && hotZones ? 1 : 0; }
-void CChatPanel::Release() {}
-void CChatPanel::UpdateUser(const PlayerInfo*) {}
-void CChatPanel::RemoveUser(int) {}
-void CChatPanel::SetPanelId(int) {}
-int CChatPanel::GetHistoryCount() { return 0; }
-int CChatPanel::GetAnnouncementCount() { return 0; }
-void CChatPanel::SetAnnouncementCapacity(int) {}
-void CChatPanel::AddMessage(const ChatMessage*) {}
+
+int CChatPanel::Init(IHostRenderer* newRenderer, IHotZoneSink* hotZones) {
+    if (!newRenderer || !hotZones) return 0;
+    // A panel initialised again hands its earlier badges back first, so none is left unreleased and
+    // the registry numbers keep naming live images.
+    bool holdsImages = false;
+    for (int n : badgeNumbers)
+        holdsImages = holdsImages || n >= 0;
+    if (holdsImages) ReleaseImages();
+    renderer = newRenderer;
+
+    const CString directory = GetModuleDirectory();
+    IHostImage** const fields[BadgeCount] = {&gameVipImage, &KEMUserImage, &highAdminImage, &systemImage,
+                                             &globalAdminImage};
+    for (int i = 0; i < BadgeCount; ++i) {
+        const CString path = directory + badgeFiles[i];
+        *fields[i] = renderer->LoadImage(path.GetString());
+    }
+
+    DrawRegistry::SetHotZoneSink(hotZones);
+    DrawRegistry::SetRenderer(renderer);
+    for (int i = 0; i < BadgeCount; ++i)
+        badgeNumbers[i] = DrawRegistry::RegisterImage(*fields[i]);
+    return 1;
+}
+
+void CChatPanel::ReleaseImages() {
+    if (renderer) {
+        // Always all five, in this order, also when a field holds null.
+        renderer->ReleaseImage(&gameVipImage);
+        renderer->ReleaseImage(&KEMUserImage);
+        renderer->ReleaseImage(&highAdminImage);
+        renderer->ReleaseImage(&systemImage);
+        renderer->ReleaseImage(&globalAdminImage);
+    }
+    gameVipImage = KEMUserImage = highAdminImage = systemImage = globalAdminImage = nullptr;
+    // The released images must never be drawn again: their numbers select nothing from now on and
+    // are free for the next panel.
+    for (int i = 0; i < BadgeCount; ++i) {
+        if (badgeNumbers[i] >= 0) DrawRegistry::UnregisterImages(badgeNumbers[i], 1);
+        badgeNumbers[i] = -1;
+    }
+}
+
+void CChatPanel::Release() {
+    ReleaseImages();
+    std::vector<ChatUser>().swap(users);
+}
+
+int CChatPanel::GetHistoryCount() { return historyCount; }
+int CChatPanel::GetAnnouncementCount() { return announcementCount; }
 void CChatPanel::SetBanner(int, const char*) {}
-void CChatPanel::SetTrackRect(const RECT*) {}
-void CChatPanel::SetThumbPos(int) {}
 float CChatPanel::GetReserved() { return 0.0f; }
-void CChatPanel::OpenLink(int, intptr_t) {}
-void CChatPanel::Paint(void*) {}
-void CChatPanel::SetActive(int) {}
-int CChatPanel::IsActive() { return 0; }
-void CChatPanel::ScrollUp() {}
-void CChatPanel::ScrollDown() {}
-void CChatPanel::SetRect(const RECT*) {}
-void CChatPanel::GetRect(RECT*) {}
-void CChatPanel::GetAuxRect(RECT*) {}
+void CChatPanel::SetActive(int on) { active = on; }
+int CChatPanel::IsActive() { return active; }
+
+void CChatPanel::GetRect(RECT* out) {
+    if (out) platform::CopyRect(out, &panelRect);
+}
+
+void CChatPanel::GetAuxRect(RECT* out) {
+    if (out) platform::CopyRect(out, &auxRect);
+}
+
 void CChatPanel::SetReserved(int) {}
-void CChatPanel::HandlePacket(int, const void*) {}
-void CChatPanel::SetListener(IChatListener*) {}
-void CChatPanel::SetSelfId(int) {}
-void CChatPanel::Clear() {}
+void CChatPanel::SetListener(IChatListener* newListener) { listener = newListener; }
+void CChatPanel::SetSelfId(int id) { selfId = id; }
+
+void CChatPanel::Clear() {
+    active = 0;
+    historyCount = 0;
+    announcementCount = 0;
+    totalRows = 0;
+    firstMessage = 0;
+    firstRow = 0;
+    rowOffset = 0;
+    for (int& timer : announcementTimers)
+        timer = 0;
+    // The lines keep their runs until they are used again (a reused slot drops them first); no line
+    // counts as in use now, so their link targets no longer open.
+    for (CRichLine& line : history)
+        line.SetText("");
+    for (CRichLine& line : announcements)
+        line.SetText("");
+}

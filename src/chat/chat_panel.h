@@ -1,12 +1,56 @@
 // CChatPanel: the chat panel behind IChatPanel.
+//
+// The class is split over several sources by concern:
+//   chat_panel.cpp     construction, Init and Release (badge images), the small accessors, Clear
+//   chat_directory.cpp the user directory, the panel id and link opening
+//   chat_packets.cpp   raw packet intake: classification and what each packet kind shows
+//   chat_messages.cpp  message kinds (AddMessage) and link tag removal
+//   chat_stores.cpp    the history and announcement stores
+//   chat_scroll.cpp    the scroll model: rectangles, thumb, row steps, first line shown
+//   chat_paint.cpp     one frame: announcement bands, aging, the history below them
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "richtext/rich_line.h"
 #include "roompanels/chat_panel.h"
+
+// One user directory entry: what chat lines need of a PlayerInfo.
+struct ChatUser {
+    int32_t id;
+    int32_t flags;  // PlayerAdmin: administrator badge; PlayerVip: VIP badge
+    uint8_t status; // PlayerStatusChatMuted keeps the user's chat from the listener
+    char name[23];  // at most 22 bytes and the terminator
+};
+
+enum PacketKind : int {
+    PacketUserChat = 0,
+    PacketSystemMessage = 1,
+    PacketBroadcast = 2,
+    PacketNotice = 3,
+};
 
 class CChatPanel : public IChatPanel {
 public:
+    enum : int {
+        HistoryCapacity = 128,
+        AnnouncementSlots = 16,
+        BadgeCount = 5,
+        RowHeight = 20,
+        CellWidth = 6,
+        AnnouncementLifetime = 1200, // paints of the active panel
+        TextBudget = 254,            // CutToCharBoundary budget of every stored text
+        UserChatBudget = 128,        // keeps at most 127 bytes of a user's chat text
+        NameKeep = 22,               // bytes of a user's name in the directory
+    };
+
     CChatPanel();
+    CChatPanel(const CChatPanel&) = delete;
+    CChatPanel& operator=(const CChatPanel&) = delete;
     ~CChatPanel() override;
+
+    // IChatPanel, in its order.
     int Init(IHostRenderer* renderer, IHotZoneSink* hotZones) override;
     void Release() override;
     void UpdateUser(const PlayerInfo* info) override;
@@ -34,4 +78,68 @@ public:
     void SetListener(IChatListener* listener) override;
     void SetSelfId(int id) override;
     void Clear() override;
+
+    // Internal operations (public for the tests of this folder).
+    const ChatUser* FindUser(int id) const;
+    // False for a packet shorter than 12 bytes or of no kind. text never runs past length.
+    static bool ClassifyPacket(const unsigned char* packet, int length, CString& text, int& senderId, int& kind);
+    static CString StripLinkTags(const CString& text);
+    void AddHistoryLine(CString text, int links);
+    void AddAnnouncement(const CString& text);
+    void ExpireOldestAnnouncement();
+    void ScrollToBottom();
+    void UpdateFirstRowFromThumb();
+    void LocateFirstMessage();
+
+    // Read-only views of the state, for tests.
+    const CRichLine& HistoryLine(int i) const { return history[i]; }
+    const CRichLine& AnnouncementLine(int i) const { return announcements[i]; }
+    int AnnouncementTimer(int i) const { return announcementTimers[i]; }
+    int VisibleRows() const { return visibleRows; }
+    int TotalRows() const { return totalRows; }
+    int FirstMessage() const { return firstMessage; }
+    int FirstRow() const { return firstRow; }
+    int RowOffset() const { return rowOffset; }
+    int CharsPerLine() const { return charsPerLine; }
+    int ThumbPos() const { return thumbPos; }
+    int UserCount() const { return static_cast<int>(users.size()); }
+
+private:
+    void HandleUserChat(int senderId, const CString& rawText);
+    void HandleSystemMessage(const CString& text);
+    void HandleBroadcast(int senderId, const CString& text, const CString& name);
+    void HandleNotice(const CString& text);
+    void ReleaseImages();
+    bool HoldsLinkTarget(const void* payload) const;
+
+    CRichLine history[HistoryCapacity];
+    CRichLine announcements[AnnouncementSlots];
+    int active = 0;
+    RECT panelRect = {0, 0, 0, 0};
+    RECT auxRect = {0, 0, 0, 0};
+    RECT trackRect = {0, 0, 0, 0};
+    int announcementCapacity = 0;
+    int historyCount = 0;
+    int announcementCount = 0;
+    int visibleRows = 0;
+    int totalRows = 0;
+    int firstMessage = 0;
+    int firstRow = 0;
+    int rowOffset = 0;
+    int charsPerLine = 0;
+    int panelId = 0;
+    int announcementTimers[AnnouncementSlots] = {};
+    int thumbPos = 0;
+    std::vector<ChatUser> users;
+    IChatListener* listener = nullptr;
+    IHostRenderer* renderer = nullptr;
+    int selfId = 0;
+    IHostImage* KEMUserImage = nullptr;
+    IHostImage* gameVipImage = nullptr;
+    IHostImage* highAdminImage = nullptr;
+    IHostImage* globalAdminImage = nullptr;
+    IHostImage* systemImage = nullptr;
+    // The DrawRegistry numbers Init got for the badges (-1: not registered), in load order, so that
+    // Release can take exactly these out again.
+    int badgeNumbers[BadgeCount] = {-1, -1, -1, -1, -1};
 };

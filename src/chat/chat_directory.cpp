@@ -1,0 +1,96 @@
+// The user directory (UpdateUser, RemoveUser, FindUser), the panel id and link opening.
+#include <cstring>
+
+#include "boundary/draw_registry.h"
+#include "chat/chat_panel.h"
+#include "common/text_cut.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Fills entry's name from a PlayerInfo name: read only inside the 26-byte field, kept with at most
+// 22 bytes and never a split double-byte character.
+void CopyName(ChatUser& entry, const PlayerInfo& info) {
+    const int length = BoundedLength(info.name, static_cast<int>(sizeof(info.name)));
+    const int keep = CutToCharBoundary(info.name, length, CChatPanel::NameKeep + 1);
+    std::memset(entry.name, 0, sizeof(entry.name));
+    std::memcpy(entry.name, info.name, static_cast<size_t>(keep)); // keep <= 22 < sizeof(entry.name)
+}
+
+bool StartsWithNoCase(const CString& text, const char* prefix) {
+    const int n = static_cast<int>(std::strlen(prefix));
+    if (text.GetLength() < n) return false;
+    for (int i = 0; i < n; ++i) {
+        char c = text.GetAt(i);
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void CChatPanel::UpdateUser(const PlayerInfo* info) {
+    if (!info) return;
+    for (ChatUser& entry : users) {
+        if (entry.id != info->id) continue;
+        CopyName(entry, *info);
+        entry.status = info->status;
+        entry.flags = info->flags;
+        return;
+    }
+    ChatUser entry;
+    std::memset(&entry, 0, sizeof(entry));
+    entry.status = info->status;
+    entry.id = info->id;
+    entry.flags = info->flags;
+    CopyName(entry, *info);
+    try {
+        users.push_back(entry);
+    } catch (...) {
+        // Out of memory: the user stays unknown, as if never announced.
+    }
+}
+
+void CChatPanel::RemoveUser(int id) {
+    if (id == 0) return;
+    for (auto it = users.begin(); it != users.end(); ++it) {
+        if (it->id == id) {
+            users.erase(it);
+            return;
+        }
+    }
+}
+
+const ChatUser* CChatPanel::FindUser(int id) const {
+    if (id == 0) return nullptr;
+    for (const ChatUser& entry : users)
+        if (entry.id == id) return &entry;
+    return nullptr;
+}
+
+void CChatPanel::SetPanelId(int id) {
+    panelId = id;
+    DrawRegistry::SetLinkOwnerId(id);
+}
+
+// True if payload is the address of a link target of a line in use. Only addresses are compared; the
+// payload is not read.
+bool CChatPanel::HoldsLinkTarget(const void* payload) const {
+    for (int i = 0; i < historyCount; ++i)
+        if (history[i].OwnsLinkTarget(payload)) return true;
+    for (int i = 0; i < announcementCount; ++i)
+        if (announcements[i].OwnsLinkTarget(payload)) return true;
+    return false;
+}
+
+void CChatPanel::OpenLink(int ownerId, intptr_t payload) {
+    if (ownerId != panelId) return;
+    const void* address = reinterpret_cast<const void*>(payload);
+    // A payload that is stale (its line was re-parsed or cleared) or made up is ignored.
+    if (!address || !HoldsLinkTarget(address)) return;
+    const CString& target = *static_cast<const CString*>(address);
+    // Web addresses only: nothing else is handed to the shell.
+    if (!StartsWithNoCase(target, "http://") && !StartsWithNoCase(target, "https://")) return;
+    platform::ShellOpen(target.GetString());
+}

@@ -1,0 +1,137 @@
+// The scroll model: the panel and track rectangles, the thumb, single row steps and the first history
+// line shown. Scroll positions count rows of 20 pixels from the first row of history[0].
+#include <climits>
+
+#include "chat/chat_panel.h"
+#include "platform/platform.h"
+
+namespace {
+
+// The difference of two coordinates, computed without overflow and brought back into int range.
+int Span(int from, int to) {
+    const long long d = static_cast<long long>(to) - from;
+    return d > INT_MAX ? INT_MAX : d < INT_MIN ? INT_MIN : static_cast<int>(d);
+}
+
+// Single precision, rounded to nearest, as the thumb arithmetic is written.
+double Single(double x) { return static_cast<double>(static_cast<float>(x)); }
+
+// Truncation toward zero into int, saturating instead of overflowing on hostile tracks.
+int Truncate(double x) {
+    if (!(x == x)) return 0;
+    if (x >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (x <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(x);
+}
+
+} // namespace
+
+void CChatPanel::SetRect(const RECT* rect) {
+    if (rect) platform::CopyRect(&panelRect, rect);
+    visibleRows = Span(panelRect.top, panelRect.bottom) / RowHeight;
+    charsPerLine = Span(panelRect.left, panelRect.right) / CellWidth;
+}
+
+void CChatPanel::SetTrackRect(const RECT* rect) {
+    if (rect) platform::CopyRect(&trackRect, rect);
+}
+
+void CChatPanel::SetThumbPos(int y) {
+    const int top = trackRect.top;
+    const int bottom = trackRect.bottom;
+    const long long height = static_cast<long long>(bottom) - top;
+    const long long range = static_cast<long long>(totalRows) - visibleRows;
+
+    if (y < top) y = top;
+    if (y > bottom) y = bottom;
+    thumbPos = y;
+    // Nothing to scroll, or a track of no height; a track whose bottom lies above its top counts as
+    // one of no height.
+    if (range <= 0 || height <= 0) {
+        firstRow = 0;
+        LocateFirstMessage();
+        return;
+    }
+
+    // Pixels of track per row, then the nearest row (half-way goes to the lower row).
+    const double perRow = Single(static_cast<double>(height) / static_cast<double>(range));
+    const double q = (static_cast<double>(thumbPos) - top) / perRow;
+    int n = Truncate(q);
+    if (Single(q) - n > 0.5) ++n;
+    // The snapped thumb, rounded to the nearest pixel (half-way down).
+    const double s = Single(static_cast<double>(n) * perRow);
+    long long snapped = Truncate(s);
+    if (s - static_cast<double>(snapped) > 0.5) ++snapped;
+    snapped += top;
+    thumbPos = snapped > INT_MAX ? INT_MAX : snapped < INT_MIN ? INT_MIN : static_cast<int>(snapped);
+    UpdateFirstRowFromThumb();
+}
+
+void CChatPanel::UpdateFirstRowFromThumb() {
+    const int top = trackRect.top;
+    const long long height = static_cast<long long>(trackRect.bottom) - top;
+    const long long range = static_cast<long long>(totalRows) - visibleRows;
+    if (height <= 0) {
+        firstRow = 0;
+    } else {
+        const double f =
+            Single(Single(static_cast<double>(static_cast<long long>(thumbPos) - top)) / static_cast<double>(height));
+        const int row = Truncate(static_cast<double>(range) * f);
+        firstRow = row < 0 ? 0 : row;
+    }
+    LocateFirstMessage();
+}
+
+void CChatPanel::ScrollUp() {
+    if (firstRow <= 0) return;
+    --firstRow;
+    LocateFirstMessage();
+}
+
+void CChatPanel::ScrollDown() {
+    if (static_cast<long long>(firstRow) + visibleRows >= totalRows) return;
+    ++firstRow;
+    LocateFirstMessage();
+}
+
+void CChatPanel::ScrollToBottom() {
+    const long long last = static_cast<long long>(totalRows) - visibleRows;
+    firstRow = last < 0 ? 0 : static_cast<int>(last);
+    LocateFirstMessage();
+}
+
+void CChatPanel::LocateFirstMessage() {
+    if (historyCount == 0) {
+        firstMessage = 0;
+        rowOffset = 0;
+        return;
+    }
+    const long long viewEnd = static_cast<long long>(firstRow) + visibleRows;
+    int s = 0; // rows above history[i]
+    int first = -1;
+    int base = 0; // first row of the first line
+    int i = 0;
+    for (; i < historyCount; ++i) {
+        if (first < 0 && s == firstRow) {
+            first = i;
+            base = s;
+        }
+        if (first < 0 && s > firstRow && i > 0) {
+            first = i - 1;
+            base = s - history[i - 1].GetRowCount();
+        }
+        if (s >= viewEnd) break;
+        s += history[i].GetRowCount();
+    }
+    if (first < 0) {
+        if (i == 0) {
+            first = 0;
+            base = 0;
+        } else {
+            first = i - 1;
+            base = s - history[i - 1].GetRowCount();
+        }
+    }
+    firstMessage = first;
+    rowOffset = firstRow - base;
+}

@@ -1,0 +1,65 @@
+// The history store (128 lines, emptied at once when full) and the announcement store (up to 16
+// timed lines, oldest first), with what they do to the row counts.
+#include "chat/chat_panel.h"
+#include "common/text_cut.h"
+
+namespace {
+
+// Gives a store slot its new text and runs. The old runs go first, so a slot reused for an empty
+// text (or parsed at a width the parser refuses) shows nothing of its earlier line.
+void FillLine(CRichLine& line, const CString& text, int flags, int width) {
+    line.ClearSegments();
+    line.SetText(text);
+    if (!text.IsEmpty()) line.Parse(flags, width);
+}
+
+} // namespace
+
+void CChatPanel::SetAnnouncementCapacity(int count) { announcementCapacity = count; }
+
+void CChatPanel::AddHistoryLine(CString text, int links) {
+    if (historyCount >= HistoryCapacity) {
+        // Start over: the old lines are no longer in use and are overwritten one by one.
+        totalRows = 0;
+        historyCount = 0;
+    }
+    text = text.Left(CutToCharBoundary(text, TextBudget));
+    CRichLine& line = history[historyCount];
+    FillLine(line, text, links ? (ParseMarkup | ParseLinks | ParseColours) : (ParseMarkup | ParseColours),
+             charsPerLine);
+    totalRows += line.GetRowCount();
+    ++historyCount;
+    ScrollToBottom();
+}
+
+void CChatPanel::AddAnnouncement(const CString& text) {
+    // The capacity counts as 1..16 here, whatever was set, so the store never overflows.
+    int capacity = announcementCapacity;
+    if (capacity < 1) capacity = 1;
+    if (capacity > AnnouncementSlots) capacity = AnnouncementSlots;
+    // Once, even when a lowered capacity leaves more lines than it allows.
+    if (announcementCount >= capacity) ExpireOldestAnnouncement();
+    if (announcementCount >= AnnouncementSlots) return;
+
+    CRichLine& line = announcements[announcementCount];
+    FillLine(line, text.Left(CutToCharBoundary(text, TextBudget)), ParseMarkup | ParseColours, charsPerLine);
+    announcementTimers[announcementCount] = AnnouncementLifetime;
+    visibleRows -= line.GetRowCount();
+    ++announcementCount;
+}
+
+void CChatPanel::ExpireOldestAnnouncement() {
+    const int n = announcementCount;
+    if (n <= 0) return;
+    visibleRows += announcements[0].GetRowCount();
+    // Each later line moves one place to the front with its remaining paints; CopyFrom re-parses it
+    // with the flags and width it had, so it keeps its runs and rows.
+    for (int i = 0; i + 1 < n; ++i) {
+        announcements[i].CopyFrom(announcements[i + 1]);
+        announcementTimers[i] = announcementTimers[i + 1];
+    }
+    announcements[n - 1].ClearSegments();
+    announcementTimers[n - 1] = 0;
+    LocateFirstMessage();
+    announcementCount = n - 1;
+}
