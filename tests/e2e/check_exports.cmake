@@ -1,4 +1,5 @@
 # Checks a built library's boundary: cmake -DTOOL=<nm|objdump> -DMODE=<elf|pe> -DLIBRARY=<file> -P this.
+cmake_policy(VERSION 3.25)
 #   elf: the dynamic symbol table defines CreateOldMjVARO and nothing else (nm -D --defined-only).
 #   pe:  the export table holds exactly CreateOldMjVARO and every imported DLL is a system DLL
 #        (objdump -p), so the C++ runtime is carried inside.

@@ -26,7 +26,7 @@ struct Zone {
 
 class SessionRenderer;
 
-class SessionImage : public IHostImage {
+class SessionImage final : public IHostImage {
 public:
     SessionImage(SessionRenderer* owner, const char* path) : owner_(owner), path_(path) {}
     void Draw(void* target, int x, int y, int flags) override;
