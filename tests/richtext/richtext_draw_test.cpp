@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "boundary/draw_registry.h"
+#include "platform/platform.h"
+#include "richtext/rich_line.h"
+#include "richtext_support.h"
+#include "support/recording_host.h"
+
+namespace {
+
+void* const Target = reinterpret_cast<void*>(static_cast<intptr_t>(0x5150));
+
+class DrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DrawRegistry::ResetForTesting();
+        platform::SetScreenSizeForTesting(1920, 1080);
+        DrawRegistry::SetRenderer(&host);
+        DrawRegistry::SetHotZoneSink(&host);
+        DrawRegistry::SetLinkOwnerId(42);
+        for (const char* path : {"img0", "img1", "img2", "img3", "img4"})
+            DrawRegistry::RegisterImage(host.LoadImage(path));
+        host.ClearCalls();
+    }
+    void TearDown() override {
+        DrawRegistry::ResetForTesting();
+        platform::SetScreenSizeForTesting(1920, 1080);
+    }
+
+    static intptr_t PayloadOf(const RichSegment* run) { return reinterpret_cast<intptr_t>(&run->linkTarget); }
+
+    RecordingHost host;
+    CRichLine line;
+};
+
+TEST_F(DrawTest, LinkRunGivesTextUnderlineAndZone) {
+    ParseLine(line, "www.example.com", 7, 40);
+    const DrawPoint next = line.DrawAt(Target, 0, 0);
+    const std::vector<HostCall> expected = {
+        TextCall("www.example.com", 0, 0, 0xCFE7F1, Target),
+        LineCall(0, 14, 90, 14, 0xFFFFFF00, Target),
+        ZoneCall(0, 0, 90, 20, 42, PayloadOf(line.FirstSegment())),
+    };
+    EXPECT_EQ(host.calls, expected);
+    EXPECT_EQ(next.x, 0);
+    EXPECT_EQ(next.y, 20);
+
+    // The payload is the address of the run's target, and the line recognises it.
+    const intptr_t payload = host.calls[2].payload;
+    ASSERT_TRUE(line.OwnsLinkTarget(reinterpret_cast<const void*>(payload)));
+    EXPECT_EQ(Str(*reinterpret_cast<const CString*>(payload)), "http://www.example.com");
+}
+
+TEST_F(DrawTest, RunsGoOutInOrderAtTheirMovedBoxes) {
+    ParseLine(line, "/<c=FF0000>ab/img0102/<e0001t>go</e>\ncd", 7, 40);
+    line.DrawAt(Target, 10, 100);
+    const RichSegment* link = line.FirstSegment()->next->next;
+    const std::vector<HostCall> expected = {
+        TextCall("ab", 10, 100, 0xFF0000, Target),      ImageCall("img1", 24, 97, Target),
+        TextCall("go", 34, 100, 0xCFE7F1, Target),      LineCall(34, 114, 46, 114, 0xFFFFFF00, Target),
+        ZoneCall(34, 100, 12, 20, 42, PayloadOf(link)), TextCall("cd", 10, 120, 0xFFFFFF, Target),
+    };
+    EXPECT_EQ(host.calls, expected);
+}
+
+struct ClipCase {
+    const char* name;
+    RECT clip;
+    bool drawn;
+};
+
+// 'www.a.com' drawn at (10, 10) has the box (10, 10, 64, 30).
+const ClipCase clipCases[] = {
+    {"exactly the box", {10, 10, 64, 30}, true},
+    {"one pixel out on the left", {11, 10, 64, 30}, false},
+    {"one pixel out on the top", {10, 11, 64, 30}, false},
+    {"one pixel out on the right", {10, 10, 63, 30}, false},
+    {"one pixel out on the bottom", {10, 10, 64, 29}, false},
+    {"wholly outside", {100, 100, 200, 200}, false},
+    {"wide around", {-1000, -1000, 1000, 1000}, true},
+};
+
+class DrawClipTest : public DrawTest, public ::testing::WithParamInterface<ClipCase> {};
+
+TEST_P(DrawClipTest, DrawsOnlyRunsWhollyInside) {
+    ParseLine(line, "www.a.com", 7, 40);
+    const RECT clip = GetParam().clip;
+    line.SetClip(&clip);
+    line.DrawAt(Target, 10, 10);
+    EXPECT_EQ(host.calls.size(), GetParam().drawn ? 3u : 0u);
+    EXPECT_EQ(host.Only(HostCall::AddZone).size(), GetParam().drawn ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, DrawClipTest, ::testing::ValuesIn(clipCases));
+
+TEST(ClassifyRectTest, EdgesAreInclusive) {
+    const RECT clip{10, 10, 100, 100};
+    struct Case {
+        RECT box;
+        int expected;
+    };
+    const Case cases[] = {
+        {{20, 20, 30, 30}, 1}, {{10, 10, 100, 100}, 1},  {{0, 20, 10, 30}, 0},   {{100, 20, 110, 30}, 0},
+        {{0, 20, 9, 30}, -1},  {{101, 20, 110, 30}, -1}, {{20, 0, 30, 9}, -1},   {{20, 101, 30, 110}, -1},
+        {{5, 20, 30, 30}, 0},  {{20, 5, 30, 30}, 0},     {{20, 20, 105, 30}, 0}, {{20, 20, 30, 105}, 0},
+        {{0, 0, 200, 200}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CRichLine::ClassifyRect(clip, c.box), c.expected) << c.box;
+}
+
+TEST_F(DrawTest, TheClipServesOneDrawOnly) {
+    ParseLine(line, "abc", 7, 40);
+    const RECT clip{100, 100, 200, 200};
+    line.SetClip(&clip);
+    line.DrawAt(Target, 0, 0);
+    EXPECT_TRUE(host.calls.empty());
+    line.DrawAt(Target, 0, 0);
+    EXPECT_EQ(host.calls, std::vector<HostCall>{TextCall("abc", 0, 0, 0xFFFFFF, Target)});
+}
+
+TEST_F(DrawTest, WithoutClipTheScreenClipsAnImageAbove) {
+    ParseLine(line, "/img0002abc", 7, 40);
+    line.DrawAt(Target, 0, 0);
+    EXPECT_EQ(host.calls, std::vector<HostCall>{TextCall("abc", 12, 0, 0xFFFFFF, Target)});
+
+    host.ClearCalls();
+    line.DrawAt(Target, 0, 3);
+    EXPECT_EQ(host.calls,
+              (std::vector<HostCall>{ImageCall("img0", 2, 0, Target), TextCall("abc", 12, 3, 0xFFFFFF, Target)}));
+}
+
+TEST_F(DrawTest, TheScreenSizeIsReadAtEachDraw) {
+    ParseLine(line, "abc", 7, 40);
+    platform::SetScreenSizeForTesting(17, 1080);
+    line.DrawAt(Target, 0, 0);
+    EXPECT_TRUE(host.calls.empty());
+    platform::SetScreenSizeForTesting(18, 1080);
+    line.DrawAt(Target, 0, 0);
+    EXPECT_EQ(host.calls.size(), 1u);
+}
+
+TEST_F(DrawTest, ReturnsWhereTheNextLineGoes) {
+    ParseLine(line, "a\nb", 7, 40);
+    DrawPoint next = line.DrawAt(Target, 10, 100);
+    EXPECT_EQ(next.x, 10);
+    EXPECT_EQ(next.y, 140);
+
+    CRichLine empty;
+    next = empty.DrawAt(Target, 10, 100);
+    EXPECT_EQ(next.x, 10);
+    EXPECT_EQ(next.y, 100);
+}
+
+TEST_F(DrawTest, WithoutRendererImagesAndZonesStillGoOut) {
+    DrawRegistry::SetRenderer(nullptr);
+    ParseLine(line, "x/img0102www.a.com", 7, 40);
+    line.DrawAt(Target, 0, 10);
+    const std::vector<HostCall> expected = {
+        ImageCall("img1", 8, 7, Target),
+        ZoneCall(18, 10, 54, 20, 42, PayloadOf(line.FirstSegment()->next->next)),
+    };
+    EXPECT_EQ(host.calls, expected);
+
+    host.ClearCalls();
+    DrawRegistry::SetHotZoneSink(nullptr);
+    line.DrawAt(Target, 0, 10);
+    EXPECT_EQ(host.calls, std::vector<HostCall>{ImageCall("img1", 8, 7, Target)});
+}
+
+TEST_F(DrawTest, ImageNumbersThatSelectNoImageDrawNothing) {
+    DrawRegistry::RegisterImage(nullptr); // number 5, an image that failed to load
+    for (const char* tag : {"/img-104", "/img1604", "/img0704", "/img0504", "/imgzz04"}) {
+        host.ClearCalls();
+        ParseLine(line, std::string("a") + tag + "b", 7, 40);
+        line.DrawAt(Target, 0, 10);
+        EXPECT_EQ(host.calls, (std::vector<HostCall>{TextCall("a", 0, 10, 0xFFFFFF, Target),
+                                                     TextCall("b", 30, 10, 0xFFFFFF, Target)}))
+            << tag;
+    }
+    host.ClearCalls();
+    ParseLine(line, "a/img0404b", 7, 40);
+    line.DrawAt(Target, 0, 10);
+    EXPECT_EQ(host.Only(HostCall::ImageDraw), std::vector<HostCall>{ImageCall("img4", 8, 7, Target)});
+}
+
+TEST_F(DrawTest, DrawingChangesNothingButTheClip) {
+    ParseLine(line, "see www.example.com and /img0102 more", 7, 12);
+    const std::vector<RunView> runs = RunsOf(line);
+    const std::vector<RECT> boxes = BoxesOf(line);
+    line.DrawAt(Target, 5, 5);
+    line.DrawAt(Target, 5, 5);
+    EXPECT_EQ(RunsOf(line), runs);
+    EXPECT_EQ(BoxesOf(line), boxes);
+    // Zones are registered again on every draw.
+    EXPECT_EQ(host.Only(HostCall::AddZone).size(), 4u);
+}
+
+} // namespace
