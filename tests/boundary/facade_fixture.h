@@ -37,13 +37,14 @@ protected:
         DrawRegistry::ResetForTesting();
     }
 
-    // Init, then a chat panel of chatRows x 40 cells at the origin and a list of listRows rows at y 100.
+    // Init, then a chat panel of chatRows rows at y 20 (badge images sit 3 pixels above their line, and
+    // nothing is drawn outside the screen) and a list of listRows rows at y 200.
     void InitPair(int chatRows = 3, int listRows = 3, int chatWidth = 240) {
         ASSERT_EQ(pair.Init(host.Renderer(), host.Sink()), 1);
         ASSERT_NE(pair.GetChatPanel(), nullptr);
         ASSERT_NE(pair.GetPlayerList(), nullptr);
-        const RECT chat = MakeRect(0, 0, chatWidth, 20 * chatRows);
-        const RECT list = MakeRect(0, 100, 200, 100 + 20 * listRows);
+        const RECT chat = MakeRect(0, 20, chatWidth, 20 + 20 * chatRows);
+        const RECT list = MakeRect(0, 200, 200, 200 + 20 * listRows);
         pair.SetChatRect(&chat);
         pair.SetListRect(&list);
     }

@@ -19,7 +19,12 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-void ExpectImages(const std::vector<HostCall>& calls, HostCall::Op op) {
+// The calls of one kind that carry an image, in order, are those of the six files. (The list's destructor
+// runs its Release once more and hands back its now empty slot: such calls carry no image.)
+void ExpectImages(const std::vector<HostCall>& all, HostCall::Op op) {
+    std::vector<HostCall> calls;
+    for (const HostCall& c : all)
+        if (c.op == op && (op == HostCall::LoadImage || !c.text.empty())) calls.push_back(c);
     ASSERT_EQ(calls.size(), imageFiles.size());
     for (size_t i = 0; i < calls.size(); ++i) {
         EXPECT_EQ(calls[i].op, op);
@@ -84,10 +89,16 @@ TEST_F(FacadeTest, SecondInitReleasesTheHeldPanelsFirst) {
 
     ASSERT_EQ(pair.Init(host.Renderer(), host.Sink()), 1);
 
-    std::vector<HostCall> released(host.calls.begin(), host.calls.begin() + 6);
-    std::vector<HostCall> loaded(host.calls.begin() + 6, host.calls.end());
+    // Every image is handed back before the first new one is loaded.
+    size_t firstLoad = 0;
+    while (firstLoad < host.calls.size() && host.calls[firstLoad].op != HostCall::LoadImage)
+        ++firstLoad;
+    const std::vector<HostCall> released(host.calls.begin(), host.calls.begin() + static_cast<long>(firstLoad));
+    const std::vector<HostCall> loaded(host.calls.begin() + static_cast<long>(firstLoad), host.calls.end());
     ExpectImages(released, HostCall::ReleaseImage);
     ExpectImages(loaded, HostCall::LoadImage);
+    for (const HostCall& c : loaded)
+        EXPECT_EQ(c.op, HostCall::LoadImage);
     // Fresh panels: nothing of the first pair's content, and the badges are numbered 0 to 4 again.
     EXPECT_EQ(pair.GetChatPanel()->GetHistoryCount(), 0);
     EXPECT_EQ(pair.GetPlayerList()->GetPlayerIdAt(0), 0);
@@ -120,6 +131,9 @@ TEST_F(FacadeTest, EachFactoryCallGivesAFacadeWithPanelsOfItsOwn) {
     std::unique_ptr<IPanelPair> second(CreateOldMjVARO());
     ASSERT_EQ(first->Init(host.Renderer(), host.Sink()), 1);
     ASSERT_EQ(second->Init(host.Renderer(), host.Sink()), 1);
+    const RECT rows = MakeRect(0, 0, 200, 60);
+    first->SetListRect(&rows);
+    second->SetListRect(&rows);
     EXPECT_NE(first->GetChatPanel(), second->GetChatPanel());
     EXPECT_NE(first->GetPlayerList(), second->GetPlayerList());
     const PlayerInfo a = MakePlayer(11, "alice");

@@ -27,10 +27,12 @@ IHostImage* SessionRenderer::LoadImage(const char* path) {
 void SessionRenderer::ReleaseImage(IHostImage** image) {
     if (!image) return;
     SessionImage* held = static_cast<SessionImage*>(*image);
-    released.push_back(held ? held->Path() : std::string());
     if (held) {
+        released.push_back(held->Path());
         --liveImages;
         delete held;
+    } else {
+        ++emptyReleases;
     }
     *image = nullptr;
 }

@@ -49,7 +49,8 @@ public:
     void ShadeRect(void* target, int left, int top, int width, int height, uint32_t colour) override;
 
     std::vector<std::string> loaded;   // LoadImage paths, in order
-    std::vector<std::string> released; // paths of the images handed back (empty string for null)
+    std::vector<std::string> released; // paths of the images handed back
+    int emptyReleases = 0;             // ReleaseImage calls on a variable that held no image
     std::vector<Drawn> drawn;
     int liveImages = 0;
 

@@ -442,7 +442,7 @@ void PlaySecondFacade(CreateOldMjVAROFunc create, Host& host, const std::string&
     host.renderer.released.clear();
     CHECK_EQ(pair->Init(&host.renderer, &host.sink), 1);
     CheckImages(host.renderer.loaded, directory);
-    const RECT chatRect = Rect(0, 0, 300, 100);
+    const RECT chatRect = Rect(0, 10, 300, 110);
     pair->SetChatRect(&chatRect);
     const PlayerInfo p = Player(77, zhangSan, PlayerVip, 5);
     pair->UpdateUser(&p);
