@@ -161,11 +161,11 @@ public:
 
     int Compare(const char* text) const noexcept {
         if (!text) text = "";
-        const int n = static_cast<int>(std::strlen(text));
-        const int common = n < length_ ? n : length_;
-        const int c = std::memcmp(data_, text, static_cast<size_t>(common));
+        const size_t n = std::strlen(text);
+        const size_t have = length_ > 0 ? static_cast<size_t>(length_) : 0;
+        const int c = std::memcmp(data_, text, n < have ? n : have);
         if (c != 0) return c < 0 ? -1 : 1;
-        return length_ == n ? 0 : (length_ < n ? -1 : 1);
+        return have == n ? 0 : (have < n ? -1 : 1);
     }
     friend bool operator==(const CString& a, const CString& b) noexcept {
         return a.length_ == b.length_ && std::memcmp(a.data_, b.data_, static_cast<size_t>(a.length_)) == 0;

@@ -1,8 +1,9 @@
 #include "platform/platform.h"
 
 #if defined(_WIN32)
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs the types of windows.h first.
+#include <shellapi.h>
 #else
 #include <cerrno>
 #include <fcntl.h>
