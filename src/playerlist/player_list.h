@@ -37,6 +37,9 @@ public:
     void Clear() override;
     void SetSwapHandler(ISwapHandler* handler) override;
 
+    // Reads the rank titles from another file than the one Init reads (tests, tools).
+    void LoadRankTitles(const char* path) { LoadRankTable(path, rankTable); }
+
     enum : int { ColumnCount = 5, RowHeight = 20, BandHeight = 18, NameBudget = 12 };
 
 private:

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "list_fixture.h"
+
+namespace {
+
+struct SwapCall {
+    PlayerInfo* own;
+    PlayerInfo* target;
+    int ownId;
+    int targetId;
+};
+
+struct RecordingSwap : ISwapHandler {
+    void OnSwap(PlayerInfo* own, PlayerInfo* target) override {
+        calls.push_back({own, target, own ? own->id : 0, target ? target->id : 0});
+    }
+    std::vector<SwapCall> calls;
+};
+
+class ListInput : public ListFixture {
+protected:
+    void SetUp() override {
+        ListFixture::SetUp();
+        list.SetSwapHandler(&swaps);
+        list.SetColumn(ColumnName, 0, 0, 1);
+    }
+    RecordingSwap swaps;
+};
+
+TEST_F(ListInput, PayloadsAndKindsThatSelectOrNot) {
+    const struct {
+        const char* name;
+        int kind;
+        int offset;
+        bool selects;
+    } cases[] = {
+        {"select, top row", PointerSelect, 0, true},
+        {"select, seventh row", PointerSelect, 6, true},
+        {"swap, seventh row", PointerSwap, 6, true},
+        {"select, below zoneBase", PointerSelect, -1, false},
+        {"swap, below zoneBase", PointerSwap, -1, false},
+        {"select, eighth row", PointerSelect, 7, false},
+        {"swap, eighth row", PointerSwap, 7, false},
+        {"kind 1", 1, 2, false},
+        {"kind 3", 3, 2, false},
+        {"kind -1", -1, 2, false},
+    };
+    SetRows(8);
+    AddPlayers(8);
+    list.SetSelfId(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetRows(8); // drops the selection
+        swaps.calls.clear();
+        Point(c.kind, kZoneBase + c.offset);
+        EXPECT_EQ(HighlightedRows(), c.selects ? std::vector<int>{c.offset} : std::vector<int>{});
+        EXPECT_EQ(swaps.calls.size(), c.selects && c.kind == PointerSwap ? 1u : 0u);
+    }
+    list.HandlePointer(nullptr);
+}
+
+TEST_F(ListInput, PayloadsNearTheEndsOfTheIntegerRange) {
+    SetRows(4);
+    AddPlayers(4);
+    list.SetListIdentity(kListId, INT32_MAX - 2);
+    Point(PointerSelect, INT32_MAX);
+    EXPECT_EQ(HighlightedRows(), std::vector<int>{2});
+    list.SetListIdentity(kListId, INT32_MIN);
+    Point(PointerSelect, INT32_MAX); // far above the accepted payloads
+    Point(PointerSelect, INT32_MIN + 1);
+    EXPECT_EQ(HighlightedRows(), std::vector<int>{1});
+}
+
+TEST_F(ListInput, SwapRequestsTheOwnRecordAndTheSelectedRowsRecord) {
+    SetRows(3);
+    AddPlayers(6);
+    list.SetSelfId(2);
+    list.ScrollDown(); // rows show P2, P3, P4
+    Point(PointerSwap, kZoneBase + 2);
+    ASSERT_EQ(swaps.calls.size(), 1u);
+    EXPECT_EQ(swaps.calls[0].ownId, 2);
+    EXPECT_EQ(swaps.calls[0].targetId, 4);
+    EXPECT_EQ(HighlightedRows(), std::vector<int>{2});
+}
+
+TEST_F(ListInput, SwapOnTheOwnRowPassesTheSameRecordTwice) {
+    SetRows(3);
+    AddPlayers(3);
+    list.SetSelfId(2);
+    Point(PointerSwap, kZoneBase + 1);
+    ASSERT_EQ(swaps.calls.size(), 1u);
+    EXPECT_EQ(swaps.calls[0].own, swaps.calls[0].target);
+    EXPECT_EQ(swaps.calls[0].ownId, 2);
+}
+
+TEST_F(ListInput, NoSwapWithoutTheLocalUserOrOnAnEmptyRow) {
+    SetRows(7);
+    AddPlayers(3);
+    list.SetSelfId(99);
+    Point(PointerSwap, kZoneBase + 1);
+    EXPECT_TRUE(swaps.calls.empty());
+    EXPECT_EQ(HighlightedRows(), std::vector<int>{1});
+
+    list.SetSelfId(1);
+    Point(PointerSwap, kZoneBase + 5);
+    EXPECT_TRUE(swaps.calls.empty());
+    EXPECT_TRUE(HighlightedRows().empty()); // row 5 holds no record
+    AddPlayers(3, 10);
+    EXPECT_EQ(HighlightedRows(), std::vector<int>{5}); // the selection was moved all the same
+
+    list.SetSwapHandler(nullptr);
+    Point(PointerSwap, kZoneBase);
+    EXPECT_TRUE(swaps.calls.empty());
+    EXPECT_EQ(HighlightedRows(), std::vector<int>{0});
+}
+
+// The handler's pointers are the list's own copies: they stay valid while the list grows, and the
+// handler may remove both players from inside the call (checked under the address sanitizer).
+TEST_F(ListInput, HandlerMayChangeTheListInsideTheCall) {
+    struct Mutating : ISwapHandler {
+        CPlayerList* list = nullptr;
+        int seenOwn = 0, seenTarget = 0;
+        void OnSwap(PlayerInfo* own, PlayerInfo* target) override {
+            for (int id = 100; id < 200; ++id) {
+                const PlayerInfo p = MakePlayer(id, "more");
+                list->UpdatePlayer(&p);
+            }
+            seenOwn = own->id;
+            seenTarget = target->id;
+            const int targetId = target->id;
+            list->RemovePlayer(own->id);
+            list->RemovePlayer(targetId);
+        }
+    } handler;
+    handler.list = &list;
+    list.SetSwapHandler(&handler);
+    SetRows(4);
+    AddPlayers(4);
+    list.SetSelfId(1);
+    Point(PointerSwap, kZoneBase + 2);
+    EXPECT_EQ(handler.seenOwn, 1);
+    EXPECT_EQ(handler.seenTarget, 3);
+    EXPECT_EQ(list.GetPlayerIdAt(0), 2);
+    EXPECT_EQ(list.GetPlayerIdAt(1), 4);
+    EXPECT_EQ(list.GetPlayerIdAt(2), 100);
+}
+
+TEST_F(ListInput, HandlerMayClearTheList) {
+    struct Clearing : ISwapHandler {
+        CPlayerList* list = nullptr;
+        void OnSwap(PlayerInfo*, PlayerInfo*) override { list->Clear(); }
+    } handler;
+    handler.list = &list;
+    list.SetSwapHandler(&handler);
+    SetRows(4);
+    AddPlayers(2);
+    list.SetSelfId(2);
+    Point(PointerSwap, kZoneBase);
+    EXPECT_EQ(list.GetPlayerIdAt(0), 0);
+    EXPECT_EQ(list.IsActive(), 0);
+}
+
+class ListScroll : public ListFixture {
+protected:
+    void SetUp() override {
+        ListFixture::SetUp();
+        SetRows(4);
+        AddPlayers(10);
+    }
+    int FirstShown() { return list.GetPlayerIdAt(0); }
+};
+
+TEST_F(ListScroll, WindowStopsWithTheLastRecordInTheBottomRow) {
+    for (int i = 0; i < 6; ++i)
+        list.ScrollDown();
+    EXPECT_EQ(FirstShown(), 7);
+    EXPECT_EQ(list.GetPlayerIdAt(3), 10);
+    list.ScrollDown();
+    EXPECT_EQ(FirstShown(), 7);
+    for (int i = 0; i < 6; ++i)
+        list.ScrollUp();
+    EXPECT_EQ(FirstShown(), 1);
+}
+
+TEST_F(ListScroll, ScrollUpAtTheTopChangesNothing) {
+    Point(PointerSelect, kZoneBase + 1);
+    list.ScrollUp();
+    EXPECT_EQ(FirstShown(), 1);
+    list.SetColumn(ColumnName, 0, 0, 1);
+    EXPECT_EQ(HighlightedRows(), std::vector<int>{1});
+}
+
+TEST_F(ListScroll, SelectionFollowsItsRecordAndIsDroppedAtTheTop) {
+    list.SetColumn(ColumnName, 0, 0, 1);
+    list.ScrollDown();
+    Point(PointerSelect, kZoneBase + 2); // P4
+    list.ScrollDown();
+    EXPECT_EQ(HighlightedRows(), std::vector<int>{1});
+    list.ScrollUp();
+    list.ScrollUp();
+    EXPECT_EQ(HighlightedRows(), std::vector<int>{3});
+    EXPECT_EQ(list.GetPlayerIdAt(3), 4);
+
+    // Row 0 leaving the window takes the selection with it for good.
+    Point(PointerSelect, kZoneBase);
+    list.ScrollDown();
+    EXPECT_TRUE(HighlightedRows().empty());
+    list.ScrollUp();
+    EXPECT_TRUE(HighlightedRows().empty());
+}
+
+TEST_F(ListScroll, SelectionBelowTheWindowComesBack) {
+    list.SetColumn(ColumnName, 0, 0, 1);
+    list.ScrollDown();
+    list.ScrollDown();
+    Point(PointerSelect, kZoneBase + 3);
+    const int selectedId = list.GetPlayerIdAt(3);
+    list.ScrollUp(); // selection at row 4: below the window
+    EXPECT_TRUE(HighlightedRows().empty());
+    list.ScrollDown();
+    EXPECT_EQ(HighlightedRows(), std::vector<int>{3});
+    EXPECT_EQ(list.GetPlayerIdAt(3), selectedId);
+}
+
+TEST_F(ListScroll, AfterRemovalsTheWindowOnlyMovesBack) {
+    for (int i = 0; i < 6; ++i)
+        list.ScrollDown();
+    for (int id = 1; id <= 8; ++id)
+        list.RemovePlayer(id); // P9 and P10 remain
+    list.ScrollDown();
+    for (int i = 0; i < 4; ++i) {
+        list.ScrollUp();
+        EXPECT_EQ(FirstShown(), 0) << "firstRow " << 5 - i;
+    }
+    list.ScrollUp(); // firstRow 1
+    EXPECT_EQ(FirstShown(), 10);
+    list.ScrollUp(); // firstRow 0
+    EXPECT_EQ(FirstShown(), 9);
+}
+
+TEST_F(ListScroll, PlayerIdAtRows) {
+    list.ScrollDown();
+    list.ScrollDown();
+    EXPECT_EQ(list.GetPlayerIdAt(-1), 0);
+    EXPECT_EQ(list.GetPlayerIdAt(4), 0); // visibleRows
+    EXPECT_EQ(list.GetPlayerIdAt(0), 3);
+    EXPECT_EQ(list.GetPlayerIdAt(3), 6);
+    SetRows(12);
+    EXPECT_EQ(list.GetPlayerIdAt(9), 10);
+    EXPECT_EQ(list.GetPlayerIdAt(10), 0); // below the last record
+}
+
+} // namespace

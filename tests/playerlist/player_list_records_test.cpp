@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "common/module_directory.h"
+#include "list_fixture.h"
+
+namespace {
+
+// Hands the records the list passes to the swap handler back to the test.
+struct Capture : ISwapHandler {
+    void OnSwap(PlayerInfo* own, PlayerInfo* target) override {
+        this->own = own;
+        this->target = target;
+    }
+    PlayerInfo* own = nullptr;
+    PlayerInfo* target = nullptr;
+};
+
+class ListRecords : public ListFixture {
+protected:
+    // The list's copy of the player in a visible row, through a swap request.
+    PlayerInfo* CopyAt(int row) {
+        Capture capture;
+        list.SetSwapHandler(&capture);
+        list.SetSelfId(list.GetPlayerIdAt(row));
+        Point(PointerSwap, kZoneBase + row);
+        list.SetSwapHandler(nullptr);
+        return capture.target;
+    }
+};
+
+TEST_F(ListRecords, IdZeroAndNullAreRefused) {
+    SetRows(4);
+    const PlayerInfo none = MakePlayer(0, "nobody");
+    list.UpdatePlayer(&none);
+    list.UpdatePlayer(nullptr);
+    list.SetColumn(ColumnName, 0, 0, 1);
+    EXPECT_EQ(list.GetPlayerIdAt(0), 0);
+    EXPECT_TRUE(PaintCalls().empty());
+}
+
+TEST_F(ListRecords, UpdateRefreshesTheFirst108BytesInPlace) {
+    SetRows(4);
+    PlayerInfo first = MakePlayer(2, "before", 10, 20, 0);
+    std::memset(first.reserved60, 0x11, sizeof first.reserved60);
+    std::memset(first.reserved108, 0x22, sizeof first.reserved108);
+    list.UpdatePlayer(&first);
+    AddPlayers(1, 3);
+
+    PlayerInfo second = MakePlayer(2, "after", 11, 21, PlayerVip);
+    std::memset(second.reserved60, 0x33, sizeof second.reserved60);
+    std::memset(second.reserved108, 0x44, sizeof second.reserved108);
+    list.UpdatePlayer(&second);
+
+    EXPECT_EQ(list.GetPlayerIdAt(0), 2);
+    EXPECT_EQ(list.GetPlayerIdAt(1), 3);
+    EXPECT_EQ(list.GetPlayerIdAt(2), 0);
+    const PlayerInfo* copy = CopyAt(0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(std::memcmp(copy, &second, offsetof(PlayerInfo, reserved108)), 0);
+    EXPECT_EQ(std::memcmp(copy->reserved108, first.reserved108, sizeof first.reserved108), 0);
+
+    list.SetColumn(ColumnName, 0, 0, 1);
+    list.SetColumn(ColumnScore, 50, 0, 1);
+    PaintCalls();
+    const std::vector<HostCall> texts = host.Only(HostCall::DrawText);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, "after");
+    EXPECT_EQ(texts[1].text, "11");
+}
+
+TEST_F(ListRecords, FirstAddKeepsAllBytes) {
+    SetRows(1);
+    PlayerInfo p = MakePlayer(5, "x");
+    for (size_t i = 0; i < sizeof p.reserved108; ++i)
+        p.reserved108[i] = static_cast<uint8_t>(i + 1);
+    list.UpdatePlayer(&p);
+    const PlayerInfo* copy = CopyAt(0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, &p);
+    EXPECT_EQ(std::memcmp(copy, &p, sizeof p), 0);
+}
+
+TEST_F(ListRecords, RemovalMovesTheNextRecordUnderTheSelection) {
+    SetRows(4);
+    AddPlayers(2);
+    list.SetColumn(ColumnName, 0, 0, 1);
+    Point(PointerSelect, kZoneBase);
+    list.RemovePlayer(1);
+    list.RemovePlayer(42); // not stored
+    PaintCalls();
+    EXPECT_EQ(host.calls, (std::vector<HostCall>{TextCall("P2", 0, 0, 0xFFFFFFFF, kTarget),
+                                                 HighlightCall(10, 99, 200, 18, 0xFFF1E7CF, kTarget),
+                                                 ZoneCall(10, 100, 200, 18, kListId, kZoneBase)}));
+}
+
+TEST_F(ListRecords, SetRectResetsScrollAndSelection) {
+    SetRows(2);
+    AddPlayers(5);
+    list.SetColumn(ColumnName, 0, 0, 1);
+    list.ScrollDown();
+    Point(PointerSelect, kZoneBase + 1);
+    list.SetRect(nullptr); // ignored
+    EXPECT_EQ(list.GetPlayerIdAt(0), 2);
+    EXPECT_EQ(HighlightedRows(), std::vector<int>{1});
+    SetRows(3);
+    EXPECT_EQ(list.GetPlayerIdAt(0), 1);
+    EXPECT_TRUE(HighlightedRows().empty());
+}
+
+TEST(ListLifecycle, InitLoadsTheBadgeAndReleaseHandsItBack) {
+    RecordingHost host;
+    const std::string badge = std::string((GetModuleDirectory() + "./data/gamevip.tga").GetString());
+    {
+        CPlayerList list;
+        EXPECT_EQ(list.Init(nullptr, host.Sink()), 0);
+        EXPECT_EQ(list.Init(host.Renderer(), nullptr), 0);
+        list.SetActive(1);
+        const RECT r = {0, 0, 100, 100};
+        list.SetRect(&r);
+        const PlayerInfo p = MakePlayer(1, "a");
+        list.UpdatePlayer(&p);
+        list.SetColumn(ColumnName, 0, 0, 1);
+        list.Paint(nullptr); // no renderer yet
+        list.Release();
+        EXPECT_TRUE(host.calls.empty());
+
+        ASSERT_EQ(list.Init(host.Renderer(), host.Sink()), 1);
+        ASSERT_EQ(host.calls.size(), 1u);
+        EXPECT_EQ(host.calls[0].op, HostCall::LoadImage);
+        EXPECT_EQ(host.calls[0].text, badge);
+        host.ClearCalls();
+        list.Release();
+        ASSERT_EQ(host.calls.size(), 1u);
+        EXPECT_EQ(host.calls[0].op, HostCall::ReleaseImage);
+        EXPECT_EQ(host.calls[0].text, badge);
+        EXPECT_EQ(list.GetPlayerIdAt(0), 0); // records freed
+        EXPECT_EQ(list.IsActive(), 1);       // settings kept
+        host.ClearCalls();
+    }
+    // Destruction releases once more, with the slot already empty.
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls[0].op, HostCall::ReleaseImage);
+    EXPECT_EQ(host.calls[0].text, "");
+}
+
+TEST(ListLifecycle, FailedBadgeIsStillHandedBackAndInitSucceeds) {
+    RecordingHost host;
+    host.failingSuffixes = {"gamevip.tga"};
+    {
+        CPlayerList list;
+        EXPECT_EQ(list.Init(host.Renderer(), host.Sink()), 1);
+        list.Release();
+    }
+    EXPECT_EQ(host.releasedCount, 2);
+}
+
+TEST(ListLifecycle, SecondInitHandsTheFirstBadgeBack) {
+    RecordingHost first, second;
+    CPlayerList list;
+    ASSERT_EQ(list.Init(first.Renderer(), first.Sink()), 1);
+    ASSERT_EQ(list.Init(second.Renderer(), second.Sink()), 1);
+    EXPECT_EQ(first.releasedCount, 1);
+    list.Release();
+    EXPECT_EQ(second.releasedCount, 1);
+}
+
+} // namespace
