@@ -2,10 +2,18 @@
 // registered images, link runs with an underline and a hot zone. Only runs wholly inside the clip are
 // drawn. Nothing here allocates: texts go to the renderer as shared copies.
 #include <cstdint>
+#include <limits>
 
 #include "boundary/draw_registry.h"
 #include "platform/platform.h"
 #include "richtext/rich_line.h"
+
+namespace {
+constexpr int64_t IntMin = std::numeric_limits<int>::min();
+constexpr int64_t IntMax = std::numeric_limits<int>::max();
+
+int Saturate(int64_t value) { return static_cast<int>(value < IntMin ? IntMin : (value > IntMax ? IntMax : value)); }
+} // namespace
 
 int CRichLine::ClassifyRect(const RECT& clip, const RECT& box) {
     if (box.left > clip.right || box.right < clip.left || box.bottom < clip.top || box.top > clip.bottom) return -1;
@@ -22,7 +30,12 @@ DrawPoint CRichLine::DrawAt(void* target, int x, int y) {
     clip_ = nullptr; // the clip serves this one call only
 
     for (RichSegment* run = segments_; run; run = run->next) {
-        const RECT r{run->box.left + x, run->box.top + y, run->box.right + x, run->box.bottom + y};
+        // The moved box is computed wide: a host may draw at any position, and a box that leaves the
+        // int range lies outside every clip.
+        const int64_t left = int64_t{run->box.left} + x, right = int64_t{run->box.right} + x;
+        const int64_t top = int64_t{run->box.top} + y, bottom = int64_t{run->box.bottom} + y;
+        if (left < IntMin || top < IntMin || right > IntMax || bottom > IntMax) continue;
+        const RECT r{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
         if (ClassifyRect(clip, r) != 1) continue;
         if (run->kind == KindText || run->kind == KindLink) DrawRunText(target, run->text, r.left, r.top, run->colour);
         if (run->kind == KindImage) DrawImage(target, r.left, r.top, run->image);
@@ -35,7 +48,7 @@ DrawPoint CRichLine::DrawAt(void* target, int x, int y) {
         }
     }
     if (!last_) return DrawPoint{x, y};
-    return DrawPoint{x, y + last_->box.bottom};
+    return DrawPoint{x, Saturate(int64_t{y} + last_->box.bottom)};
 }
 
 void CRichLine::DrawRunText(void* target, const CString& text, int x, int y, int colour) {
