@@ -19,9 +19,10 @@ void CChatPanel::Paint(void* target) {
     while (i < announcementCount) {
         CRichLine& line = announcements[i];
         if (renderer) renderer->ShadeRect(target, pen.x - 2, pen.y - 3, width, line.GetPixelHeight() + 1, BandColour);
-        // No clip: the whole screen.
-        pen = line.DrawAt(target, pen.x, pen.y);
-        announcementHeight += line.GetPixelHeight();
+        // No clip: the whole screen. The line's height is how far it moved the pen (its rows).
+        const DrawPoint next = line.DrawAt(target, pen.x, pen.y);
+        announcementHeight += next.y - pen.y;
+        pen = next;
         // Older lines never have more paints left than newer ones, so a line whose paints run out is
         // the one at place 0: it leaves, and the line moving into place i is drawn in this same pass.
         if (--announcementTimers[i] <= 0)
