@@ -1,0 +1,209 @@
+#include "fuzz_host.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "platform/platform.h"
+
+void FuzzFail(const char* file, int line, const char* condition, const char* format, ...) {
+    std::fprintf(stderr, "\n*** invariant failed at %s:%d: %s\n*** ", file, line, condition);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fprintf(stderr, "\n");
+    std::abort();
+}
+
+// ---- FuzzInput ---------------------------------------------------------------------------------
+
+int32_t FuzzInput::Raw32() {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(Byte()) << (8 * i);
+    return static_cast<int32_t>(v);
+}
+
+int FuzzInput::Range(int lo, int hi) {
+    if (hi <= lo) return lo;
+    const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(hi) - lo) + 1u;
+    const uint32_t v = span <= 256 ? Byte() : (span <= 65536 ? U16() : static_cast<uint32_t>(Raw32()));
+    return static_cast<int>(static_cast<int64_t>(lo) + v % span);
+}
+
+int32_t FuzzInput::Int() {
+    const uint8_t selector = Byte();
+    switch (selector % 8) {
+    case 0:
+    case 1:
+    case 2: return static_cast<int32_t>(Byte()) - 16;  // -16..239
+    case 3: return static_cast<int32_t>(U16()) - 2000;  // -2000..63535
+    case 4: {
+        static const int32_t extremes[] = {std::numeric_limits<int32_t>::min(),
+                                           std::numeric_limits<int32_t>::min() + 1,
+                                           std::numeric_limits<int32_t>::max(),
+                                           std::numeric_limits<int32_t>::max() - 1,
+                                           -1, 0, 1, 20, 300, 301, 1200, 80000726};
+        return extremes[Byte() % (sizeof(extremes) / sizeof(extremes[0]))];
+    }
+    default: return Raw32();
+    }
+}
+
+std::vector<uint8_t> FuzzInput::Bytes(size_t max) {
+    size_t n = Remaining() < max ? Remaining() : max;
+    std::vector<uint8_t> out(data_ + pos_, data_ + pos_ + n);
+    pos_ += n;
+    return out;
+}
+
+std::string FuzzInput::Text(size_t max) {
+    std::string out;
+    while (out.size() < max && !Empty()) {
+        const char c = static_cast<char>(Byte());
+        if (c == '\0') break;
+        out.push_back(c);
+    }
+    return out;
+}
+
+RECT FuzzInput::Rect() {
+    RECT r;
+    if (Bool()) {
+        r.left = Int();
+        r.top = Int();
+        r.right = Int();
+        r.bottom = Int();
+    } else {
+        // Ordinary panel geometry most of the time.
+        r.left = Range(-50, 400);
+        r.top = Range(-50, 400);
+        r.right = r.left + Range(-20, 1900);
+        r.bottom = r.top + Range(-20, 900);
+    }
+    return r;
+}
+
+// ---- Host --------------------------------------------------------------------------------------
+
+void FuzzImage::Draw(void*, int, int, int flags) {
+    FUZZ_CHECK(flags == 0, "image drawn with flags %d", flags);
+    ++draws;
+}
+
+FuzzHost::~FuzzHost() {
+    for (IHostImage* image : live_) delete static_cast<FuzzImage*>(image);
+}
+
+IHostImage* FuzzHost::LoadImage(const char* path) {
+    FUZZ_CHECK(path != nullptr, "LoadImage without a path");
+    FUZZ_CHECK(std::strlen(path) < 4096, "LoadImage path too long");
+    const int n = loads++;
+    if (failMask & (1u << (n % 8))) return nullptr;
+    FuzzImage* image = new FuzzImage;
+    live_.insert(image);
+    return image;
+}
+
+void FuzzHost::ReleaseImage(IHostImage** image) {
+    FUZZ_CHECK(image != nullptr, "ReleaseImage without the address of a variable");
+    if (!*image) return;
+    FUZZ_CHECK(live_.count(*image) == 1, "ReleaseImage of an image that is not live");
+    live_.erase(*image);
+    delete static_cast<FuzzImage*>(*image);
+    *image = nullptr;
+}
+
+void FuzzHost::DrawText(void* target, CString text, int, int, uint32_t, int flags) {
+    FUZZ_CHECK(target == expectedTarget, "DrawText with a target the host did not pass");
+    FUZZ_CHECK(flags == 0, "DrawText flags %d", flags);
+    FUZZ_CHECK(text.GetString()[text.GetLength()] == '\0', "DrawText text not terminated");
+    FUZZ_CHECK(static_cast<int>(std::strlen(text.GetString())) == text.GetLength(),
+               "DrawText text holds a zero byte");
+    texts.push_back(std::string(text.GetString(), static_cast<size_t>(text.GetLength())));
+}
+
+void FuzzHost::DrawLine(void* target, int, int y1, int, int y2, uint32_t colour, int width) {
+    FUZZ_CHECK(target == expectedTarget, "DrawLine with a target the host did not pass");
+    FUZZ_CHECK(y1 == y2, "underline not horizontal: %d %d", y1, y2);
+    FUZZ_CHECK(colour == 0xFFFFFF00u && width == 1, "underline colour %x width %d", colour, width);
+    ++lines;
+}
+
+void FuzzHost::HighlightRect(void* target, int, int, int, int height, uint32_t colour) {
+    FUZZ_CHECK(target == expectedTarget, "HighlightRect with a target the host did not pass");
+    FUZZ_CHECK(height == 18 && colour == 0xFFF1E7CFu, "highlight height %d colour %x", height, colour);
+}
+
+void FuzzHost::ShadeRect(void* target, int, int, int, int, uint32_t colour) {
+    FUZZ_CHECK(target == expectedTarget, "ShadeRect with a target the host did not pass");
+    FUZZ_CHECK(colour == 0xFF000080u, "band colour %x", colour);
+}
+
+void FuzzHost::AddZone(int left, int top, int width, int height, int ownerId, intptr_t payload) {
+    zones.push_back(FuzzZone{left, top, width, height, ownerId, payload});
+}
+
+void FuzzHost::NewFrame() {
+    for (const FuzzZone& z : zones) oldZones.push_back(z);
+    const size_t keep = 64;
+    if (oldZones.size() > keep) oldZones.erase(oldZones.begin(), oldZones.end() - keep);
+    zones.clear();
+    texts.clear();
+}
+
+// ---- Shell capture -----------------------------------------------------------------------------
+
+namespace {
+int openedLinks = 0;
+
+bool StartsWithNoCase(const char* text, const char* prefix) {
+    for (; *prefix; ++prefix, ++text) {
+        char c = *text;
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != *prefix) return false;
+    }
+    return true;
+}
+
+void CaptureOpen(const char* target) {
+    FUZZ_CHECK(target != nullptr, "shell asked to open nothing");
+    FUZZ_CHECK(IsWebTarget(target), "shell asked to open a non-web target: '%.80s'", target);
+    ++openedLinks;
+}
+} // namespace
+
+bool IsWebTarget(const char* target) {
+    return StartsWithNoCase(target, "http://") || StartsWithNoCase(target, "https://");
+}
+
+void InstallShellCapture() { platform::SetShellOpenerForTesting(&CaptureOpen); }
+int OpenedLinkCount() { return openedLinks; }
+
+// ---- Records -----------------------------------------------------------------------------------
+
+PlayerInfo ReadPlayer(FuzzInput& in) {
+    PlayerInfo p;
+    std::memset(&p, 0, sizeof p);
+    const uint8_t shape = in.Byte();
+    p.id = (shape & 1) ? in.Int() : in.Range(0, 6);
+    if (shape & 2) {
+        // Raw name bytes: possibly no terminator inside the field.
+        std::vector<uint8_t> name = in.Bytes(sizeof p.name);
+        std::memcpy(p.name, name.data(), name.size());
+    } else {
+        std::string name = in.Text(sizeof p.name - 1);
+        std::memcpy(p.name, name.data(), name.size());
+    }
+    p.flags = (shape & 4) ? in.Int() : (in.Byte() & 0xC0);
+    p.status = in.Byte();
+    p.score = in.Int();
+    p.extraNumber = in.Int();
+    if (shape & 8) {
+        std::vector<uint8_t> rest = in.Bytes(8);
+        std::memcpy(p.reserved108, rest.data(), rest.size());
+    }
+    return p;
+}

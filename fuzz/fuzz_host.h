@@ -1,0 +1,98 @@
+// What the fuzz targets share: a reader that turns the fuzzer's bytes into values, a host that checks
+// every call the component makes and keeps the zones of the last frames, a capture of the links the
+// component asks the shell to open, and the check that stops the run on a broken invariant.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "roompanels/roompanels.h"
+
+// Stops the run with a message when an invariant does not hold; libFuzzer keeps the input.
+#define FUZZ_CHECK(condition, ...)                                                                   \
+    do {                                                                                             \
+        if (!(condition)) FuzzFail(__FILE__, __LINE__, #condition, __VA_ARGS__);                     \
+    } while (0)
+[[noreturn]] void FuzzFail(const char* file, int line, const char* condition, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+
+// Reads values from the fuzzer's bytes; once they run out every value is 0 (or the range's low end).
+class FuzzInput {
+public:
+    FuzzInput(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+    bool Empty() const { return pos_ >= size_; }
+    size_t Remaining() const { return size_ - pos_; }
+    uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    bool Bool() { return Byte() & 1; }
+    uint16_t U16() { return static_cast<uint16_t>(Byte() | (Byte() << 8)); }
+    int32_t Raw32();
+    // lo..hi inclusive.
+    int Range(int lo, int hi);
+    // Mostly small values, sometimes the extremes of int32 or four raw bytes.
+    int32_t Int();
+    // Up to max bytes.
+    std::vector<uint8_t> Bytes(size_t max);
+    // Bytes up to a zero byte or max bytes, as a string without its terminator.
+    std::string Text(size_t max);
+    RECT Rect();
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+struct FuzzZone {
+    int left, top, width, height, ownerId;
+    intptr_t payload;
+};
+
+class FuzzImage final : public IHostImage {
+public:
+    void Draw(void* target, int x, int y, int flags) override;
+    int draws = 0;
+};
+
+// Renderer and sink in one. Images are freed when handed back, so a draw of a released image is a
+// use after free that AddressSanitizer reports. Zones of the current frame and a bounded number of
+// older ones are kept for link clicks and pointer events.
+class FuzzHost : public IHostRenderer, public IHotZoneSink {
+public:
+    ~FuzzHost();
+    IHostImage* LoadImage(const char* path) override;
+    void ReleaseImage(IHostImage** image) override;
+    void DrawText(void* target, CString text, int x, int y, uint32_t colour, int flags) override;
+    void DrawLine(void* target, int x1, int y1, int x2, int y2, uint32_t colour, int width) override;
+    void HighlightRect(void* target, int left, int top, int width, int height, uint32_t colour) override;
+    void ShadeRect(void* target, int left, int top, int width, int height, uint32_t colour) override;
+    void AddZone(int left, int top, int width, int height, int ownerId, intptr_t payload) override;
+
+    // Starts a new frame: the current zones become old ones.
+    void NewFrame();
+    // Every image loaded and not yet handed back.
+    size_t LiveImages() const { return live_.size(); }
+
+    unsigned failMask = 0;  // bit i: the i-th LoadImage (mod 8) returns null
+    void* expectedTarget = nullptr;
+    std::vector<FuzzZone> zones;     // this frame's
+    std::vector<FuzzZone> oldZones;  // earlier frames', most recent last, bounded
+    std::vector<std::string> texts;  // this frame's DrawText texts
+    int loads = 0;
+    int lines = 0;
+
+private:
+    std::set<IHostImage*> live_;
+};
+
+// Replaces the shell opener with a check: every opened target is a zero-terminated text that begins
+// with "http://" or "https://" (letters in any case). Returns how many links were opened so far.
+void InstallShellCapture();
+int OpenedLinkCount();
+bool IsWebTarget(const char* target);
+
+// A PlayerInfo from the fuzzer's bytes: any id (small mostly), any name bytes, terminator or not.
+PlayerInfo ReadPlayer(FuzzInput& in);
