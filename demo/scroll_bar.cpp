@@ -1,0 +1,69 @@
+#include "scroll_bar.h"
+
+#include "render/sdl_renderer.h"
+
+namespace demo {
+
+void ScrollBar::Attach(IChatPanel* panel) {
+    panel_ = panel;
+    if (panel_) panel_->SetTrackRect(&track_);
+}
+
+int ScrollBar::ThumbTop() const {
+    // The thumb's y runs over the whole track; its box runs over the track less its own height.
+    const int span = track_.bottom - track_.top;
+    if (span <= 0) return track_.top;
+    return track_.top + (thumbY_ - track_.top) * (span - thumbHeight_) / span;
+}
+
+void ScrollBar::DragTo(int y) {
+    if (y < track_.top) y = track_.top;
+    if (y > track_.bottom) y = track_.bottom;
+    thumbY_ = y;
+    if (panel_) panel_->SetThumbPos(y);
+}
+
+void ScrollBar::Step(bool up, int historyLines) {
+    const int span = track_.bottom - track_.top;
+    const int rows = historyLines > 1 ? historyLines : 1;
+    int step = span / rows;
+    if (step < 1) step = 1;
+    thumbY_ += up ? -step : step;
+    if (thumbY_ < track_.top) thumbY_ = track_.top;
+    if (thumbY_ > track_.bottom) thumbY_ = track_.bottom;
+}
+
+bool ScrollBar::MouseDown(int x, int y) {
+    if (x < track_.left || x >= track_.right || y < track_.top || y >= track_.bottom) return false;
+    const int top = ThumbTop();
+    dragging_ = true;
+    // Grabbing the thumb keeps the grab point under the pointer; a click on the track jumps there.
+    grab_ = (y >= top && y < top + thumbHeight_) ? y - top : thumbHeight_ / 2;
+    MouseMove(y);
+    return true;
+}
+
+bool ScrollBar::MouseMove(int y) {
+    if (!dragging_) return false;
+    const int span = track_.bottom - track_.top;
+    const int travel = span - thumbHeight_;
+    if (travel <= 0) return true;
+    const int top = y - grab_ - track_.top;
+    DragTo(track_.top + top * span / travel);
+    return true;
+}
+
+bool ScrollBar::MouseUp() {
+    const bool was = dragging_;
+    dragging_ = false;
+    return was;
+}
+
+void ScrollBar::Draw(SdlHostRenderer& renderer) const {
+    const int width = track_.right - track_.left;
+    renderer.FillRect(track_.left, track_.top, width, track_.bottom - track_.top, 0xFF10151E);
+    renderer.FrameRect(track_.left, track_.top, width, track_.bottom - track_.top, 0xFF3A4658);
+    renderer.FillRect(track_.left + 2, ThumbTop(), width - 4, thumbHeight_, dragging_ ? 0xFF9DB4D6 : 0xFF6F819E);
+}
+
+} // namespace demo
