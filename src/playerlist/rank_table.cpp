@@ -8,7 +8,26 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// Reads the header and the entries; false at the first fault. The file is closed by its destructor.
+// The signed decimal number at the start of text (after white space), stopping at the first byte that
+// is not a digit; 0 without digits. Values beyond 32 bits saturate.
+int ParseRankNumber(const char* text, int length) {
+    if (!text) return 0;
+    int i = 0;
+    while (i < length && IsBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < length && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) value = INT_MAX;
+    return static_cast<int>(value);
+}
+
+// Reads the header and the entries; false at the first fault.
 bool ReadRankFile(CStdioFile& file, RankTable& table) {
     CString line;
     if (!file.ReadString(line) || line.Find('=') < 0) return false;
@@ -29,23 +48,6 @@ bool ReadRankFile(CStdioFile& file, RankTable& table) {
 }
 
 } // namespace
-
-int ParseRankNumber(const char* text, int length) {
-    if (!text) return 0;
-    int i = 0;
-    while (i < length && IsBlank(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < length && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative) value = -value;
-    if (value > INT_MAX) value = INT_MAX;
-    return static_cast<int>(value);
-}
 
 void LoadRankTable(const char* path, RankTable& table) {
     table.loaded = false;

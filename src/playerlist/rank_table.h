@@ -30,7 +30,3 @@ void LoadRankTable(const char* path, RankTable& table);
 // of equals), or of the lowest threshold when none is at most score, into out; returns 1. Otherwise
 // returns 0 and leaves out as it was.
 int LookupRankTitle(const RankTable& table, int score, CString& out);
-
-// The signed decimal number at the start of text (after white space), stopping at the first byte that
-// is not a digit; 0 without digits. Values beyond 32 bits saturate.
-int ParseRankNumber(const char* text, int length);
