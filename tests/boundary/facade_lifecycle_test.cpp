@@ -105,6 +105,18 @@ TEST_F(FacadeTest, SecondInitReleasesTheHeldPanelsFirst) {
     EXPECT_EQ(DrawRegistry::ImageCount(), 5);
 }
 
+TEST_F(FacadeTest, RefusedSecondInitKeepsTheHeldPanels) {
+    InitPair();
+    const PlayerInfo a = MakePlayer(11, "alice");
+    pair.UpdateUser(&a);
+    IChatPanel* chat = pair.GetChatPanel();
+    host.ClearCalls();
+    EXPECT_EQ(pair.Init(host.Renderer(), nullptr), 0);
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(pair.GetChatPanel(), chat);
+    EXPECT_EQ(pair.GetPlayerList()->GetPlayerIdAt(0), 11);
+}
+
 TEST_F(FacadeTest, DestroyingWithoutReleaseReleasesBothPanels) {
     std::unique_ptr<IPanelPair> facade(CreateOldMjVARO());
     ASSERT_NE(facade, nullptr);
