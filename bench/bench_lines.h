@@ -1,0 +1,7 @@
+// Registration of the line benchmarks (Line/ours, Line/floor, Line/peer, Growth/parse).
+#pragma once
+
+enum : int { GrowthLengthCount = 5 };
+extern const int GrowthLengths[GrowthLengthCount]; // line lengths of the parse growth table, in bytes
+
+void RegisterLineBenchmarks();

@@ -1,0 +1,51 @@
+// The benchmark program: the Google Benchmark table, then the summary, printed and written to a file
+// (--summary=PATH, default bench-summary.txt). Without --benchmark_min_time each benchmark runs for
+// 0.1 s, which keeps the whole run short.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench_lines.h"
+#include "bench_panels.h"
+#include "bench_results.h"
+#include "bench_room.h"
+#include "bench_summary.h"
+
+int main(int argc, char** argv) {
+    std::string summaryPath = "bench-summary.txt";
+    std::vector<char*> args;
+    bool minTimeGiven = false;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strncmp(argv[i], "--summary=", 10) == 0) {
+            summaryPath = argv[i] + 10;
+            continue;
+        }
+        if (std::strncmp(argv[i], "--benchmark_min_time", 20) == 0) minTimeGiven = true;
+        args.push_back(argv[i]);
+    }
+    static char defaultMinTime[] = "--benchmark_min_time=0.1";
+    if (!minTimeGiven) args.insert(args.begin() + 1, defaultMinTime);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    RegisterLineBenchmarks();
+    RegisterPanelBenchmarks();
+    CapturingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const std::string summary = BuildSummary();
+    std::fputs(summary.c_str(), stdout);
+    if (std::FILE* f = std::fopen(summaryPath.c_str(), "w")) {
+        std::fputs(summary.c_str(), f);
+        std::fclose(f);
+        std::printf("summary written to %s\n", summaryPath.c_str());
+    }
+    DestroyRoom();
+    benchmark::Shutdown();
+    return 0;
+}

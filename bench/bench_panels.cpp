@@ -1,0 +1,148 @@
+// Panel benchmarks. Each brings the room into the state it measures before timing starts; counters
+// give host calls per operation.
+#include "bench_panels.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench_room.h"
+
+const int GrowthHistories[GrowthHistoryCount] = {16, 32, 64, 128};
+
+namespace {
+
+void PerOperation(benchmark::State& state, const char* name, long long total) {
+    state.counters[name] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
+}
+
+// AddMessage of history kinds (plain and system) into a full 128-line store: the store wraps around
+// every 128 lines, so this is its steady state.
+void StoreHistory(benchmark::State& state) {
+    Room& room = TheRoom();
+    room.FillHistory(Room::HistoryCapacity);
+    std::vector<ChatMessage> messages;
+    for (int i = 0; i < 4; ++i)
+        messages.push_back(Room::HistoryMessage(i));
+    size_t i = 0;
+    for (auto _ : state) {
+        room.chat->AddMessage(&messages[i]);
+        i = (i + 1) & 3;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+// AddMessage of announcements with capacity 2: from the third on, each one moves the older line up.
+void StoreAnnouncement(benchmark::State& state) {
+    Room& room = TheRoom();
+    room.FillHistory(Room::HistoryCapacity);
+    const ChatMessage messages[2] = {Room::AnnouncementMessage(0), Room::AnnouncementMessage(1)};
+    room.TopUpAnnouncements(2);
+    int i = 0;
+    for (auto _ : state) {
+        room.chat->AddMessage(&messages[i]);
+        i ^= 1;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+void Packets(benchmark::State& state, int kind) {
+    Room& room = TheRoom();
+    room.FillHistory(Room::HistoryCapacity);
+    const std::vector<std::vector<unsigned char>> packets = kind < 0 ? FloodPackets(1000) : PacketsOfKind(kind, 100);
+    const long long heardBefore = room.host.counts.onUserChat + room.host.counts.onSystemNotice;
+    size_t i = 0;
+    for (auto _ : state) {
+        const std::vector<unsigned char>& p = packets[i];
+        room.chat->HandlePacket(static_cast<int>(p.size()), p.data());
+        if (++i == packets.size()) i = 0;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    PerOperation(state, "heard", room.host.counts.onUserChat + room.host.counts.onSystemNotice - heardBefore);
+}
+
+// Paint of a full chat panel: 128 history lines, two announcements (topped up, untimed, when they
+// leave after 1200 paints), 20 rows.
+void FrameChat(benchmark::State& state) {
+    Room& room = TheRoom();
+    room.FillHistory(Room::HistoryCapacity);
+    room.TopUpAnnouncements(2);
+    const HostCallCounts before = room.host.counts;
+    for (auto _ : state) {
+        room.chat->Paint(room.target);
+        if (room.chat->GetAnnouncementCount() < 2) {
+            state.PauseTiming();
+            room.TopUpAnnouncements(2);
+            state.ResumeTiming();
+        }
+    }
+    const HostCallCounts& after = room.host.counts;
+    PerOperation(state, "calls", after.PaintCalls() - before.PaintCalls());
+    PerOperation(state, "text", after.drawText - before.drawText);
+    PerOperation(state, "image", after.imageDraw - before.imageDraw);
+    PerOperation(state, "zone", after.addZone - before.addZone);
+}
+
+// Paint of the player list: 200 players, 20 rows, all five columns, one selected row.
+void FrameList(benchmark::State& state) {
+    Room& room = TheRoom();
+    room.pair->SetActive(TargetBoth, 1);
+    const HostCallCounts before = room.host.counts;
+    for (auto _ : state)
+        room.list->Paint(room.target);
+    const HostCallCounts& after = room.host.counts;
+    PerOperation(state, "calls", after.PaintCalls() - before.PaintCalls());
+    PerOperation(state, "text", after.drawText - before.drawText);
+    PerOperation(state, "image", after.imageDraw - before.imageDraw);
+    PerOperation(state, "zone", after.addZone - before.addZone);
+}
+
+// One sweep from the bottom of the history to the top by ScrollUp and back by ScrollDown.
+void ScrollSteps(benchmark::State& state, int lines) {
+    Room& room = TheRoom();
+    room.FillHistory(lines);
+    int steps = Room::HistoryRows(lines) - Room::VisibleRows;
+    if (steps <= 0) {
+        state.SkipWithError("the history fits without scrolling");
+        return;
+    }
+    for (auto _ : state) {
+        for (int s = 0; s < steps; ++s)
+            room.chat->ScrollUp();
+        for (int s = 0; s < steps; ++s)
+            room.chat->ScrollDown();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 2 * steps);
+    state.counters["steps"] = steps;
+}
+
+// The thumb dragged pixel by pixel down the 400-pixel track and back up.
+void ScrollThumb(benchmark::State& state) {
+    Room& room = TheRoom();
+    room.FillHistory(Room::HistoryCapacity);
+    for (auto _ : state) {
+        for (int y = Room::TrackTop; y <= Room::TrackTop + 400; ++y)
+            room.chat->SetThumbPos(y);
+        for (int y = Room::TrackTop + 400; y >= Room::TrackTop; --y)
+            room.chat->SetThumbPos(y);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 802);
+}
+
+} // namespace
+
+void RegisterPanelBenchmarks() {
+    benchmark::RegisterBenchmark("Store/AddHistoryLine", StoreHistory);
+    benchmark::RegisterBenchmark("Store/AddAnnouncement", StoreAnnouncement);
+    benchmark::RegisterBenchmark("Packet/flood", Packets, -1);
+    benchmark::RegisterBenchmark("Packet/userchat", Packets, 0);
+    benchmark::RegisterBenchmark("Packet/system", Packets, 1);
+    benchmark::RegisterBenchmark("Packet/broadcast", Packets, 2);
+    benchmark::RegisterBenchmark("Frame/chat", FrameChat);
+    benchmark::RegisterBenchmark("Frame/playerlist", FrameList);
+    benchmark::RegisterBenchmark("Scroll/updown", ScrollSteps, static_cast<int>(Room::HistoryCapacity));
+    benchmark::RegisterBenchmark("Scroll/thumb", ScrollThumb);
+    for (int lines : GrowthHistories)
+        benchmark::RegisterBenchmark(("Growth/scroll/" + std::to_string(lines)).c_str(), ScrollSteps, lines);
+}

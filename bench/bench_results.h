@@ -1,0 +1,23 @@
+// What the benchmark table measured, kept for the summary: every reported run by name, so the summary
+// can set figures of the same process side by side.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+struct MeasuredRun {
+    double nsPerIteration = 0; // real time per iteration
+    double iterations = 0;
+    std::map<std::string, double> counters; // user counters as reported
+};
+
+// The console table as usual, and every iteration run (not aggregates, not errors) remembered.
+class CapturingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+};
+
+// The run registered under name, or null when it did not run (filtered out, or failed).
+const MeasuredRun* FindRun(const std::string& name);

@@ -1,0 +1,178 @@
+#include "bench_room.h"
+
+#include <cstring>
+#include <string>
+
+#include "bench_texts.h"
+#include "common/text_cut.h"
+#include "richtext/rich_line.h"
+
+namespace {
+
+// Below the screen's top edge, so that badges (drawn 3 pixels above their row) lie inside the screen.
+const RECT ChatRect = {10, 30, 250, 430};
+const RECT ListRect = {270, 30, 470, 430};
+const RECT TrackRect = {250, 30, 266, 430};
+
+Room* theRoom = nullptr;
+
+PlayerInfo MakePlayer(int index) {
+    PlayerInfo p;
+    std::memset(&p, 0, sizeof p);
+    p.id = Room::FirstPlayerId + index;
+    const std::string name = PlayerName(index);
+    std::memcpy(p.name, name.c_str(), name.size() + 1); // at most 20 bytes, inside the 26-byte field
+    p.flags = (index % 5 == 0 ? PlayerVip : 0) | (index % 17 == 0 ? PlayerAdmin : 0);
+    p.score = -1000 + (index * 37) % 4000;
+    p.extraNumber = index * 3;
+    return p;
+}
+
+std::vector<unsigned char> Packet(int senderId, int chatFlags, int broadcastFlag, const std::string& text,
+                                  const std::string& name) {
+    std::vector<unsigned char> out(text.size() + 64);
+    const int n = WriteChatPacket(out.data(), static_cast<int>(out.size()), senderId, chatFlags, 0, broadcastFlag,
+                                  text.c_str(), name.c_str());
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+std::vector<unsigned char> PacketOfKind(int kind, int i) {
+    const int user = i % Room::ChattingUsers;
+    switch (kind) {
+    case 0: {
+        const std::vector<std::string>& texts = UserChatTexts();
+        return Packet(Room::FirstPlayerId + user, ChatFlagChat, 0, texts[static_cast<size_t>(i) % texts.size()],
+                      std::string());
+    }
+    case 1:
+        return Packet(0, ChatFlagSystem | ChatFlagSystemMessage, 0, SystemMessageText(), std::string());
+    default:
+        return Packet(Room::FirstPlayerId + user, ChatFlagChat, BroadcastFlagBroadcast, AnnouncementText(),
+                      PlayerName(user));
+    }
+}
+
+} // namespace
+
+ChatMessage MakeMessage(int kind, const char* text) {
+    ChatMessage m;
+    std::memset(&m, 0, sizeof m);
+    m.marker = 1;
+    m.kind = kind;
+    const size_t n = std::strlen(text);
+    const size_t keep = n < sizeof m.text - 1 ? n : sizeof m.text - 1; // the field keeps 255 bytes and a zero
+    std::memcpy(m.text, text, keep);
+    return m;
+}
+
+ChatMessage Room::HistoryMessage(int i) {
+    const LineSample& s = LineSamples()[static_cast<size_t>(i) % LineSamples().size()];
+    if (s.flags != 7) return MakeMessage(MessagePlain, s.markup.c_str());
+    // Lines with links go in as system messages, which bring their own badge.
+    const std::string badge = "/img0310";
+    const std::string text = s.markup.compare(0, badge.size(), badge) == 0 ? s.markup.substr(badge.size()) : s.markup;
+    return MakeMessage(MessageSystem, text.c_str());
+}
+
+ChatMessage Room::AnnouncementMessage(int i) {
+    const std::string text = AnnouncementText() + (i % 2 ? " 2" : " 1");
+    return MakeMessage(MessageAnnouncement, text.c_str());
+}
+
+int Room::HistoryRows(int lines) {
+    CRichLine line;
+    int rows = 0;
+    for (int i = 0; i < lines; ++i) {
+        const ChatMessage m = HistoryMessage(i);
+        const std::string stored = (m.kind == MessageSystem ? std::string("/img0310") : std::string()) + m.text;
+        const int keep = CutToCharBoundary(stored.c_str(), static_cast<int>(stored.size()), 254);
+        line.SetText(stored.substr(0, static_cast<size_t>(keep)).c_str());
+        line.Parse(m.kind == MessageSystem ? 7 : 5, WrapCells);
+        rows += line.GetRowCount();
+    }
+    return rows;
+}
+
+Room::Room() {
+    pair = CreateOldMjVARO();
+    if (!pair) return;
+    pair->Init(&host, &host);
+    chat = pair->GetChatPanel();
+    list = pair->GetPlayerList();
+    pair->SetChatPanelId(ChatPanelId);
+    pair->SetListIdentity(ListId, ZoneBase);
+    pair->SetChatRect(&ChatRect);
+    pair->SetListRect(&ListRect);
+    pair->SetSelfId(FirstPlayerId);
+    pair->SetAllowBothActive(1);
+    for (int i = 0; i < Players; ++i) {
+        const PlayerInfo p = MakePlayer(i);
+        pair->UpdateUser(&p);
+    }
+    if (chat) {
+        chat->SetListener(&host);
+        chat->SetTrackRect(&TrackRect);
+    }
+    if (list) {
+        list->SetColumn(ColumnVipBadge, 272, 32, 1);
+        list->SetColumn(ColumnName, 290, 32, 1);
+        list->SetColumn(ColumnExtraNumber, 370, 32, 1);
+        list->SetColumn(ColumnScore, 400, 32, 1);
+        list->SetColumn(ColumnRankTitle, 430, 32, 1);
+        const PointerEvent select = {PointerSelect, 0, ZoneBase + 3}; // a highlighted row in every frame
+        list->HandlePointer(&select);
+    }
+    pair->SetActive(TargetBoth, 1);
+}
+
+Room::~Room() {
+    if (!pair) return;
+    pair->Release();
+    delete pair;
+}
+
+void Room::FillHistory(int lines) {
+    if (!chat) return;
+    chat->Clear();
+    pair->SetChatRect(&ChatRect); // Clear leaves the rows the announcements took; this restores 20
+    for (int i = 0; i < lines; ++i) {
+        const ChatMessage m = HistoryMessage(i);
+        chat->AddMessage(&m);
+    }
+    pair->SetActive(TargetBoth, 1);
+}
+
+void Room::TopUpAnnouncements(int count) {
+    if (!chat) return;
+    for (int i = 0; chat->GetAnnouncementCount() < count && i < count; ++i) {
+        const ChatMessage m = AnnouncementMessage(i);
+        chat->AddMessage(&m);
+    }
+}
+
+Room& TheRoom() {
+    if (!theRoom) theRoom = new Room();
+    return *theRoom;
+}
+
+void DestroyRoom() {
+    delete theRoom;
+    theRoom = nullptr;
+}
+
+std::vector<std::vector<unsigned char>> FloodPackets(int count) {
+    std::vector<std::vector<unsigned char>> packets;
+    for (int i = 0; i < count; ++i) {
+        const int slot = i % 10;
+        packets.push_back(PacketOfKind(slot < 7 ? 0 : slot < 9 ? 1 : 2, i));
+    }
+    return packets;
+}
+
+std::vector<std::vector<unsigned char>> PacketsOfKind(int kind, int count) {
+    std::vector<std::vector<unsigned char>> packets;
+    for (int i = 0; i < count; ++i)
+        packets.push_back(PacketOfKind(kind, i));
+    return packets;
+}

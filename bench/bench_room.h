@@ -1,0 +1,60 @@
+// One room for the panel benchmarks: a panel pair from the factory on a null host, 200 players of whom
+// the first 50 chat, a chat panel of 40 cells by 20 rows and a player list of 20 rows with every column.
+// Each benchmark brings the room into the state it measures before it starts timing.
+#pragma once
+
+#include <vector>
+
+#include "null_host.h"
+#include "roompanels/roompanels.h"
+
+struct Room {
+    enum : int {
+        FirstPlayerId = 1000,
+        Players = 200,
+        ChattingUsers = 50,
+        ChatPanelId = 7,
+        ListId = 9,
+        ZoneBase = 500,
+        HistoryCapacity = 128,
+        VisibleRows = 20, // the chat rectangle is 400 pixels high
+        WrapCells = 40,   // and 240 pixels wide
+        TrackTop = 30,    // the scroll track runs from 30 to 430
+    };
+
+    Room();
+    ~Room();
+    Room(const Room&) = delete;
+    Room& operator=(const Room&) = delete;
+
+    // Empties the chat panel, restores its 20 rows and adds lines: the four representative lines in
+    // turn (user chat without links, system lines with links). Leaves both panels active.
+    void FillHistory(int lines);
+    // Adds announcements until the panel holds count of them (capacity 2).
+    void TopUpAnnouncements(int count);
+    // Rows the history holds after FillHistory(lines), worked out from the same lines.
+    static int HistoryRows(int lines);
+
+    // The message FillHistory adds as its i-th line.
+    static ChatMessage HistoryMessage(int i);
+    static ChatMessage AnnouncementMessage(int i);
+
+    NullHost host;
+    IPanelPair* pair = nullptr;
+    IChatPanel* chat = nullptr;
+    IPlayerList* list = nullptr;
+    void* target = reinterpret_cast<void*>(0x1000); // opaque to the component
+};
+
+// The process's room, made on first use; DestroyRoom releases it before the program ends.
+Room& TheRoom();
+void DestroyRoom();
+
+// A new message: zeros, marker 1, kind, text cut to the field.
+ChatMessage MakeMessage(int kind, const char* text);
+
+// The packet flood, in order: of every 10 packets 7 are user chat from the 50 chatting users,
+// 2 system messages and 1 a broadcast.
+std::vector<std::vector<unsigned char>> FloodPackets(int count);
+// count packets of one kind: 0 user chat, 1 system message, 2 broadcast.
+std::vector<std::vector<unsigned char>> PacketsOfKind(int kind, int count);

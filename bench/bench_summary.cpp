@@ -1,0 +1,227 @@
+#include "bench_summary.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "bench_lines.h"
+#include "bench_panels.h"
+#include "bench_results.h"
+#include "bench_room.h"
+#include "bench_texts.h"
+#include "richtext/rich_line.h"
+
+namespace {
+
+void Add(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void Add(std::string& out, const char* format, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    out += line;
+}
+
+double Ns(const std::string& name) {
+    const MeasuredRun* run = FindRun(name);
+    return run ? run->nsPerIteration : NAN;
+}
+
+double Counter(const std::string& name, const char* counter) {
+    const MeasuredRun* run = FindRun(name);
+    if (!run) return NAN;
+    const auto it = run->counters.find(counter);
+    return it == run->counters.end() ? NAN : it->second;
+}
+
+// Allocations per call of op, over calls calls.
+template <class Op> double AllocationsPer(int calls, Op op) {
+    const long long before = AllocationsSoFar();
+    for (int i = 0; i < calls; ++i)
+        op(i);
+    return static_cast<double>(AllocationsSoFar() - before) / calls;
+}
+
+int CountRuns(const CRichLine& line) {
+    int n = 0;
+    for (const RichSegment* run = line.FirstSegment(); run; run = run->next)
+        ++n;
+    return n;
+}
+
+// Growth exponent between the first and the last point: 1 is linear.
+double Exponent(double x0, double y0, double x1, double y1) { return std::log(y1 / y0) / std::log(x1 / x0); }
+
+void LineSection(std::string& out) {
+    Add(out, "Lines (SetText + Parse + layout; ns per line; flags as the panel uses them):\n");
+    Add(out, "  %-8s %5s %5s %9s %9s %8s %12s %13s %8s %10s\n", "line", "bytes", "runs", "ours@40", "ours@300", "floor",
+        "ours/floor40", "ours/floor300", "peer", "peer/ours40");
+    for (const LineSample& s : LineSamples()) {
+        const std::string key = s.key;
+        CRichLine line;
+        line.SetText(s.markup.c_str());
+        line.Parse(s.flags, 40);
+        const double ours40 = Ns("Line/ours/" + key + "/w40");
+        const double ours300 = Ns("Line/ours/" + key + "/w300");
+        const double floor = Ns("Line/floor/" + key);
+        const double peer = Ns("Line/peer/" + key);
+        Add(out, "  %-8s %5zu %5d %9.1f %9.1f %8.1f %12.1f %13.1f %8.1f %10.2f\n", s.key, s.markup.size(),
+            CountRuns(line), ours40, ours300, floor, ours40 / floor, ours300 / floor, peer, peer / ours40);
+    }
+    Add(out, "  (floor: copying the bytes and one memchr pass; peer: pango_parse_markup on the same text\n"
+             "   as UTF-8 span/u markup, without wrapping or layout)\n");
+}
+
+void LineAllocationSection(std::string& out) {
+    Add(out, "Allocations per parsed line (width 40):\n");
+    Add(out, "  %-8s %5s %12s %14s %12s\n", "line", "runs", "Parse", "SetText+Parse", "first Parse");
+    for (const LineSample& s : LineSamples()) {
+        const CString text(s.markup.c_str());
+        double first = 0;
+        {
+            CRichLine fresh;
+            fresh.SetText(text);
+            first = AllocationsPer(1, [&](int) { fresh.Parse(s.flags, 40); });
+        }
+        CRichLine line;
+        line.SetText(text);
+        line.Parse(s.flags, 40);
+        const double parse = AllocationsPer(100, [&](int) {
+            line.SetText(text); // shares the buffer: no allocation
+            line.Parse(s.flags, 40);
+        });
+        const double setAndParse = AllocationsPer(100, [&](int) {
+            line.SetText(s.markup.c_str());
+            line.Parse(s.flags, 40);
+        });
+        const int runs = CountRuns(line);
+        Add(out, "  %-8s %5d %12.2f %14.2f %12.2f   %s\n", s.key, runs, parse, setAndParse, first,
+            first <= runs + 4 && setAndParse <= runs + 4 ? "(<= runs + 4)" : "(MORE THAN runs + 4)");
+    }
+}
+
+void PanelSection(std::string& out) {
+    Room& room = TheRoom();
+
+    // Paint: steady frames, then the frame in which both announcements leave.
+    room.FillHistory(Room::HistoryCapacity);
+    room.TopUpAnnouncements(2);
+    HostCallCounts before = room.host.counts;
+    const double chatFrame = AllocationsPer(100, [&](int) { room.chat->Paint(room.target); });
+    const HostCallCounts chatCalls = room.host.counts;
+    double leavingFrame = NAN;
+    for (int i = 0; i < 1200 && room.chat->GetAnnouncementCount() == 2; ++i) {
+        const long long a = AllocationsSoFar();
+        room.chat->Paint(room.target);
+        if (room.chat->GetAnnouncementCount() < 2) leavingFrame = static_cast<double>(AllocationsSoFar() - a);
+    }
+    const double chatPerFrame = static_cast<double>(chatCalls.PaintCalls() - before.PaintCalls()) / 100;
+    const double chatText = static_cast<double>(chatCalls.drawText - before.drawText) / 100;
+    const double chatImages = static_cast<double>(chatCalls.imageDraw - before.imageDraw) / 100;
+    const double chatLines = static_cast<double>(chatCalls.drawLine - before.drawLine) / 100;
+    const double chatShade = static_cast<double>(chatCalls.shadeRect - before.shadeRect) / 100;
+    const double chatZones = static_cast<double>(chatCalls.addZone - before.addZone) / 100;
+
+    before = room.host.counts;
+    const double listFrame = AllocationsPer(100, [&](int) { room.list->Paint(room.target); });
+    const HostCallCounts listCalls = room.host.counts;
+    const double listPerFrame = static_cast<double>(listCalls.PaintCalls() - before.PaintCalls()) / 100;
+
+    Add(out, "Frames:\n");
+    Add(out,
+        "  chat panel  (128 lines, 2 announcements, 20 rows): %8.1f ns/frame, %5.1f host calls/frame "
+        "(text %.0f, image %.0f, underline %.0f, band %.0f, zone %.0f)\n",
+        Ns("Frame/chat"), chatPerFrame, chatText, chatImages, chatLines, chatShade, chatZones);
+    Add(out, "  player list (200 players, 20 rows, 5 columns):     %8.1f ns/frame, %5.1f host calls/frame\n",
+        Ns("Frame/playerlist"), listPerFrame);
+    Add(out, "Allocations per Paint frame: chat panel %.2f %s, player list %.2f %s\n", chatFrame,
+        chatFrame == 0 ? "(ok)" : "(MUST BE 0)", listFrame, listFrame == 0 ? "(ok)" : "(MUST BE 0)");
+    Add(out, "  (the one paint in which the announcements leave re-parses the moved line: %.0f allocations)\n",
+        leavingFrame);
+
+    // Stores.
+    room.FillHistory(Room::HistoryCapacity);
+    std::vector<ChatMessage> history;
+    for (int i = 0; i < 4; ++i)
+        history.push_back(Room::HistoryMessage(i));
+    const double perHistoryLine = AllocationsPer(256, [&](int i) { room.chat->AddMessage(&history[i & 3]); });
+    const ChatMessage announcements[2] = {Room::AnnouncementMessage(0), Room::AnnouncementMessage(1)};
+    room.TopUpAnnouncements(2);
+    const double perAnnouncement = AllocationsPer(100, [&](int i) { room.chat->AddMessage(&announcements[i & 1]); });
+    Add(out,
+        "Stores: AddHistoryLine %.1f ns (%.2f allocations), AddAnnouncement (capacity 2) %.1f ns "
+        "(%.2f allocations)\n",
+        Ns("Store/AddHistoryLine"), perHistoryLine, Ns("Store/AddAnnouncement"), perAnnouncement);
+
+    // Packets.
+    struct Kind {
+        const char* name;
+        const char* bench;
+        std::vector<std::vector<unsigned char>> packets;
+    };
+    std::vector<Kind> kinds = {{"flood", "Packet/flood", FloodPackets(1000)},
+                               {"user chat", "Packet/userchat", PacketsOfKind(0, 200)},
+                               {"system", "Packet/system", PacketsOfKind(1, 200)},
+                               {"broadcast", "Packet/broadcast", PacketsOfKind(2, 200)}};
+    Add(out, "Packets (HandlePacket through the public interface):\n");
+    for (const Kind& k : kinds) {
+        room.FillHistory(Room::HistoryCapacity);
+        const double allocs = AllocationsPer(static_cast<int>(k.packets.size()), [&](int i) {
+            const std::vector<unsigned char>& p = k.packets[static_cast<size_t>(i)];
+            room.chat->HandlePacket(static_cast<int>(p.size()), p.data());
+        });
+        const double ns = Ns(k.bench);
+        Add(out, "  %-10s %8.1f ns/packet %12.0f packets/s  %5.2f allocations/packet\n", k.name, ns, 1e9 / ns, allocs);
+    }
+    Add(out, "  (flood: of every 10 packets 7 user chat from 50 users, 2 system messages, 1 broadcast)\n");
+
+    Add(out, "Scrolling (128 lines, %.0f steps each way): ScrollUp/ScrollDown %.1f ns/step, SetThumbPos %.1f ns/call\n",
+        Counter("Scroll/updown", "steps"), Ns("Scroll/updown") / (2 * Counter("Scroll/updown", "steps")),
+        Ns("Scroll/thumb") / 802);
+}
+
+void GrowthSection(std::string& out) {
+    Add(out, "Growth: parse cost against line length (flags 7, width 40):\n");
+    Add(out, "  %6s %10s %8s\n", "bytes", "ns/line", "ns/byte");
+    double firstBytes = 0, firstNs = 0, lastBytes = 0, lastNs = 0;
+    for (int i = 0; i < GrowthLengthCount; ++i) {
+        const double bytes = static_cast<double>(GrowthText(GrowthLengths[i]).size());
+        const double ns = Ns("Growth/parse/" + std::to_string(GrowthLengths[i]));
+        Add(out, "  %6.0f %10.1f %8.2f\n", bytes, ns, ns / bytes);
+        if (i == 0) firstBytes = bytes, firstNs = ns;
+        lastBytes = bytes, lastNs = ns;
+    }
+    Add(out, "  growth exponent %.2f (1 = linear)\n", Exponent(firstBytes, firstNs, lastBytes, lastNs));
+
+    Add(out, "Growth: scroll cost against history size (one ScrollUp or ScrollDown step):\n");
+    Add(out, "  %6s %6s %10s %12s\n", "lines", "rows", "ns/step", "ns/step/line");
+    double firstLines = 0, firstStep = 0, lastLines = 0, lastStep = 0;
+    for (int i = 0; i < GrowthHistoryCount; ++i) {
+        const int lines = GrowthHistories[i];
+        const std::string name = "Growth/scroll/" + std::to_string(lines);
+        const double step = Ns(name) / (2 * Counter(name, "steps"));
+        Add(out, "  %6d %6d %10.1f %12.3f\n", lines, Room::HistoryRows(lines), step, step / lines);
+        if (i == 0) firstLines = lines, firstStep = step;
+        lastLines = lines, lastStep = step;
+    }
+    Add(out, "  growth exponent %.2f (a step walks the history up to the view: linear at most)\n",
+        Exponent(firstLines, firstStep, lastLines, lastStep));
+}
+
+} // namespace
+
+std::string BuildSummary() {
+    std::string out;
+    Add(out, "\n== roompanels benchmark summary (figures of this one run) ==\n");
+    Add(out, "machine: %u cores (std::thread::hardware_concurrency)\n", std::thread::hardware_concurrency());
+    LineSection(out);
+    LineAllocationSection(out);
+    PanelSection(out);
+    GrowthSection(out);
+    return out;
+}
