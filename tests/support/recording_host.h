@@ -38,7 +38,7 @@ HostCall ZoneCall(int left, int top, int width, int height, int owner, intptr_t 
 
 class RecordingHost;
 
-class RecordingImage : public IHostImage {
+class RecordingImage final : public IHostImage {
 public:
     RecordingImage(RecordingHost* host, std::string path) : host_(host), path_(std::move(path)) {}
     void Draw(void* target, int x, int y, int flags) override;
@@ -81,7 +81,7 @@ private:
 // A renderer, images and sink whose calls do nothing but count.
 class NullHost : public IHostRenderer, public IHotZoneSink {
 public:
-    struct Image : IHostImage {
+    struct Image final : IHostImage {
         NullHost* host = nullptr;
         void Draw(void*, int, int, int) override { ++host->count; }
     };
