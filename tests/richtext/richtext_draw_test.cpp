@@ -135,6 +135,9 @@ TEST_F(DrawTest, WithoutClipTheScreenClipsAnImageAbove) {
 }
 
 TEST_F(DrawTest, TheScreenSizeIsReadAtEachDraw) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the screen size is the system's on Windows";
+#endif
     ParseLine(line, "abc", 7, 40);
     platform::SetScreenSizeForTesting(17, 1080);
     line.DrawAt(Target, 0, 0);
