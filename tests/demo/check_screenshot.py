@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Plays the shipped scenario headless and checks the screenshot region by region.
+
+usage: check_screenshot.py DEMO OUTPUT.png
+
+Checks the image size, text in the chat history, in the announcement bands and in the player list
+rows, each badge's own colour where that badge is drawn, and the selection highlight on the row the
+scenario clicks.
+"""
+import json
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_reader import read_png  # noqa: E402
+
+FRAMES = 720
+
+# The badge colours scripts/make-badges.py draws.
+BADGES = {
+    "gamevip": (0xF2, 0xB7, 0x05),
+    "KEMUser": (0x2E, 0x86, 0xDE),
+    "highadmin": (0xC0, 0x39, 0x2B),
+    "system": (0x27, 0xAE, 0x60),
+    "globaladmin": (0x8E, 0x44, 0xAD),
+}
+PANEL_BACKGROUND = (0x10, 0x15, 0x1E)
+HIGHLIGHT = (0xF1, 0xE7, 0xCF)
+HIGHLIGHT_ALPHA = round(255 * 0.45)
+SHADE = (0x00, 0x00, 0x80)
+SHADE_ALPHA = round(255 * 0.75)
+
+failures = []
+
+
+def check(condition, message):
+    print(("ok    " if condition else "FAIL  ") + message)
+    if not condition:
+        failures.append(message)
+
+
+def blend(dst, src, alpha):
+    return tuple((s * alpha + d * (255 - alpha)) // 255 for s, d in zip(src, dst))
+
+
+def near(a, b, tolerance=4):
+    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
+def lit(rgb):
+    """A text pixel in any of the markup's colours (the badges' own colours excluded)."""
+    return max(rgb) >= 180 and rgb not in BADGES.values()
+
+
+def count(image, box, test):
+    return sum(1 for _, _, p in image.pixels(*box) if test(p))
+
+
+def selected_row(scenario, seconds):
+    """The row of the last 'click list N' before the screenshot."""
+    row = None
+    for line in open(scenario, encoding="utf-8"):
+        m = re.match(r"\s*([\d.]+)\s+click\s+list\s+(\d+)", line)
+        if m and float(m.group(1)) <= seconds:
+            row = int(m.group(2))
+    return row
+
+
+def main():
+    demo, output = sys.argv[1], sys.argv[2]
+    layout = json.loads(subprocess.run([demo, "--layout"], check=True, capture_output=True, text=True).stdout)
+    if os.path.exists(output):
+        os.remove(output)
+    run = subprocess.run([demo, "--headless", "--frames", str(FRAMES), "--screenshot", output],
+                         capture_output=True, text=True, timeout=100)
+    check(run.returncode == 0, "the demo runs headless (exit %d, %s)" % (run.returncode, run.stderr.strip()))
+    check(os.path.abspath(output) in run.stdout, "the demo prints where the screenshot is")
+    if not os.path.exists(output):
+        return 1
+    image = read_png(output)
+    width, height = layout["window"]
+    check((image.width, image.height) == (width, height), "the screenshot is %dx%d" % (width, height))
+
+    chat = layout["chat"]
+    lst = layout["list"]
+    row = layout["row"]
+
+    # The two announcement bands at the top of the chat panel: shaded, with text and badges on them.
+    band_colour = blend(PANEL_BACKGROUND, SHADE, SHADE_ALPHA)
+    bands = (chat[0], chat[1] - 3, chat[2], chat[1] + 2 * row - 3)
+    probe_x = chat[0] + 560
+    # Where two bands overlap the shade is laid on twice.
+    twice = blend(band_colour, SHADE, SHADE_ALPHA)
+    check(all(near(image.pixel(probe_x, y), band_colour) or near(image.pixel(probe_x, y), twice)
+              for y in range(chat[1] - 3, chat[1] + 2 * row - 3)),
+          "two announcement bands are shaded at the top of the chat panel")
+    check(not near(image.pixel(probe_x, chat[1] + 2 * row + 6), band_colour), "the bands end after two rows")
+    check(count(image, bands, lit) > 300, "text is drawn on the announcement bands")
+
+    # The history below the bands.
+    history = (chat[0], chat[1] + 2 * row, chat[2], chat[3])
+    check(count(image, history, lit) > 3000, "text is drawn in the chat history")
+
+    # Player list rows: the scenario seats eight players by the screenshot.
+    for r in range(8):
+        top = lst[1] + r * row
+        text_box = (layout["columns"]["name"], top, lst[2], top + row - 2)
+        check(count(image, text_box, lit) > 40, "player list row %d has text" % r)
+    empty = (lst[0], lst[1] + 9 * row, lst[2], lst[1] + 10 * row)
+    check(count(image, empty, lit) == 0, "player list row 9 is empty")
+
+    # Badges, each where it is drawn.
+    vip_column = (layout["columns"]["vip"], lst[1], layout["columns"]["name"], lst[3])
+    where = {
+        "gamevip": ("the player list's VIP column", vip_column),
+        "KEMUser": ("the announcement bands", bands),
+        "globaladmin": ("the announcement bands", bands),
+        "highadmin": ("the chat history", history),
+        "system": ("the chat history", history),
+    }
+    for name, colour in BADGES.items():
+        label, box = where[name]
+        n = count(image, box, lambda p, c=colour: p == c)
+        check(n >= 40, "badge %s (#%02X%02X%02X) is drawn in %s (%d pixels)" % ((name,) + colour + (label, n)))
+    check(count(image, history, lambda p: p == BADGES["gamevip"]) >= 40, "VIP badges are drawn in the chat history")
+
+    # The selection highlight on the clicked row, and only there.
+    scenario = os.path.join(os.path.dirname(os.path.abspath(demo)), "scenario.txt")
+    chosen = selected_row(scenario, FRAMES / 60.0)
+    check(chosen is not None, "the scenario clicks a list row before the screenshot")
+    highlight = blend(PANEL_BACKGROUND, HIGHLIGHT, HIGHLIGHT_ALPHA)
+    x = lst[2] - 8
+    for r in range(10):
+        y = lst[1] + r * row + 8
+        if r == chosen:
+            check(near(image.pixel(x, y), highlight), "row %d carries the selection highlight" % r)
+        else:
+            check(near(image.pixel(x, y), PANEL_BACKGROUND), "row %d has no highlight" % r)
+
+    print("%d checks failed" % len(failures) if failures else "all checks passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
