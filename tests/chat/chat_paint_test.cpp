@@ -1,0 +1,160 @@
+// Painting: the announcement bands and lines, their aging inside the paint, the history below them
+// with one pen and the history clip, and a frame that allocates nothing.
+#include <string>
+#include <vector>
+
+#include "chat/chat_fixture.h"
+#include "support/counting_allocator.h"
+
+namespace {
+
+TEST_F(ChatTest, InactivePanelDrawsNothingAndDoesNotAge) {
+    panel.SetActive(0);
+    Add(MessageAnnouncement, "news");
+    AddLines(3);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(PaintFrame().empty());
+    EXPECT_EQ(panel.AnnouncementTimer(0), 1200);
+    panel.SetActive(1);
+    EXPECT_FALSE(PaintFrame().empty());
+    EXPECT_EQ(panel.AnnouncementTimer(0), 1199);
+}
+
+// The whole frame of a panel at (10, 50), 240 x 200: two one-row announcements, each on its band,
+// then the history line right below them.
+TEST_F(ChatTest, FrameDrawsBandsAnnouncementsThenHistory) {
+    SetPanelRect(Rect(10, 50, 250, 250));
+    Add(MessageAnnouncement, "news");
+    Add(MessageAnnouncement, "more");
+    Add(MessagePlain, "hello");
+    const std::string badge = host.ImageBySuffix("data/KEMUser.tga")->Path();
+    const std::vector<HostCall> expected = {
+        ShadeCall(8, 47, 240, 24, 0xFF000080, frame),
+        ImageCall(badge, 12, 47, frame),
+        TextCall("news", 34, 50, 0xFFFFFF, frame),
+        ShadeCall(8, 67, 240, 24, 0xFF000080, frame),
+        ImageCall(badge, 12, 67, frame),
+        TextCall("more", 34, 70, 0xFFFFFF, frame),
+        TextCall("hello", 10, 90, 0xFFFFFF, frame),
+    };
+    EXPECT_EQ(PaintFrame(), expected);
+    EXPECT_EQ(panel.AnnouncementTimer(0), 1199);
+    EXPECT_EQ(panel.AnnouncementTimer(1), 1199);
+}
+
+// Added before the same paint, two announcements leave together 1200 paints later, each drawn once in
+// that last paint, with the history right below them; from the next paint on it starts at the top.
+TEST_F(ChatTest, AnnouncementsLeaveInThePaintThatDrawsThemLast) {
+    Add(MessageAnnouncement, "a");
+    Add(MessageAnnouncement, "b");
+    Add(MessagePlain, "h");
+    for (int i = 0; i < 1199; ++i)
+        panel.Paint(frame);
+    ASSERT_EQ(panel.GetAnnouncementCount(), 2);
+
+    std::vector<HostCall> last = PaintFrame();
+    EXPECT_EQ(panel.GetAnnouncementCount(), 0);
+    EXPECT_EQ(panel.VisibleRows(), 10);
+    std::vector<HostCall> texts, bands;
+    for (const HostCall& c : last) {
+        if (c.op == HostCall::DrawText) texts.push_back(c);
+        if (c.op == HostCall::ShadeRect) bands.push_back(c);
+    }
+    EXPECT_EQ(texts,
+              (std::vector<HostCall>{TextCall("a", 24, 0, 0xFFFFFF, frame), TextCall("b", 24, 20, 0xFFFFFF, frame),
+                                     TextCall("h", 0, 40, 0xFFFFFF, frame)}));
+    EXPECT_EQ(bands.size(), 2u);
+
+    EXPECT_EQ(PaintFrame(), (std::vector<HostCall>{TextCall("h", 0, 0, 0xFFFFFF, frame)}));
+}
+
+TEST_F(ChatTest, AtMostVisibleRowsLinesAreDrawn) {
+    panel.SetAnnouncementCapacity(3);
+    Add(MessageAnnouncement, "one row");
+    Add(MessageAnnouncement, std::string(60, 'x')); // two rows
+    ASSERT_EQ(panel.VisibleRows(), 7);
+    AddLines(20);
+    std::vector<std::string> history;
+    for (const std::string& t : DrawnTexts())
+        if (t.compare(0, 4, "line") == 0) history.push_back(t);
+    EXPECT_EQ(history,
+              (std::vector<std::string>{"line13", "line14", "line15", "line16", "line17", "line18", "line19"}));
+}
+
+// The history clip's top lies 10 pixels above the end of the announcements: a history badge 3 pixels
+// above its row is drawn, a row scrolled above the announcements' end is not.
+TEST_F(ChatTest, HistoryClipStartsTenPixelsAboveTheAnnouncementsEnd) {
+    Add(MessageAnnouncement, "news");
+    Add(MessageSystem, "sys");
+    std::vector<HostCall> frameCalls = PaintFrame();
+    const std::string system = host.ImageBySuffix("./data/system.tga")->Path();
+    int systemDraws = 0;
+    for (const HostCall& c : frameCalls)
+        if (c.op == HostCall::ImageDraw && c.text == system) {
+            ++systemDraws;
+            EXPECT_EQ(c.b, 17);
+        }
+    EXPECT_EQ(systemDraws, 1);
+
+    panel.Clear();
+    panel.SetActive(1);
+    SetPanelRect(Rect(0, 0, 240, 200));      // Clear kept the rows the announcement took
+    Add(MessageAnnouncement, "news");        // 9 rows left
+    Add(MessagePlain, std::string(60, 'a')); // rows of 39 and 21 bytes
+    AddLines(8);                             // scrolled down one row
+    ASSERT_EQ(panel.RowOffset(), 1);
+    const std::vector<std::string> texts = DrawnTexts();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "news");
+    EXPECT_EQ(texts[1], std::string(21, 'a')) << "the row above the clip is skipped";
+    EXPECT_EQ(texts[2], "line0");
+}
+
+// Four announcements of one row: the history's first row starts right at their end and is drawn.
+TEST_F(ChatTest, HistoryBelowManyAnnouncementsIsDrawn) {
+    panel.SetAnnouncementCapacity(4);
+    for (int i = 0; i < 4; ++i)
+        Add(MessageAnnouncement, "n" + std::to_string(i));
+    Add(MessagePlain, "first");
+    bool found = false;
+    for (const HostCall& c : PaintFrame())
+        if (c.op == HostCall::DrawText && c.text == "first") {
+            found = true;
+            EXPECT_EQ(c.b, 80);
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST(ChatPaintAllocations, FrameOfAFullPanelAllocatesNothing) {
+    DrawRegistry::ResetForTesting();
+    NullHost host;
+    CChatPanel panel;
+    ASSERT_EQ(panel.Init(&host, &host), 1);
+    const RECT rect = Rect(0, 0, 240, 600);
+    panel.SetRect(&rect);
+    panel.SetAnnouncementCapacity(2);
+    panel.SetPanelId(3);
+    for (int i = 0; i < 128; ++i) {
+        const ChatMessage m = Message(i % 2 ? MessageSystem : MessagePlain,
+                                      "/<c=ff0000>line " + std::to_string(i) + " see www.example.com/" +
+                                          std::to_string(i) + " /img0004 and more text to wrap it onto a second row");
+        panel.AddMessage(&m);
+    }
+    const ChatMessage a = Message(MessageAnnouncement, "first news");
+    const ChatMessage b = Message(MessageGlobalAnnouncement, "second news");
+    panel.AddMessage(&a);
+    panel.AddMessage(&b);
+    panel.SetActive(1);
+    panel.Paint(nullptr);
+
+    const long long before = host.count;
+    AllocationCounter counter;
+    panel.Paint(nullptr);
+    panel.Paint(nullptr);
+    EXPECT_EQ(counter.Count(), 0);
+    EXPECT_GT(host.count, before) << "the frames drew something";
+    panel.Release();
+    DrawRegistry::ResetForTesting();
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+// The scroll model: rectangles, the thumb's snapping arithmetic, row steps at the ends, and the first
+// history line shown with the rows of it above the view.
+#include <string>
+#include <vector>
+
+#include "chat/chat_fixture.h"
+
+namespace {
+
+TEST_F(ChatTest, RectGivesRowsAndCells) {
+    RECT got = {};
+    panel.GetRect(&got);
+    EXPECT_EQ(got.right, 240);
+    EXPECT_EQ(got.bottom, 200);
+    EXPECT_EQ(panel.VisibleRows(), 10);
+    EXPECT_EQ(panel.CharsPerLine(), 40);
+    // Without a rectangle the old one stays, and rows and cells are taken from it again (replacing
+    // rows lowered by an announcement).
+    Add(MessageAnnouncement, "news");
+    ASSERT_EQ(panel.VisibleRows(), 9);
+    panel.SetRect(nullptr);
+    EXPECT_EQ(panel.VisibleRows(), 10);
+    panel.GetRect(&got);
+    EXPECT_EQ(got.right, 240);
+}
+
+TEST_F(ChatTest, FixedAnswersOfTheSmallOperations) {
+    RECT aux = Rect(1, 2, 3, 4);
+    panel.GetAuxRect(&aux);
+    EXPECT_EQ(aux.left, 0);
+    EXPECT_EQ(aux.top, 0);
+    EXPECT_EQ(aux.right, 0);
+    EXPECT_EQ(aux.bottom, 0);
+    EXPECT_EQ(panel.GetReserved(), 0.0f);
+    AddLines(2);
+    panel.SetBanner(1, "banner");
+    panel.SetReserved(9);
+    EXPECT_EQ(DrawnTexts(), (std::vector<std::string>{"line0", "line1"}));
+}
+
+struct ThumbRow {
+    const char* name;
+    int lines; // one-row history lines; 10 rows are visible
+    int y;
+    int thumb;
+    int firstRow;
+};
+
+const ThumbRow thumbRows[] = {
+    {"SnapsUp", 30, 157, 160, 6},        {"HalfWayGoesDown", 30, 155, 150, 5},
+    {"BelowTheTrack", 30, 350, 300, 20}, {"AboveTheTrack", 30, 50, 100, 0},
+    {"AtTheTop", 30, 100, 100, 0},       {"RoundedThumbLandsARowLower", 13, 233, 233, 1},
+    {"HistoryFits", 10, 250, 250, 0},    {"HistorySmaller", 4, 180, 180, 0},
+};
+
+class ThumbDrag : public ChatTest, public ::testing::WithParamInterface<ThumbRow> {};
+
+TEST_P(ThumbDrag, SnapsAndScrolls) {
+    const ThumbRow& row = GetParam();
+    AddLines(row.lines);
+    const RECT track = Rect(0, 100, 10, 300);
+    panel.SetTrackRect(&track);
+    panel.SetThumbPos(row.y);
+    EXPECT_EQ(panel.ThumbPos(), row.thumb);
+    EXPECT_EQ(panel.FirstRow(), row.firstRow);
+    EXPECT_EQ(panel.FirstMessage(), row.firstRow); // one row per line
+    EXPECT_EQ(panel.RowOffset(), 0);
+    EXPECT_EQ(DrawnTexts().front(), "line" + std::to_string(row.firstRow));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ThumbDrag, ::testing::ValuesIn(thumbRows),
+                         [](const ::testing::TestParamInfo<ThumbRow>& info) { return info.param.name; });
+
+struct TrackRow {
+    const char* name;
+    int top, bottom;
+    int y;
+    int thumb;
+};
+
+// Tracks of no height, or upside down (bottom above top): the view goes to the top.
+const TrackRow degenerateTracks[] = {
+    {"NoHeight", 200, 200, 250, 200},
+    {"UpsideDown", 300, 100, 200, 100},
+    {"NeverSet", 0, 0, 40, 0},
+};
+
+class DegenerateTrack : public ChatTest, public ::testing::WithParamInterface<TrackRow> {};
+
+TEST_P(DegenerateTrack, GoesToTheFirstRow) {
+    const TrackRow& row = GetParam();
+    AddLines(30);
+    ASSERT_EQ(panel.FirstRow(), 20);
+    if (row.top || row.bottom) {
+        const RECT track = Rect(0, row.top, 10, row.bottom);
+        panel.SetTrackRect(&track);
+    }
+    panel.SetThumbPos(row.y);
+    EXPECT_EQ(panel.ThumbPos(), row.thumb);
+    EXPECT_EQ(panel.FirstRow(), 0);
+    EXPECT_EQ(panel.FirstMessage(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DegenerateTrack, ::testing::ValuesIn(degenerateTracks),
+                         [](const ::testing::TestParamInfo<TrackRow>& info) { return info.param.name; });
+
+TEST_F(ChatTest, NullTrackChangesNothing) {
+    AddLines(30);
+    const RECT track = Rect(0, 100, 10, 300);
+    panel.SetTrackRect(&track);
+    panel.SetTrackRect(nullptr);
+    panel.SetThumbPos(157);
+    EXPECT_EQ(panel.FirstRow(), 6);
+}
+
+// Lines of 2, 3 and 1 rows with 2 rows visible.
+TEST_F(ChatTest, FirstMessageAndRowOffsetFollowTheScrollPosition) {
+    SetPanelRect(Rect(0, 0, 240, 40));
+    Add(MessagePlain, std::string(60, 'a'));
+    Add(MessagePlain, std::string(100, 'b'));
+    Add(MessagePlain, "c");
+    ASSERT_EQ(panel.HistoryLine(0).GetRowCount(), 2);
+    ASSERT_EQ(panel.HistoryLine(1).GetRowCount(), 3);
+    ASSERT_EQ(panel.TotalRows(), 6);
+
+    struct Step {
+        int firstRow, firstMessage, rowOffset;
+    };
+    const Step expected[] = {{4, 1, 2}, {3, 1, 1}, {2, 1, 0}, {1, 0, 1}, {0, 0, 0}, {0, 0, 0}};
+    for (size_t i = 0; i < sizeof(expected) / sizeof(expected[0]); ++i) {
+        if (i > 0) panel.ScrollUp();
+        EXPECT_EQ(panel.FirstRow(), expected[i].firstRow) << "step " << i;
+        EXPECT_EQ(panel.FirstMessage(), expected[i].firstMessage) << "step " << i;
+        EXPECT_EQ(panel.RowOffset(), expected[i].rowOffset) << "step " << i;
+    }
+    for (int i = 0; i < 10; ++i)
+        panel.ScrollDown();
+    EXPECT_EQ(panel.FirstRow(), 4) << "ScrollDown stops with the last row at the bottom";
+    EXPECT_EQ(panel.FirstMessage(), 1);
+    EXPECT_EQ(panel.RowOffset(), 2);
+}
+
+TEST_F(ChatTest, ScrollingAtTheEnds) {
+    panel.ScrollUp();
+    panel.ScrollDown();
+    EXPECT_EQ(panel.FirstRow(), 0);
+    EXPECT_EQ(panel.FirstMessage(), 0);
+    EXPECT_EQ(panel.RowOffset(), 0);
+
+    AddLines(5); // fits
+    panel.ScrollDown();
+    EXPECT_EQ(panel.FirstRow(), 0);
+
+    AddLines(10);
+    ASSERT_EQ(panel.FirstRow(), 5);
+    panel.ScrollDown();
+    EXPECT_EQ(panel.FirstRow(), 5);
+    panel.ScrollUp();
+    panel.ScrollUp();
+    EXPECT_EQ(panel.FirstRow(), 3);
+    EXPECT_EQ(DrawnTexts().front(), "line3");
+    // A new line brings the view back to the bottom.
+    Add(MessagePlain, "new");
+    EXPECT_EQ(panel.FirstRow(), 6);
+    EXPECT_EQ(DrawnTexts().back(), "new");
+}
+
+// With more announcement rows than the panel has, the view has no rows: the first line shown is the
+// one before the walk stops.
+TEST_F(ChatTest, NoVisibleRowsStillLocatesALine) {
+    SetPanelRect(Rect(0, 0, 240, 20));
+    panel.SetAnnouncementCapacity(3);
+    Add(MessageAnnouncement, "a");
+    Add(MessageAnnouncement, "b");
+    ASSERT_EQ(panel.VisibleRows(), -1);
+    AddLines(3);
+    EXPECT_EQ(panel.FirstRow(), 4);
+    EXPECT_EQ(panel.FirstMessage(), 2);
+    EXPECT_EQ(panel.RowOffset(), 2);
+}
+
+} // namespace
