@@ -1,6 +1,6 @@
 // The benchmark program: the Google Benchmark table, then the summary, printed and written to a file
-// (--summary=PATH, default bench-summary.txt). Without --benchmark_min_time each benchmark runs for
-// 0.1 s, which keeps the whole run short.
+// (--summary=PATH, default bench-summary.txt; --no-summary skips it, for profiling one benchmark). Without
+// --benchmark_min_time each benchmark runs for 0.1 s, which keeps the whole run short.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,9 +18,14 @@ int main(int argc, char** argv) {
     std::string summaryPath = "bench-summary.txt";
     std::vector<char*> args;
     bool minTimeGiven = false;
+    bool summaryWanted = true;
     for (int i = 0; i < argc; ++i) {
         if (i > 0 && std::strncmp(argv[i], "--summary=", 10) == 0) {
             summaryPath = argv[i] + 10;
+            continue;
+        }
+        if (i > 0 && std::strcmp(argv[i], "--no-summary") == 0) {
+            summaryWanted = false;
             continue;
         }
         if (std::strncmp(argv[i], "--benchmark_min_time", 20) == 0) minTimeGiven = true;
@@ -38,12 +43,14 @@ int main(int argc, char** argv) {
     CapturingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const std::string summary = BuildSummary();
-    std::fputs(summary.c_str(), stdout);
-    if (std::FILE* f = std::fopen(summaryPath.c_str(), "w")) {
-        std::fputs(summary.c_str(), f);
-        std::fclose(f);
-        std::printf("summary written to %s\n", summaryPath.c_str());
+    if (summaryWanted) {
+        const std::string summary = BuildSummary();
+        std::fputs(summary.c_str(), stdout);
+        if (std::FILE* f = std::fopen(summaryPath.c_str(), "w")) {
+            std::fputs(summary.c_str(), f);
+            std::fclose(f);
+            std::printf("summary written to %s\n", summaryPath.c_str());
+        }
     }
     DestroyRoom();
     benchmark::Shutdown();

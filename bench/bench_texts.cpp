@@ -53,8 +53,8 @@ std::string SystemLine() {
 
 std::string DenseLine() {
     // As many constructs per byte as the markup allows: image, colour, link opening and closing, bare
-    // address, line break; cut to 253 bytes.
-    const std::string unit = "/img0104/<c=ff8800>ab/<e0001x.cn>go</e>www.a.cn\n";
+    // address, line break (followed by text, so that it starts a row); cut to 253 bytes.
+    const std::string unit = "/img0104/<c=ff8800>ab/<e0001x.cn>go</e>www.a.cn\nyz";
     return Repeat(unit, 253).substr(0, 253);
 }
 
