@@ -1,0 +1,266 @@
+// The panel as an object: Init and Release of the badge images and their registry numbers, the user
+// directory, and link opening.
+#include <string>
+#include <vector>
+
+#include "chat/chat_fixture.h"
+#include "common/module_directory.h"
+#include "platform/platform.h"
+
+namespace {
+
+const char* const badgeFiles[] = {"./data/gamevip.tga", "data/KEMUser.tga", "./data/highadmin.tga", "./data/system.tga",
+                                  "./data/globaladmin.tga"};
+
+class ChatLifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { DrawRegistry::ResetForTesting(); }
+    void TearDown() override { DrawRegistry::ResetForTesting(); }
+    std::vector<std::string> Paths(HostCall::Op op) const {
+        std::vector<std::string> paths;
+        for (const HostCall& c : host.Only(op))
+            paths.push_back(c.text);
+        return paths;
+    }
+    std::vector<std::string> ExpectedPaths() const {
+        std::vector<std::string> paths;
+        for (const char* f : badgeFiles)
+            paths.push_back(std::string(GetModuleDirectory().GetString()) + f);
+        return paths;
+    }
+    RecordingHost host;
+};
+
+TEST_F(ChatLifecycle, InitRefusesAMissingHostObject) {
+    CChatPanel panel;
+    EXPECT_EQ(panel.Init(host.Renderer(), nullptr), 0);
+    EXPECT_EQ(panel.Init(nullptr, host.Sink()), 0);
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(DrawRegistry::ImageCount(), 0);
+    EXPECT_EQ(DrawRegistry::Renderer(), nullptr);
+    panel.Release();
+    EXPECT_TRUE(host.calls.empty()) << "nothing to hand back without a renderer";
+}
+
+TEST_F(ChatLifecycle, InitLoadsAndRegistersTheBadgesInOrder) {
+    host.failingSuffixes = {"./data/highadmin.tga"};
+    CChatPanel panel;
+    ASSERT_EQ(panel.Init(host.Renderer(), host.Sink()), 1);
+    EXPECT_EQ(Paths(HostCall::LoadImage), ExpectedPaths());
+    EXPECT_EQ(DrawRegistry::Renderer(), host.Renderer());
+    EXPECT_EQ(DrawRegistry::HotZoneSink(), host.Sink());
+    ASSERT_EQ(DrawRegistry::ImageCount(), 5);
+    for (int n = 0; n < 5; ++n)
+        EXPECT_EQ(DrawRegistry::LookupImage(n), n == 2 ? nullptr : host.ImageBySuffix(badgeFiles[n])) << n;
+    panel.Release();
+}
+
+TEST_F(ChatLifecycle, ReleaseHandsBackEveryBadgeAndFreesTheirNumbers) {
+    CChatPanel panel;
+    ASSERT_EQ(panel.Init(host.Renderer(), host.Sink()), 1);
+    const RECT rect = Rect(0, 100, 240, 300);
+    panel.SetRect(&rect);
+    panel.SetActive(1);
+    const ChatMessage m = Message(MessageSystem, "x");
+    panel.AddMessage(&m);
+    host.ClearCalls();
+
+    panel.Release();
+    EXPECT_EQ(Paths(HostCall::ReleaseImage), ExpectedPaths());
+    EXPECT_EQ(DrawRegistry::ImageCount(), 0);
+    host.ClearCalls();
+    panel.Paint(nullptr);
+    EXPECT_TRUE(host.Only(HostCall::ImageDraw).empty()) << "a released image is never drawn";
+
+    // The next panel's badges are numbered 0 to 4 again.
+    RecordingHost otherHost;
+    CChatPanel next;
+    ASSERT_EQ(next.Init(otherHost.Renderer(), otherHost.Sink()), 1);
+    EXPECT_EQ(DrawRegistry::ImageCount(), 5);
+    for (int n = 0; n < 5; ++n)
+        EXPECT_EQ(DrawRegistry::LookupImage(n), otherHost.ImageBySuffix(badgeFiles[n])) << n;
+    next.Release();
+}
+
+// While another panel still holds the numbers after them, released numbers select nothing.
+TEST_F(ChatLifecycle, NumbersOfAReleasedPanelDrawNothing) {
+    CChatPanel first, second;
+    ASSERT_EQ(first.Init(host.Renderer(), host.Sink()), 1);
+    ASSERT_EQ(second.Init(host.Renderer(), host.Sink()), 1);
+    ASSERT_EQ(DrawRegistry::ImageCount(), 10);
+    first.Release();
+    for (int n = 0; n < 5; ++n)
+        EXPECT_EQ(DrawRegistry::LookupImage(n), nullptr) << n;
+    EXPECT_NE(DrawRegistry::LookupImage(5), nullptr);
+    second.Release();
+    EXPECT_EQ(DrawRegistry::ImageCount(), 0);
+}
+
+TEST_F(ChatLifecycle, SecondInitHandsTheEarlierBadgesBackFirst) {
+    CChatPanel panel;
+    ASSERT_EQ(panel.Init(host.Renderer(), host.Sink()), 1);
+    host.ClearCalls();
+    ASSERT_EQ(panel.Init(host.Renderer(), host.Sink()), 1);
+    EXPECT_EQ(Paths(HostCall::ReleaseImage).size(), 5u);
+    EXPECT_EQ(Paths(HostCall::LoadImage), ExpectedPaths());
+    EXPECT_EQ(host.calls.front().op, HostCall::ReleaseImage);
+    EXPECT_EQ(DrawRegistry::ImageCount(), 5);
+    panel.Release();
+}
+
+// ---- User directory -------------------------------------------------------------------------------
+
+TEST_F(ChatTest, UpdateUserAddsOnceAndUpdatesInPlace) {
+    panel.UpdateUser(nullptr);
+    EXPECT_EQ(panel.UserCount(), 0);
+    const PlayerInfo first = MakeUser(5, "first");
+    const PlayerInfo other = MakeUser(6, "other");
+    const PlayerInfo renamed = MakeUser(5, "second", PlayerVip, 6);
+    panel.UpdateUser(&first);
+    panel.UpdateUser(&other);
+    const ChatUser* entry = panel.FindUser(5);
+    panel.UpdateUser(&renamed);
+    EXPECT_EQ(panel.UserCount(), 2);
+    ASSERT_EQ(panel.FindUser(5), entry) << "the entry keeps its place";
+    EXPECT_STREQ(entry->name, "second");
+    EXPECT_EQ(entry->flags, PlayerVip);
+    EXPECT_EQ(entry->status, 6);
+}
+
+TEST_F(ChatTest, RemoveUserTakesOutOnlyThatEntry) {
+    const PlayerInfo a = MakeUser(5, "a");
+    const PlayerInfo b = MakeUser(6, "b");
+    const PlayerInfo zero = MakeUser(0, "nobody");
+    panel.UpdateUser(&a);
+    panel.UpdateUser(&b);
+    panel.UpdateUser(&zero);
+    EXPECT_EQ(panel.UserCount(), 3);
+    EXPECT_EQ(panel.FindUser(0), nullptr) << "id 0 is stored but never found";
+    panel.RemoveUser(0);
+    panel.RemoveUser(99);
+    EXPECT_EQ(panel.UserCount(), 3);
+    panel.RemoveUser(5);
+    EXPECT_EQ(panel.UserCount(), 2);
+    EXPECT_EQ(panel.FindUser(5), nullptr);
+    ASSERT_NE(panel.FindUser(6), nullptr);
+    EXPECT_STREQ(panel.FindUser(6)->name, "b");
+    panel.Release();
+    EXPECT_EQ(panel.UserCount(), 0);
+}
+
+struct NameRow {
+    const char* name;
+    std::string field; // the bytes of the 26-byte name field, up to 26 of them
+    std::string kept;
+};
+
+const NameRow nameRows[] = {
+    {"Short", "alice", "alice"},
+    {"Exactly22", std::string(22, 'n'), std::string(22, 'n')},
+    {"Bytes25CutTo22", std::string(25, 'n'), std::string(22, 'n')},
+    {"FieldWithoutTerminator", std::string(26, 'n'), std::string(22, 'n')},
+    {"DoubleByteAcrossTheCut",
+     std::string(21, 'a') + "\xC4\xE3"
+                            "b",
+     std::string(21, 'a')},
+    {"DoubleByteEndingAtTheCut", std::string(20, 'a') + "\xC4\xE3", std::string(20, 'a') + "\xC4\xE3"},
+};
+
+class UserNames : public ChatTest, public ::testing::WithParamInterface<NameRow> {};
+
+TEST_P(UserNames, ReadInsideTheFieldKeptTo22Bytes) {
+    PlayerInfo info = MakeUser(5, "");
+    std::memcpy(info.name, GetParam().field.data(), GetParam().field.size()); // at most 26 bytes
+    panel.UpdateUser(&info);
+    ASSERT_NE(panel.FindUser(5), nullptr);
+    EXPECT_EQ(std::string(panel.FindUser(5)->name), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, UserNames, ::testing::ValuesIn(nameRows),
+                         [](const ::testing::TestParamInfo<NameRow>& info) { return info.param.name; });
+
+// ---- Links ----------------------------------------------------------------------------------------
+
+std::vector<std::string> opened;
+void RecordOpen(const char* target) { opened.push_back(target ? target : "(null)"); }
+
+class ChatLinks : public ChatTest {
+protected:
+    void SetUp() override {
+        ChatTest::SetUp();
+        opened.clear();
+        platform::SetShellOpenerForTesting(&RecordOpen);
+        panel.SetPanelId(42);
+    }
+    void TearDown() override {
+        platform::SetShellOpenerForTesting(nullptr);
+        ChatTest::TearDown();
+    }
+    // The payloads of the link zones of one frame.
+    std::vector<intptr_t> Payloads() {
+        std::vector<intptr_t> payloads;
+        for (const HostCall& c : PaintFrame())
+            if (c.op == HostCall::AddZone) {
+                EXPECT_EQ(c.last, 42);
+                payloads.push_back(c.payload);
+            }
+        return payloads;
+    }
+};
+
+TEST_F(ChatLinks, OpensAPayloadOfTheCurrentFrameForTheRightOwner) {
+    Add(MessageSystem, "http://a.example/x /<e0001www.example.org>here</e>");
+    const std::vector<intptr_t> payloads = Payloads();
+    ASSERT_EQ(payloads.size(), 2u);
+    panel.OpenLink(41, payloads[0]);
+    EXPECT_TRUE(opened.empty()) << "another owner's click";
+    panel.OpenLink(42, payloads[0]);
+    panel.OpenLink(42, payloads[1]);
+    EXPECT_EQ(opened, (std::vector<std::string>{"http://a.example/x", "http://www.example.org"}));
+
+    // The scheme is compared without regard to case.
+    opened.clear();
+    Add(MessageSystem, "hTTPs://b.example");
+    const std::vector<intptr_t> more = Payloads();
+    ASSERT_EQ(more.size(), 3u);
+    panel.OpenLink(42, more[2]);
+    EXPECT_EQ(opened, (std::vector<std::string>{"hTTPs://b.example"}));
+}
+
+TEST_F(ChatLinks, StaleAndMadeUpPayloadsAreIgnored) {
+    CString forged("http://forged.example");
+    const intptr_t madeUp[] = {0, 12345, -1, reinterpret_cast<intptr_t>(&forged)};
+    for (intptr_t p : madeUp)
+        panel.OpenLink(42, p);
+    EXPECT_TRUE(opened.empty());
+
+    // Replaced: the history starts over and slot 0 gets a line without links.
+    Add(MessageSystem, "http://example.com/old");
+    const intptr_t replaced = Payloads().at(0);
+    AddLines(127);
+    Add(MessagePlain, "plain");
+    panel.OpenLink(42, replaced);
+    EXPECT_TRUE(opened.empty()) << "the line was replaced";
+
+    // No longer in use: the slot still holds its runs, but the history started over below it.
+    panel.Clear();
+    panel.SetActive(1);
+    AddLines(5);
+    Add(MessageSystem, "http://example.com/five");
+    const intptr_t fifth = Payloads().at(0);
+    AddLines(122);
+    Add(MessagePlain, "over");
+    panel.OpenLink(42, fifth);
+    EXPECT_TRUE(opened.empty()) << "the line is not in use";
+
+    // Cleared.
+    panel.Clear();
+    panel.SetActive(1);
+    Add(MessageSystem, "http://example.com/cleared");
+    const intptr_t cleared = Payloads().at(0);
+    panel.Clear();
+    panel.OpenLink(42, cleared);
+    EXPECT_TRUE(opened.empty()) << "the panel was cleared";
+}
+
+} // namespace
