@@ -278,7 +278,7 @@ TEST_F(ChatTest, UserChatLineDrawsBadgeAndTextWithoutAddresses) {
     panel.UpdateUser(&boss);
     Send(Packet(8, ChatFlagChat, 0, 0, "go www.example.com now"));
     const std::vector<HostCall> calls = PaintFrame();
-    EXPECT_EQ(host.ImageBySuffix("./data/highadmin.tga") != nullptr, true);
+    const std::string badge = host.ImageBySuffix("./data/highadmin.tga")->Path();
     std::vector<std::string> texts;
     int images = 0, zones = 0;
     for (const HostCall& c : calls) {
@@ -286,7 +286,7 @@ TEST_F(ChatTest, UserChatLineDrawsBadgeAndTextWithoutAddresses) {
             texts.push_back(c.text);
             EXPECT_EQ(c.colour, 0xFFFFFFu);
         }
-        images += c.op == HostCall::ImageDraw;
+        images += c.op == HostCall::ImageDraw && c.text == badge;
         zones += c.op == HostCall::AddZone;
     }
     EXPECT_EQ(texts, (std::vector<std::string>{" ", "boss" + colon + " go ", " now"}));
