@@ -22,7 +22,8 @@ void FuzzFail(const char* file, int line, const char* condition, const char* for
 
 int32_t FuzzInput::Raw32() {
     uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(Byte()) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<uint32_t>(Byte()) << (8 * i);
     return static_cast<int32_t>(v);
 }
 
@@ -38,17 +39,27 @@ int32_t FuzzInput::Int() {
     switch (selector % 8) {
     case 0:
     case 1:
-    case 2: return static_cast<int32_t>(Byte()) - 16;  // -16..239
-    case 3: return static_cast<int32_t>(U16()) - 2000;  // -2000..63535
+    case 2:
+        return static_cast<int32_t>(Byte()) - 16; // -16..239
+    case 3:
+        return static_cast<int32_t>(U16()) - 2000; // -2000..63535
     case 4: {
         static const int32_t extremes[] = {std::numeric_limits<int32_t>::min(),
                                            std::numeric_limits<int32_t>::min() + 1,
                                            std::numeric_limits<int32_t>::max(),
                                            std::numeric_limits<int32_t>::max() - 1,
-                                           -1, 0, 1, 20, 300, 301, 1200, 80000726};
+                                           -1,
+                                           0,
+                                           1,
+                                           20,
+                                           300,
+                                           301,
+                                           1200,
+                                           80000726};
         return extremes[Byte() % (sizeof(extremes) / sizeof(extremes[0]))];
     }
-    default: return Raw32();
+    default:
+        return Raw32();
     }
 }
 
@@ -94,7 +105,8 @@ void FuzzImage::Draw(void*, int, int, int flags) {
 }
 
 FuzzHost::~FuzzHost() {
-    for (IHostImage* image : live_) delete static_cast<FuzzImage*>(image);
+    for (IHostImage* image : live_)
+        delete static_cast<FuzzImage*>(image);
 }
 
 IHostImage* FuzzHost::LoadImage(const char* path) {
@@ -120,9 +132,8 @@ void FuzzHost::DrawText(void* target, CString text, int, int, uint32_t, int flag
     FUZZ_CHECK(target == expectedTarget, "DrawText with a target the host did not pass");
     FUZZ_CHECK(flags == 0, "DrawText flags %d", flags);
     FUZZ_CHECK(text.GetString()[text.GetLength()] == '\0', "DrawText text not terminated");
-    FUZZ_CHECK(static_cast<int>(std::strlen(text.GetString())) == text.GetLength(),
-               "DrawText text holds a zero byte");
-    texts.push_back(std::string(text.GetString(), static_cast<size_t>(text.GetLength())));
+    FUZZ_CHECK(static_cast<int>(std::strlen(text.GetString())) == text.GetLength(), "DrawText text holds a zero byte");
+    if (recordTexts) texts.push_back(std::string(text.GetString(), static_cast<size_t>(text.GetLength())));
 }
 
 void FuzzHost::DrawLine(void* target, int, int y1, int, int y2, uint32_t colour, int width) {
@@ -147,9 +158,11 @@ void FuzzHost::AddZone(int left, int top, int width, int height, int ownerId, in
 }
 
 void FuzzHost::NewFrame() {
-    for (const FuzzZone& z : zones) oldZones.push_back(z);
+    // A few of the earlier frames' zones are enough to click stale payloads.
     const size_t keep = 64;
-    if (oldZones.size() > keep) oldZones.erase(oldZones.begin(), oldZones.end() - keep);
+    for (size_t i = 0; i < zones.size() && i < keep; ++i)
+        oldZones.push_back(zones[i]);
+    if (oldZones.size() > 2 * keep) oldZones.erase(oldZones.begin(), oldZones.end() - keep);
     zones.clear();
     texts.clear();
 }
@@ -192,10 +205,10 @@ PlayerInfo ReadPlayer(FuzzInput& in) {
     if (shape & 2) {
         // Raw name bytes: possibly no terminator inside the field.
         std::vector<uint8_t> name = in.Bytes(sizeof p.name);
-        std::memcpy(p.name, name.data(), name.size());
+        if (!name.empty()) std::memcpy(p.name, name.data(), name.size());
     } else {
         std::string name = in.Text(sizeof p.name - 1);
-        std::memcpy(p.name, name.data(), name.size());
+        if (!name.empty()) std::memcpy(p.name, name.data(), name.size());
     }
     p.flags = (shape & 4) ? in.Int() : (in.Byte() & 0xC0);
     p.status = in.Byte();
@@ -203,7 +216,7 @@ PlayerInfo ReadPlayer(FuzzInput& in) {
     p.extraNumber = in.Int();
     if (shape & 8) {
         std::vector<uint8_t> rest = in.Bytes(8);
-        std::memcpy(p.reserved108, rest.data(), rest.size());
+        if (!rest.empty()) std::memcpy(p.reserved108, rest.data(), rest.size());
     }
     return p;
 }

@@ -12,9 +12,9 @@
 #include "roompanels/roompanels.h"
 
 // Stops the run with a message when an invariant does not hold; libFuzzer keeps the input.
-#define FUZZ_CHECK(condition, ...)                                                                   \
-    do {                                                                                             \
-        if (!(condition)) FuzzFail(__FILE__, __LINE__, #condition, __VA_ARGS__);                     \
+#define FUZZ_CHECK(condition, ...)                                                                                     \
+    do {                                                                                                               \
+        if (!(condition)) FuzzFail(__FILE__, __LINE__, #condition, __VA_ARGS__);                                       \
     } while (0)
 [[noreturn]] void FuzzFail(const char* file, int line, const char* condition, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
@@ -76,11 +76,12 @@ public:
     // Every image loaded and not yet handed back.
     size_t LiveImages() const { return live_.size(); }
 
-    unsigned failMask = 0;  // bit i: the i-th LoadImage (mod 8) returns null
+    unsigned failMask = 0; // bit i: the i-th LoadImage (mod 8) returns null
     void* expectedTarget = nullptr;
-    std::vector<FuzzZone> zones;     // this frame's
-    std::vector<FuzzZone> oldZones;  // earlier frames', most recent last, bounded
-    std::vector<std::string> texts;  // this frame's DrawText texts
+    std::vector<FuzzZone> zones;    // this frame's
+    std::vector<FuzzZone> oldZones; // earlier frames', most recent last, bounded
+    bool recordTexts = false;
+    std::vector<std::string> texts; // this frame's DrawText texts, when recordTexts
     int loads = 0;
     int lines = 0;
 

@@ -6,10 +6,9 @@
 #include "fuzz_host.h"
 
 bool RunSnapshot::operator==(const RunSnapshot& o) const {
-    return text == o.text && linkTarget == o.linkTarget && offset == o.offset && colour == o.colour &&
-           row == o.row && column == o.column && image == o.image && widthChars == o.widthChars &&
-           kind == o.kind && box.left == o.box.left && box.top == o.box.top && box.right == o.box.right &&
-           box.bottom == o.box.bottom;
+    return text == o.text && linkTarget == o.linkTarget && offset == o.offset && colour == o.colour && row == o.row &&
+           column == o.column && image == o.image && widthChars == o.widthChars && kind == o.kind &&
+           box.left == o.box.left && box.top == o.box.top && box.right == o.box.right && box.bottom == o.box.bottom;
 }
 
 bool LineSnapshot::operator==(const LineSnapshot& o) const {
@@ -55,15 +54,14 @@ std::string Difference(const LineSnapshot& a, const LineSnapshot& b) {
             std::snprintf(buffer, sizeof buffer,
                           "run %zu: '%.40s' off %d kind %d row %d col %d colour %x box (%d,%d,%d,%d) "
                           "against '%.40s' off %d kind %d row %d col %d colour %x box (%d,%d,%d,%d)",
-                          i, x.text.c_str(), x.offset, x.kind, x.row, x.column, x.colour, x.box.left,
-                          x.box.top, x.box.right, x.box.bottom, y.text.c_str(), y.offset, y.kind, y.row,
-                          y.column, y.colour, y.box.left, y.box.top, y.box.right, y.box.bottom);
+                          i, x.text.c_str(), x.offset, x.kind, x.row, x.column, x.colour, x.box.left, x.box.top,
+                          x.box.right, x.box.bottom, y.text.c_str(), y.offset, y.kind, y.row, y.column, y.colour,
+                          y.box.left, y.box.top, y.box.right, y.box.bottom);
             return buffer;
         }
     }
-    std::snprintf(buffer, sizeof buffer, "rows %d/%d height %d/%d width %d/%d wrap %d/%d", a.rowCount,
-                  b.rowCount, a.pixelHeight, b.pixelHeight, a.pixelWidth, b.pixelWidth, a.wrapWidth,
-                  b.wrapWidth);
+    std::snprintf(buffer, sizeof buffer, "rows %d/%d height %d/%d width %d/%d wrap %d/%d", a.rowCount, b.rowCount,
+                  a.pixelHeight, b.pixelHeight, a.pixelWidth, b.pixelWidth, a.wrapWidth, b.wrapWidth);
     return buffer;
 }
 
@@ -89,10 +87,9 @@ void CheckLine(const CRichLine& line, int flags) {
         ++runs;
         FUZZ_CHECK(runs <= 2 * length + 4, "%d runs from %d bytes", runs, length);
         FUZZ_CHECK(r->prev == prev, "run %d: prev does not point back", runs);
-        FUZZ_CHECK(r->kind == KindText || r->kind == KindLink || r->kind == KindImage, "run %d: kind %d",
-                   runs, r->kind);
-        FUZZ_CHECK((static_cast<unsigned>(r->colour) & 0xFF000000u) == 0, "run %d: colour %x", runs,
-                   r->colour);
+        FUZZ_CHECK(r->kind == KindText || r->kind == KindLink || r->kind == KindImage, "run %d: kind %d", runs,
+                   r->kind);
+        FUZZ_CHECK((static_cast<unsigned>(r->colour) & 0xFF000000u) == 0, "run %d: colour %x", runs, r->colour);
         const int n = r->text.GetLength();
         FUZZ_CHECK(r->text.GetString()[n] == '\0', "run %d: text not terminated", runs);
 
@@ -101,8 +98,7 @@ void CheckLine(const CRichLine& line, int flags) {
                    "run %d: offset %d length %d outside the line's %d bytes", runs, r->offset, n, length);
         FUZZ_CHECK(std::memcmp(text.GetString() + r->offset, r->text.GetString(), static_cast<size_t>(n)) == 0,
                    "run %d: bytes differ from the line's text at offset %d", runs, r->offset);
-        FUZZ_CHECK(r->offset >= nextOffset, "run %d: offset %d goes back before %d", runs, r->offset,
-                   nextOffset);
+        FUZZ_CHECK(r->offset >= nextOffset, "run %d: offset %d goes back before %d", runs, r->offset, nextOffset);
         nextOffset = r->offset + n;
         joined += std::string(r->text.GetString(), static_cast<size_t>(n));
 
@@ -114,8 +110,7 @@ void CheckLine(const CRichLine& line, int flags) {
                        r->linkTarget.GetString());
             FUZZ_CHECK(flags < 0 || (flags & ParseLinks), "link run although flags %d have no links", flags);
         } else {
-            FUZZ_CHECK(r->linkTarget.IsEmpty(), "text run with a link target '%.60s'",
-                       r->linkTarget.GetString());
+            FUZZ_CHECK(r->linkTarget.IsEmpty(), "text run with a link target '%.60s'", r->linkTarget.GetString());
         }
         if (flags >= 0 && !(flags & ParseColours)) {
             FUZZ_CHECK(static_cast<unsigned>(r->colour) == DefaultColour ||
@@ -126,8 +121,8 @@ void CheckLine(const CRichLine& line, int flags) {
         // Rows never go back; only a picture may skip a row (narrow widths).
         if (prev) {
             const int step = r->row - prev->row;
-            FUZZ_CHECK(step == 0 || step == 1 || (step == 2 && r->kind == KindImage),
-                       "run %d: row %d after row %d", runs, r->row, prev->row);
+            FUZZ_CHECK(step == 0 || step == 1 || (step == 2 && r->kind == KindImage), "run %d: row %d after row %d",
+                       runs, r->row, prev->row);
         } else {
             // A picture that does not fit a narrow row moves down one row even as the first run.
             FUZZ_CHECK((r->row == 0 || (r->row == 1 && r->kind == KindImage)) && r->column == 0,
@@ -147,11 +142,11 @@ void CheckLine(const CRichLine& line, int flags) {
         const long long boxWidth = static_cast<long long>(r->box.right) - r->box.left;
         const long long boxHeight = static_cast<long long>(r->box.bottom) - r->box.top;
         if (r->kind == KindImage) {
-            FUZZ_CHECK(boxHeight == 23 && boxWidth == cellsWide * 6 - 2, "image run %d: box %lldx%lld", runs,
-                       boxWidth, boxHeight);
+            FUZZ_CHECK(boxHeight == 23 && boxWidth == cellsWide * 6 - 2, "image run %d: box %lldx%lld", runs, boxWidth,
+                       boxHeight);
         } else {
-            FUZZ_CHECK(boxHeight == 20 && boxWidth == cellsWide * 6, "text run %d: box %lldx%lld", runs,
-                       boxWidth, boxHeight);
+            FUZZ_CHECK(boxHeight == 20 && boxWidth == cellsWide * 6, "text run %d: box %lldx%lld", runs, boxWidth,
+                       boxHeight);
         }
         if (prev && r->row != prev->row) ++rowChanges;
         const long long left = (prev ? static_cast<long long>(r->column) * 6 : 0) + (r->kind == KindImage ? 2 : 0);
@@ -160,8 +155,7 @@ void CheckLine(const CRichLine& line, int flags) {
                    r->box.left, r->box.top, left, top);
         if (r->box.right > maxRight) maxRight = r->box.right;
     }
-    FUZZ_CHECK(line.GetRowCount() == prev->row + 1, "row count %d, last run on row %d", line.GetRowCount(),
-               prev->row);
+    FUZZ_CHECK(line.GetRowCount() == prev->row + 1, "row count %d, last run on row %d", line.GetRowCount(), prev->row);
     FUZZ_CHECK(line.GetPixelHeight() == prev->box.bottom - first->box.top, "pixel height %d, expected %d",
                line.GetPixelHeight(), prev->box.bottom - first->box.top);
     FUZZ_CHECK(line.GetPixelWidth() == maxRight - first->box.left, "pixel width %d, expected %lld",

@@ -77,8 +77,7 @@ void DrawAndCheck(CRichLine& line, FuzzHost& host, FuzzInput& in, bool withClip,
     }
     FUZZ_CHECK(texts == host.texts.size(), "%zu texts drawn, %zu runs inside the clip", host.texts.size(), texts);
     FUZZ_CHECK(zones == host.zones.size(), "%zu zones, %zu links inside the clip", host.zones.size(), zones);
-    FUZZ_CHECK(host.lines - linesBefore == underlines, "underlines %d, links %d", host.lines - linesBefore,
-               underlines);
+    FUZZ_CHECK(host.lines - linesBefore == underlines, "underlines %d, links %d", host.lines - linesBefore, underlines);
     int imagesAfter = 0;
     for (int i = 0; i < DrawRegistry::MaxImages; ++i)
         if (IHostImage* image = DrawRegistry::LookupImage(i)) imagesAfter += static_cast<FuzzImage*>(image)->draws;
@@ -108,13 +107,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string earlier = in.Text(512);
 
     FuzzHost host;
+    host.recordTexts = true;
     host.failMask = mode >> 4;
     DrawRegistry::ResetForTesting();
     DrawRegistry::SetRenderer(&host);
     DrawRegistry::SetHotZoneSink(&host);
     DrawRegistry::SetLinkOwnerId(in.Int());
     const int imageCount = mode & 15;
-    for (int i = 0; i < imageCount; ++i) DrawRegistry::RegisterImage(host.LoadImage("image.tga"));
+    for (int i = 0; i < imageCount; ++i)
+        DrawRegistry::RegisterImage(host.LoadImage("image.tga"));
 
     // The line may have held an earlier text: its runs must not survive a parse that rebuilds.
     CRichLine line;
@@ -127,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const LineSnapshot beforeParse = Snapshot(line);
     std::unique_ptr<char[]> heapText = HeapText(text);
     line.SetText(heapText.get());
-    heapText.reset();  // the line keeps its own copy
+    heapText.reset(); // the line keeps its own copy
     FUZZ_CHECK(line.GetText() == text.c_str(), "SetText did not keep the text");
     line.Parse(flags, width);
 

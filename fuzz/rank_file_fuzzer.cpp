@@ -24,7 +24,8 @@ std::vector<std::string> SplitLines(const uint8_t* data, size_t size) {
     size_t start = 0;
     while (start < size) {
         size_t end = start;
-        while (end < size && data[end] != '\n') ++end;
+        while (end < size && data[end] != '\n')
+            ++end;
         std::string line(reinterpret_cast<const char*>(data) + start, end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line);
@@ -36,7 +37,8 @@ std::vector<std::string> SplitLines(const uint8_t* data, size_t size) {
 // Signed decimal after white space; saturates beyond 32 bits.
 int Number(const std::string& text) {
     size_t i = 0;
-    while (i < text.size() && std::strchr(" \t\n\v\f\r", text[i]) && text[i] != '\0') ++i;
+    while (i < text.size() && std::strchr(" \t\n\v\f\r", text[i]) && text[i] != '\0')
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     long long value = 0;
@@ -131,8 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(n >= 1 && n <= RankTitleMaxBytes, "title %d is %d bytes", i, n);
             FUZZ_CHECK(table.titles[i].GetString()[n] == '\0', "title %d not terminated", i);
             FUZZ_CHECK(Bytes(table.titles[i]) == expected.titles[static_cast<size_t>(i)], "title %d differs", i);
-            FUZZ_CHECK(table.thresholds[i] == expected.thresholds[static_cast<size_t>(i)], "threshold %d: %d, expected %d",
-                       i, table.thresholds[i], expected.thresholds[static_cast<size_t>(i)]);
+            FUZZ_CHECK(table.thresholds[i] == expected.thresholds[static_cast<size_t>(i)],
+                       "threshold %d: %d, expected %d", i, table.thresholds[i],
+                       expected.thresholds[static_cast<size_t>(i)]);
         }
     }
     return 0;

@@ -6,22 +6,30 @@
 
 namespace {
 enum : uint32_t { BandColour = 0xFF000080 };
+
+// Pen arithmetic is done wide and brought back into int range: the host may place the panel anywhere,
+// and announcements may leave the history a large negative number of rows.
+int Saturate(long long value) {
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
+} // namespace
 
 void CChatPanel::Paint(void* target) {
     if (!active) return;
     DrawPoint pen = {panelRect.left, panelRect.top};
-    int announcementHeight = 0;
+    long long announcementHeight = 0;
     const long long span = static_cast<long long>(panelRect.right) - panelRect.left;
     const int width = span > INT_MAX ? INT_MAX : span < INT_MIN ? INT_MIN : static_cast<int>(span);
 
     int i = 0;
     while (i < announcementCount) {
         CRichLine& line = announcements[i];
-        if (renderer) renderer->ShadeRect(target, pen.x - 2, pen.y - 3, width, line.GetPixelHeight() + 1, BandColour);
+        if (renderer)
+            renderer->ShadeRect(target, Saturate(pen.x - 2LL), Saturate(pen.y - 3LL), width, line.GetPixelHeight() + 1,
+                                BandColour);
         // No clip: the whole screen. The line's height is how far it moved the pen (its rows).
         const DrawPoint next = line.DrawAt(target, pen.x, pen.y);
-        announcementHeight += next.y - pen.y;
+        announcementHeight += static_cast<long long>(next.y) - pen.y;
         pen = next;
         // Older lines never have more paints left than newer ones, so a line whose paints run out is
         // the one at place 0: it leaves, and the line moving into place i is drawn in this same pass.
@@ -32,8 +40,8 @@ void CChatPanel::Paint(void* target) {
     }
 
     RECT clip = panelRect;
-    clip.top = panelRect.top + announcementHeight - 10;
-    pen.y -= rowOffset * RowHeight;
+    clip.top = Saturate(panelRect.top + announcementHeight - 10);
+    pen.y = Saturate(pen.y - static_cast<long long>(rowOffset) * RowHeight);
     for (int k = 0; k < historyCount - firstMessage && k < visibleRows; ++k) {
         CRichLine& line = history[firstMessage + k];
         line.SetClip(&clip);

@@ -1,0 +1,227 @@
+// Packets: arbitrary bytes and lengths into HandlePacket of a chat panel that knows a few users, with
+// paints, scrolls and clicks on the zones it registered (and on stale and made-up ones) in between.
+// Every opened link is a web address, the listener hears only what the budgets allow, and the panel's
+// invariants hold after every step. Input: a settings byte, then steps, each an opcode and its
+// arguments.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boundary/draw_registry.h"
+#include "chat/chat_panel.h"
+#include "chat_checks.h"
+#include "fuzz_host.h"
+
+namespace {
+
+class CheckingListener : public IChatListener {
+public:
+    explicit CheckingListener(CChatPanel& panel) : panel_(panel) {}
+    void OnUserChat(int id, const char* text) override {
+        FUZZ_CHECK(text != nullptr, "OnUserChat without text");
+        FUZZ_CHECK(std::strlen(text) < CChatPanel::UserChatBudget, "OnUserChat text of %zu bytes", std::strlen(text));
+        const ChatUser* user = panel_.FindUser(id);
+        FUZZ_CHECK(user != nullptr, "OnUserChat for unknown user %d", id);
+        FUZZ_CHECK(user->status != PlayerStatusChatMuted, "OnUserChat for a muted user");
+        pendingShown_ = id;
+    }
+    void OnUserChatShown(int id) override {
+        FUZZ_CHECK(panel_.FindUser(id) != nullptr, "OnUserChatShown for unknown user %d", id);
+        FUZZ_CHECK(pendingShown_ == 0 || pendingShown_ == id, "OnUserChatShown(%d) after OnUserChat(%d)", id,
+                   pendingShown_);
+        pendingShown_ = 0;
+    }
+    void OnSystemNotice(const char* text) override {
+        FUZZ_CHECK(text != nullptr, "OnSystemNotice without text");
+        FUZZ_CHECK(std::strlen(text) < CChatPanel::TextBudget, "notice of %zu bytes", std::strlen(text));
+    }
+
+private:
+    CChatPanel& panel_;
+    int pendingShown_ = 0;
+};
+
+PlayerInfo User(int id, int flags, int status, const char* name, bool fillName) {
+    PlayerInfo p;
+    std::memset(&p, 0, sizeof p);
+    p.id = id;
+    p.flags = flags;
+    p.status = static_cast<uint8_t>(status);
+    if (fillName)
+        std::memset(p.name, 'N', sizeof p.name); // no terminator inside the field
+    else
+        std::memcpy(p.name, name, std::strlen(name));
+    return p;
+}
+
+// Exactly the bytes of the packet in a buffer of their own size.
+void SendBytes(CChatPanel& panel, const std::vector<uint8_t>& bytes, int length) {
+    if (bytes.empty()) {
+        panel.HandlePacket(length, nullptr);
+        return;
+    }
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[bytes.size()]);
+    std::memcpy(buffer.get(), bytes.data(), bytes.size());
+    panel.HandlePacket(length, buffer.get());
+}
+
+void Paint(CChatPanel& panel, FuzzHost& host) {
+    host.NewFrame();
+    int target = 0;
+    host.expectedTarget = &target;
+    panel.Paint(&target);
+}
+
+void Click(CChatPanel& panel, FuzzHost& host, FuzzInput& in) {
+    const uint8_t which = in.Byte();
+    const int opened = OpenedLinkCount();
+    switch (which % 4) {
+    case 0:
+        for (const FuzzZone& z : host.zones)
+            panel.OpenLink(z.ownerId, z.payload);
+        break;
+    case 1:
+        for (const FuzzZone& z : host.oldZones)
+            panel.OpenLink(z.ownerId, z.payload);
+        break;
+    case 2: {
+        // Made-up payloads: a foreign string, addresses near real ones, plain numbers.
+        static const CString foreign("javascript:alert(1)");
+        panel.OpenLink(7, reinterpret_cast<intptr_t>(&foreign));
+        const intptr_t base = host.zones.empty() ? 0 : host.zones.front().payload;
+        panel.OpenLink(7, base + 1);
+        panel.OpenLink(7, base - static_cast<intptr_t>(sizeof(CString)));
+        panel.OpenLink(7, static_cast<intptr_t>(in.Raw32()));
+        panel.OpenLink(in.Int(), base);
+        break;
+    }
+    default:
+        // Straight after a paint every zone is current: a click on one opens its link.
+        Paint(panel, host);
+        if (!host.zones.empty()) {
+            const FuzzZone& z = host.zones[in.Byte() % host.zones.size()];
+            panel.OpenLink(z.ownerId, z.payload);
+            FUZZ_CHECK(z.ownerId != 7 || OpenedLinkCount() == opened + 1, "a current link zone opened nothing");
+        }
+    }
+}
+
+// A well-formed packet of a chosen kind, so that every kind is reached quickly.
+std::vector<uint8_t> BuildPacket(FuzzInput& in) {
+    static const int senders[] = {1, 2, 3, 4, 5, 9, GlobalAdminSenderId, 0};
+    const int sender = senders[in.Byte() % 8];
+    static const uint8_t chatFlags[] = {0x01, 0x50, 0x40, 0x41, 0x00, 0x11, 0xFF, 0x51};
+    const uint8_t flags = chatFlags[in.Byte() % 8];
+    const uint8_t mode = in.Byte();
+    const std::string text = in.Text(300);
+    const std::string name = in.Text(30);
+    std::vector<uint8_t> out(11 + text.size() + 1 + 21 + 4);
+    const int n = WriteChatPacket(out.data(), static_cast<int>(out.size()), sender, flags, mode & 3 ? 0 : 1,
+                                  (mode >> 2) & 1, text.c_str(), name.c_str());
+    FUZZ_CHECK(n == static_cast<int>(out.size()), "WriteChatPacket wrote %d of %zu", n, out.size());
+    // Sometimes cut short: inside the name, inside the text, or before the terminator.
+    if (mode & 0x10) out.resize(out.size() - (in.Byte() % out.size()));
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    InstallShellCapture();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzInput in(data, size);
+    const uint8_t settings = in.Byte();
+    DrawRegistry::ResetForTesting();
+    FuzzHost host;
+    host.failMask = settings & 0x1F;
+    {
+        CChatPanel panel;
+        CheckingListener listener(panel);
+        ChatChecker checker;
+        FUZZ_CHECK(panel.Init(&host, &host) == 1, "Init failed");
+        panel.SetPanelId(7);
+        RECT rect = (settings & 0x20) ? in.Rect() : RECT{10, 20, 250, 220};
+        panel.SetRect(&rect);
+        panel.SetAnnouncementCapacity((settings & 0x40) ? in.Int() : 2);
+        RECT track{100, 100, 12, 300};
+        panel.SetTrackRect(&track);
+        panel.SetActive(1);
+        panel.SetSelfId(2);
+        panel.SetListener(&listener);
+        checker.Resync(panel);
+
+        const PlayerInfo users[] = {
+            User(1, 0, 0, "plain", false),
+            User(2, PlayerAdmin, 0, "admin", false),
+            User(3, PlayerVip, PlayerStatusChatMuted, "vip", false),
+            User(4, PlayerAdmin | PlayerVip, 0, "", true),
+            User(0, 0, 0, "nobody", false),
+        };
+        for (const PlayerInfo& u : users)
+            panel.UpdateUser(&u);
+
+        int steps = 0;
+        int paintBudget = 2500; // enough for every announcement to run out once
+        while (!in.Empty() && steps++ < 200) {
+            const uint8_t op = in.Byte();
+            switch (op % 10) {
+            case 0:
+            case 1: { // raw bytes with their own length, or a length that is shorter or not positive
+                const size_t n = in.U16() % 700;
+                std::vector<uint8_t> bytes = in.Bytes(n);
+                int length = static_cast<int>(bytes.size());
+                if (op & 0x10) length = in.Range(-2, length);
+                SendBytes(panel, bytes, length);
+                break;
+            }
+            case 2:
+            case 3: {
+                std::vector<uint8_t> bytes = BuildPacket(in);
+                SendBytes(panel, bytes, static_cast<int>(bytes.size()));
+                break;
+            }
+            case 4:
+                Paint(panel, host);
+                break;
+            case 5: { // many paints: announcements age and leave
+                const int paints = 1 + in.Byte() * 8;
+                for (int i = 0; i < paints && paintBudget > 0; ++i, --paintBudget)
+                    Paint(panel, host);
+                break;
+            }
+            case 6:
+                if (op & 0x10)
+                    panel.ScrollUp();
+                else
+                    panel.ScrollDown();
+                break;
+            case 7:
+                panel.SetThumbPos(in.Int());
+                break;
+            case 8:
+                Click(panel, host, in);
+                break;
+            default: {
+                ChatMessage m;
+                std::memset(&m, 0, sizeof m);
+                m.marker = 1;
+                m.kind = in.Range(-1, 5);
+                m.flags = in.Byte();
+                std::vector<uint8_t> text = in.Bytes(sizeof m.text); // may fill the field without a terminator
+                if (!text.empty()) std::memcpy(m.text, text.data(), text.size());
+                panel.AddMessage(&m);
+            }
+            }
+            checker.Check(panel);
+        }
+        panel.Release();
+        FUZZ_CHECK(host.LiveImages() == 0, "%zu images not handed back", host.LiveImages());
+    }
+    DrawRegistry::ResetForTesting();
+    return 0;
+}
