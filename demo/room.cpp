@@ -158,6 +158,9 @@ void Room::Apply(const ScenarioEvent& e, double nowMs) {
         Wheel((r.left + r.right) / 2, (r.top + r.bottom) / 2, e.up, e.steps);
         break;
     }
+    case Command::Thumb:
+        scrollBar_.DragThumbTo(e.y);
+        break;
     case Command::Key:
         Key(e.key);
         break;

@@ -196,6 +196,10 @@ struct Parser {
             if (!r.AtEnd() && !ParseInt(r.Word(), 1, 1000, &e->steps)) return Fail("steps are 1 to 1000");
             return true;
         }
+        if (command == "thumb") {
+            e->command = Command::Thumb;
+            return Number(r, &e->y, "the thumb's y");
+        }
         if (command == "key") {
             e->command = Command::Key;
             e->key = r.Word();

@@ -19,6 +19,7 @@
 //   click list ROW | click X Y           a click on a list row's zone, or at a point
 //   doubleclick list ROW | doubleclick X Y
 //   wheel chat|list up|down [STEPS]      mouse wheel over a panel
+//   thumb Y                              drags the chat scroll bar's thumb to y (window pixels)
 //   key F1|F2|F3|F5|PageUp|PageDown      a key press (see the demo's help line)
 //   type TEXT                            puts TEXT into the text field
 //   enter                                sends the text field
@@ -45,6 +46,7 @@ enum class Command {
     Click,
     DoubleClick,
     Wheel,
+    Thumb,
     Key,
     Type,
     Enter,

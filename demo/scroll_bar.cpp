@@ -53,6 +53,16 @@ bool ScrollBar::MouseMove(int y) {
     return true;
 }
 
+void ScrollBar::DragThumbTo(int y) {
+    const int top = ThumbTop();
+    MouseDown((track_.left + track_.right) / 2, top + thumbHeight_ / 2);
+    // The grab point is the thumb's middle: aim the middle at the y the thumb stands for.
+    const int span = track_.bottom - track_.top;
+    const int travel = span - thumbHeight_;
+    if (span > 0) MouseMove(track_.top + (y - track_.top) * travel / span + thumbHeight_ / 2);
+    MouseUp();
+}
+
 bool ScrollBar::MouseUp() {
     const bool was = dragging_;
     dragging_ = false;

@@ -26,6 +26,8 @@ public:
     bool MouseMove(int y);
     bool MouseUp();
     bool Dragging() const { return dragging_; }
+    // A whole drag of the thumb to y, as the pointer would do it.
+    void DragThumbTo(int y);
     void Reset() { thumbY_ = track_.bottom; }
 
     void Draw(SdlHostRenderer& renderer) const;

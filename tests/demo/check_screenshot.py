@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from png_reader import read_png  # noqa: E402
 
 FRAMES = 720
+LATER_FRAMES = 1620
 
 # The badge colours scripts/make-badges.py draws.
 BADGES = {
@@ -138,6 +139,20 @@ def main():
             check(near(image.pixel(x, y), highlight), "row %d carries the selection highlight" % r)
         else:
             check(near(image.pixel(x, y), PANEL_BACKGROUND), "row %d has no highlight" % r)
+
+    # Later in the session (27 s, more than 1200 paints after the last announcement) the bands are gone
+    # and the history starts at the panel's top.
+    later = output.replace(".png", "-later.png")
+    run = subprocess.run([demo, "--headless", "--frames", str(LATER_FRAMES), "--screenshot", later],
+                         capture_output=True, text=True, timeout=100)
+    check(run.returncode == 0, "the demo runs on to %d frames" % LATER_FRAMES)
+    if os.path.exists(later):
+        image = read_png(later)
+        check(all(near(image.pixel(probe_x, y), PANEL_BACKGROUND) for y in range(chat[1] - 3, chat[1] + 2 * row)),
+              "the announcements have aged out: no band is left")
+        first_row = (chat[0], chat[1], chat[2], chat[1] + row)
+        check(count(image, first_row, lit) + count(image, first_row, lambda p: p in BADGES.values()) > 100,
+              "the history is drawn from the panel's top row")
 
     print("%d checks failed" % len(failures) if failures else "all checks passed")
     return 1 if failures else 0
