@@ -244,18 +244,19 @@ int Run(const Options& options) {
         if (!headless) SDL_StartTextInput();
         for (int frame = 0; frames < 0 || frame < frames; ++frame) {
             const double now = headless ? frame * FrameMs : static_cast<double>(SDL_GetTicks64() - start);
+            bool closing = false;
             if (!headless) {
                 SDL_Event e;
-                bool running = true;
-                while (running && SDL_PollEvent(&e))
-                    running = HandleEvent(e, room);
-                if (!running) break;
+                while (!closing && SDL_PollEvent(&e))
+                    closing = !HandleEvent(e, room);
+                // Closing without --frames: the frame drawn now is the one a --screenshot keeps.
+                if (closing && (frames > 0 || options.screenshot.empty())) break;
             }
             while (const demo::ScenarioEvent* event = player.Next(now))
                 room.Apply(*event, now);
             canvas->Clear(0x1B, 0x22, 0x30);
             room.Paint(now);
-            const bool last = frames > 0 && frame == frames - 1;
+            const bool last = closing || (frames > 0 && frame == frames - 1);
             const std::string shot =
                 !options.screenshot.empty() ? options.screenshot : (headless ? "roompanels-demo.png" : "");
             if (last && !shot.empty()) {
@@ -269,6 +270,7 @@ int Run(const Options& options) {
                 }
             }
             canvas->Present();
+            if (closing) break;
             if (!headless) {
                 // About 60 frames a second, also where the renderer does not wait for the display.
                 const Uint64 due = start + static_cast<Uint64>((frame + 1) * FrameMs);
