@@ -1,0 +1,416 @@
+// Sessions: a byte stream read as a sequence of facade, chat panel and player list calls with their
+// arguments: records of arbitrary bytes, rectangles of any sign and size, pointer events, AddText
+// with lengths that lie, OpenLink with made-up payloads, SetThumbPos on any track, capacity changes,
+// Clear, Release and second Inits, on either level. After every call the chat panel's invariants
+// hold (counts within their stores, visibleRows equal to the rows the announcements leave), the
+// list reports only players it holds, every image is handed back by the end, and every opened link
+// is a web address.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "boundary/draw_registry.h"
+#include "chat/chat_panel.h"
+#include "chat_checks.h"
+#include "common/module_directory.h"
+#include "fuzz_host.h"
+#include "roompanels/roompanels.h"
+
+namespace {
+
+struct Session;
+
+// Swaps nothing itself: checks the two records and, as a host may, changes the list from inside.
+class SwapHandler : public ISwapHandler {
+public:
+    void OnSwap(PlayerInfo* own, PlayerInfo* target) override;
+    Session* session = nullptr;
+    int action = 0;
+};
+
+class Listener : public IChatListener {
+public:
+    void OnUserChat(int, const char* text) override {
+        FUZZ_CHECK(text && std::strlen(text) < CChatPanel::UserChatBudget, "user chat text too long");
+    }
+    void OnUserChatShown(int) override {}
+    void OnSystemNotice(const char* text) override {
+        FUZZ_CHECK(text && std::strlen(text) < CChatPanel::TextBudget, "notice too long");
+    }
+};
+
+struct Session {
+    FuzzHost host;
+    IPanelPair* pair = nullptr;
+    ChatChecker checker;
+    CChatPanel* checkedPanel = nullptr;
+    std::set<int> players; // ids the list should hold
+    int selfId = 0;
+    SwapHandler swap;
+    Listener listener;
+    int paintBudget = 2500;  // enough for announcements to run out, not so many that a run crawls
+
+    CChatPanel* Chat() { return pair ? static_cast<CChatPanel*>(pair->GetChatPanel()) : nullptr; }
+    IPlayerList* List() { return pair ? pair->GetPlayerList() : nullptr; }
+    void Resync() {
+        checkedPanel = Chat();
+        if (checkedPanel) checker.Resync(*checkedPanel);
+    }
+    void Paint(bool chat) {
+        host.NewFrame();
+        int target = 0;
+        host.expectedTarget = &target;
+        if (chat && Chat()) Chat()->Paint(&target);
+        if (!chat && List()) List()->Paint(&target);
+    }
+    void Check() {
+        CChatPanel* chat = Chat();
+        if (chat != checkedPanel) Resync(); // a new panel after Init
+        if (chat) checker.Check(*chat);
+        if (IPlayerList* list = List()) {
+            for (int row = -1; row <= 8; ++row) {
+                const int id = list->GetPlayerIdAt(row);
+                FUZZ_CHECK(id == 0 || players.count(id), "row %d shows id %d, which the list does not hold", row, id);
+            }
+        }
+    }
+};
+
+void SwapHandler::OnSwap(PlayerInfo* own, PlayerInfo* target) {
+    FUZZ_CHECK(own && target, "OnSwap without both records");
+    FUZZ_CHECK(own->id == session->selfId, "OnSwap own id %d, self %d", own->id, session->selfId);
+    FUZZ_CHECK(session->players.count(target->id), "OnSwap target %d not held", target->id);
+    IPlayerList* list = session->List();
+    if (!list) return;
+    switch (action % 4) {
+    case 1:
+        session->players.erase(target->id);
+        list->RemovePlayer(target->id); // target is gone from here on
+        break;
+    case 2: {
+        PlayerInfo copy = *own;
+        copy.score += 1;
+        list->UpdatePlayer(&copy);
+        break;
+    }
+    case 3:
+        list->Clear(), session->players.clear();
+        break;
+    default:
+        break;
+    }
+}
+
+std::unique_ptr<char[]> HeapText(const std::string& text) {
+    std::unique_ptr<char[]> copy(new char[text.size() + 1]);
+    std::memcpy(copy.get(), text.data(), text.size());
+    copy[text.size()] = '\0';
+    return copy;
+}
+
+void Step(Session& s, FuzzInput& in) {
+    IPanelPair* pair = s.pair;
+    CChatPanel* chat = s.Chat();
+    IPlayerList* list = s.List();
+    const uint8_t op = in.Byte();
+    switch (op % 44) {
+    // ---- facade
+    case 0: {
+        const uint8_t which = in.Byte();
+        pair->Init((which & 1) ? &s.host : nullptr, (which & 2) ? &s.host : nullptr);
+        if ((which & 3) == 3) {
+            s.players.clear();
+            s.selfId = 0;
+        }
+        break;
+    }
+    case 1:
+        pair->Release();
+        s.players.clear();
+        break;
+    case 2: {
+        const PlayerInfo p = ReadPlayer(in);
+        pair->UpdateUser(&p);
+        if (chat && list && p.id != 0) s.players.insert(p.id);
+        break;
+    }
+    case 3: {
+        const int id = in.Range(-1, 6);
+        pair->RemoveUser(id);
+        if (chat && list) s.players.erase(id);
+        break;
+    }
+    case 4:
+        pair->SetChatPanelId(in.Range(0, 3));
+        break;
+    case 5:
+        pair->SetListIdentity(in.Range(0, 3), in.Int());
+        break;
+    case 6: {
+        const RECT r = in.Rect();
+        pair->SetChatRect(in.Byte() == 0xFF ? nullptr : &r);
+        s.Resync();
+        break;
+    }
+    case 7: {
+        const RECT r = in.Rect();
+        pair->SetListRect(&r);
+        break;
+    }
+    case 8:
+        pair->SetAllowBothActive(in.Int());
+        break;
+    case 9:
+        if (chat && list) pair->SetActive(in.Range(-1, 4), in.Int());
+        break;
+    case 10:
+        if (chat && list) pair->IsActive(in.Range(-1, 4));
+        break;
+    case 11:
+        pair->ScrollUp(in.Range(-1, 4));
+        break;
+    case 12:
+        pair->ScrollDown(in.Range(-1, 4));
+        break;
+    case 13:
+    case 14: { // AddText with a length that may not match the text
+        if (!chat) break;
+        const std::string text = in.Text(400);
+        const uint8_t how = in.Byte();
+        int length = static_cast<int>(text.size());
+        if (how & 1) length = in.Int();
+        std::unique_ptr<char[]> heap = HeapText(text);
+        pair->AddText((how & 0x80) ? nullptr : heap.get(), length, in.Int());
+        break;
+    }
+    case 15:
+        s.selfId = in.Range(0, 6);
+        pair->SetSelfId(s.selfId);
+        break;
+    case 16:
+        pair->Clear();
+        s.players.clear();
+        s.Resync();
+        break;
+    // ---- chat panel
+    case 17: {
+        if (!chat) break;
+        ChatMessage m;
+        std::memset(&m, 0, sizeof m);
+        m.marker = in.Int();
+        m.kind = in.Range(-2, 6);
+        m.flags = in.Int();
+        const std::vector<uint8_t> text = in.Bytes(sizeof m.text); // may hold no terminator
+        if (!text.empty()) std::memcpy(m.text, text.data(), text.size());
+        chat->AddMessage(in.Byte() == 0xFF ? nullptr : &m);
+        break;
+    }
+    case 18:
+    case 19: {
+        if (!chat) break;
+        const size_t n = in.U16() % 600;
+        std::vector<uint8_t> bytes = in.Bytes(n);
+        if (bytes.size() > 7 && (op & 0x40)) bytes[5] = 0x01, bytes[6] = 0; // a user chat line, mostly
+        int length = static_cast<int>(bytes.size());
+        if (op & 0x80) length = in.Range(-2, length);
+        std::unique_ptr<uint8_t[]> buffer(new uint8_t[bytes.size() + 1]);
+        if (!bytes.empty()) std::memcpy(buffer.get(), bytes.data(), bytes.size());
+        chat->HandlePacket(length, bytes.empty() ? nullptr : buffer.get());
+        break;
+    }
+    case 20:
+        if (chat) chat->SetAnnouncementCapacity(in.Int());
+        break;
+    case 21: {
+        if (!chat) break;
+        const RECT r = in.Rect();
+        chat->SetTrackRect(in.Byte() == 0xFF ? nullptr : &r);
+        break;
+    }
+    case 22:
+        if (chat) chat->SetThumbPos(in.Int());
+        break;
+    case 23: { // clicks: zones of this and earlier frames, and made-up payloads
+        if (!chat) break;
+        static const CString foreign("file:///etc/passwd");
+        const uint8_t how = in.Byte();
+        if (how & 1)
+            for (const FuzzZone& z : s.host.zones)
+                chat->OpenLink(z.ownerId, z.payload);
+        if (how & 2)
+            for (const FuzzZone& z : s.host.oldZones)
+                chat->OpenLink(z.ownerId, z.payload);
+        chat->OpenLink(in.Range(0, 3), reinterpret_cast<intptr_t>(&foreign));
+        chat->OpenLink(in.Range(0, 3), static_cast<intptr_t>(in.Raw32()));
+        break;
+    }
+    case 24:
+    case 25:
+        s.Paint(true);
+        break;
+    case 26: {
+        const int paints = 1 + in.Byte() * 6;
+        for (int i = 0; i < paints; ++i)
+            s.Paint(true);
+        break;
+    }
+    case 27:
+        if (chat) chat->SetActive(in.Int());
+        break;
+    case 28:
+        if (chat) (op & 0x40) ? chat->ScrollUp() : chat->ScrollDown();
+        break;
+    case 29: {
+        if (!chat) break;
+        const RECT r = in.Rect();
+        chat->SetRect(in.Byte() == 0xFF ? nullptr : &r);
+        RECT out;
+        chat->GetRect(&out);
+        chat->GetAuxRect(&out);
+        FUZZ_CHECK(out.left == 0 && out.top == 0 && out.right == 0 && out.bottom == 0, "aux rect is not zero");
+        s.Resync();
+        break;
+    }
+    case 30:
+        if (chat) chat->SetListener((op & 0x40) ? nullptr : &s.listener);
+        break;
+    case 31:
+        if (!chat) break;
+        if (op & 0x40) {
+            chat->RemoveUser(in.Range(-1, 6));
+        } else {
+            const PlayerInfo p = ReadPlayer(in);
+            chat->UpdateUser(&p);
+        }
+        break;
+    case 32: // the chat panel's own Release and Init, while the facade still holds it
+        if (!chat) break;
+        if (op & 0x40)
+            chat->Release();
+        else
+            chat->Init(&s.host, (op & 0x80) ? nullptr : &s.host);
+        break;
+    case 33:
+        if (chat) {
+            chat->Clear();
+            s.Resync();
+        }
+        break;
+    case 34:
+        if (chat) chat->SetBanner(in.Int(), "banner"), chat->SetReserved(in.Int()), chat->SetPanelId(in.Range(0, 3));
+        break;
+    // ---- player list
+    case 35: {
+        if (!list) break;
+        const PlayerInfo p = ReadPlayer(in);
+        list->UpdatePlayer(&p);
+        if (p.id != 0) s.players.insert(p.id);
+        break;
+    }
+    case 36: {
+        if (!list) break;
+        const int id = in.Range(-1, 6);
+        list->RemovePlayer(id);
+        s.players.erase(id);
+        break;
+    }
+    case 37:
+        s.Paint(false);
+        break;
+    case 38: { // pointer events on this frame's zones or anywhere
+        if (!list) break;
+        PointerEvent e;
+        e.kind = in.Range(-1, 3);
+        e.reserved = in.Int();
+        e.payload = (in.Bool() && !s.host.zones.empty())
+                        ? static_cast<int32_t>(s.host.zones[in.Byte() % s.host.zones.size()].payload)
+                        : in.Int();
+        s.swap.action = in.Byte();
+        list->HandlePointer(in.Byte() == 0xFF ? nullptr : &e);
+        break;
+    }
+    case 39:
+        if (list) (op & 0x40) ? list->ScrollUp() : list->ScrollDown();
+        break;
+    case 40:
+        if (list) list->SetColumn(in.Int(), in.Int(), in.Int(), in.Int());
+        break;
+    case 41:
+        if (!list) break;
+        if (op & 0x40) {
+            list->Clear();
+            s.players.clear();
+        } else {
+            list->SetActive(in.Int());
+        }
+        break;
+    case 42:
+        if (list) list->SetSwapHandler((op & 0x40) ? nullptr : &s.swap);
+        break;
+    default: // the list's own Release and Init
+        if (!list) break;
+        if (op & 0x40) {
+            list->Release();
+            s.players.clear();
+        } else {
+            list->Init(&s.host, &s.host);
+        }
+        break;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    InstallShellCapture();
+    // A rank table next to the executable, so that the list's rank column has titles to show.
+    const std::string path = std::string(GetModuleDirectory().GetString()) + "rank.ini";
+    if (access(path.c_str(), F_OK) != 0) {
+        if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+            std::fputs("Ranks=3\nnovice=0\nexpert=1000\n\xb8\xdf\xca\xd6=500\n", f);
+            std::fclose(f);
+        }
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzInput in(data, size);
+    DrawRegistry::ResetForTesting();
+    {
+        Session s;
+        s.swap.session = &s;
+        s.host.failMask = in.Byte();
+        s.pair = CreateOldMjVARO();
+        FUZZ_CHECK(s.pair != nullptr, "factory returned null");
+        FUZZ_CHECK(s.pair->Init(&s.host, &s.host) == 1, "Init failed");
+        // The host's usual set-up; the steps then change any of it.
+        const RECT chatRect{0, 0, 240, 200}, listRect{250, 0, 450, 200};
+        s.pair->SetChatRect(&chatRect);
+        s.pair->SetListRect(&listRect);
+        s.pair->SetChatPanelId(1);
+        s.pair->SetListIdentity(2, 100);
+        s.pair->GetChatPanel()->SetListener(&s.listener);
+        s.pair->GetPlayerList()->SetSwapHandler(&s.swap);
+        s.pair->GetPlayerList()->SetColumn(ColumnName, 260, 2, 1);
+        s.pair->GetPlayerList()->SetColumn(ColumnRankTitle, 360, 2, 1);
+        s.pair->SetActive(TargetBoth, 1);
+        s.Resync();
+
+        int steps = 0;
+        while (!in.Empty() && steps++ < 300) {
+            Step(s, in);
+            s.Check();
+        }
+        delete s.pair;
+        FUZZ_CHECK(s.host.LiveImages() == 0, "%zu images not handed back", s.host.LiveImages());
+    }
+    DrawRegistry::ResetForTesting();
+    return 0;
+}
