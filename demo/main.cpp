@@ -278,6 +278,7 @@ int Run(const Options& options) {
                 if (due > t) SDL_Delay(static_cast<Uint32>(due - t));
             }
         }
+        std::printf("roompanels-demo: session: %s\n", room.Summary().c_str());
     }
     canvas.reset();
     TTF_Quit();

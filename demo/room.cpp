@@ -174,6 +174,16 @@ void Room::Apply(const ScenarioEvent& e, double nowMs) {
     }
 }
 
+std::string Room::Summary() const {
+    auto self = players_.find(selfId_);
+    return "players=" + std::to_string(players_.size()) +
+           " self_seat=" + std::to_string(self == players_.end() ? 0 : self->second.extraNumber) +
+           " swaps=" + std::to_string(swaps_) + " chat_shown=" + std::to_string(chatLinesShown_) +
+           " history=" + std::to_string(chat_ ? chat_->GetHistoryCount() : 0) +
+           " announcements=" + std::to_string(chat_ ? chat_->GetAnnouncementCount() : 0) +
+           " links_clicked=" + std::to_string(linksClicked_);
+}
+
 void Room::OnUserChat(int id, const char* text) {
     if (!text) return;
     SetStatus("OnUserChat: " + NameOf(id) + " says \"" + WithoutColourTags(GbkToUtf8(text, std::strlen(text))) + "\"");

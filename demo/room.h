@@ -45,6 +45,10 @@ public:
     void Backspace();
     void Send();
 
+    // One line about the session so far, for scripts: players, seat of the local user, swaps, chat
+    // lines shown, history lines, announcements, links clicked.
+    std::string Summary() const;
+
     // IChatListener
     void OnUserChat(int id, const char* text) override;
     void OnUserChatShown(int id) override;

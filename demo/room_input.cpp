@@ -36,7 +36,9 @@ void Room::ClickAt(int x, int y, int clicks) {
         const int row = static_cast<int>(zone->payload) - layout::ListZoneBase;
         selectedRow_ = row;
         selectedId_ = list_->GetPlayerIdAt(row);
-        if (clicks < 2) SetStatus("Selected row " + std::to_string(row) + ": " + NameOf(selectedId_) + ".");
+        if (clicks < 2)
+            SetStatus("Selected row " + std::to_string(row) + ": " +
+                      (selectedId_ ? NameOf(selectedId_) : std::string("an empty row")) + ".");
         // The swap handler may run inside this call; nothing of the event is used after it.
         list_->HandlePointer(&event);
     }

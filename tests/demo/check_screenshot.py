@@ -59,6 +59,23 @@ def count(image, box, test):
     return sum(1 for _, _, p in image.pixels(*box) if test(p))
 
 
+def session_of(stdout):
+    """The demo's closing 'session:' line as a dict of numbers."""
+    for line in stdout.splitlines():
+        if "session:" in line:
+            return {k: int(v) for k, v in (item.split("=") for item in line.split("session:")[1].split())}
+    return {}
+
+
+def count_events(scenario, seconds, commands):
+    n = 0
+    for line in open(scenario, encoding="utf-8"):
+        m = re.match(r"\s*([\d.]+)\s+(\w+)", line)
+        if m and float(m.group(1)) <= seconds and m.group(2) in commands:
+            n += 1
+    return n
+
+
 def selected_row(scenario, seconds):
     """The row of the last 'click list N' before the screenshot."""
     row = None
@@ -80,6 +97,15 @@ def main():
     check(os.path.abspath(output) in run.stdout, "the demo prints where the screenshot is")
     if not os.path.exists(output):
         return 1
+    # What the host saw: the double click swapped seats, every chat line (the typed one too) was shown.
+    session = session_of(run.stdout)
+    scenario = os.path.join(os.path.dirname(os.path.abspath(demo)), "scenario.txt")
+    expected_chat = count_events(scenario, FRAMES / 60.0, ("chat", "enter"))
+    check(session.get("swaps") == 1 and session.get("self_seat") == 2,
+          "the scripted double click swapped the local user into seat 2 (%s)" % session)
+    check(session.get("chat_shown") == expected_chat,
+          "all %d chat lines, the typed one included, reached the history" % expected_chat)
+    check(session.get("players") == 8 and session.get("announcements") == 2, "eight players, two announcements")
     image = read_png(output)
     width, height = layout["window"]
     check((image.width, image.height) == (width, height), "the screenshot is %dx%d" % (width, height))
@@ -128,7 +154,6 @@ def main():
     check(count(image, history, lambda p: p == BADGES["gamevip"]) >= 40, "VIP badges are drawn in the chat history")
 
     # The selection highlight on the clicked row, and only there.
-    scenario = os.path.join(os.path.dirname(os.path.abspath(demo)), "scenario.txt")
     chosen = selected_row(scenario, FRAMES / 60.0)
     check(chosen is not None, "the scenario clicks a list row before the screenshot")
     highlight = blend(PANEL_BACKGROUND, HIGHLIGHT, HIGHLIGHT_ALPHA)
@@ -146,6 +171,7 @@ def main():
     run = subprocess.run([demo, "--headless", "--frames", str(LATER_FRAMES), "--screenshot", later],
                          capture_output=True, text=True, timeout=100)
     check(run.returncode == 0, "the demo runs on to %d frames" % LATER_FRAMES)
+    check(session_of(run.stdout).get("announcements") == 0, "no announcement is left at %d frames" % LATER_FRAMES)
     if os.path.exists(later):
         image = read_png(later)
         check(all(near(image.pixel(probe_x, y), PANEL_BACKGROUND) for y in range(chat[1] - 3, chat[1] + 2 * row)),
