@@ -6,7 +6,7 @@ set -euo pipefail
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 
-want=(cmake g++ clang ninja-build libgtest-dev googletest libbenchmark-dev valgrind
+want=(cmake g++ clang libclang-rt-14-dev ninja-build libgtest-dev googletest libbenchmark-dev valgrind
       g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 locales
       libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-wqy-microhei libpango1.0-dev
       xvfb xauth pkg-config)
