@@ -54,7 +54,7 @@ struct Session {
     int selfId = 0;
     SwapHandler swap;
     Listener listener;
-    int paintBudget = 2500;  // enough for announcements to run out, not so many that a run crawls
+    int paintBudget = 2500; // enough for announcements to run out, not so many that a run crawls
 
     CChatPanel* Chat() { return pair ? static_cast<CChatPanel*>(pair->GetChatPanel()) : nullptr; }
     IPlayerList* List() { return pair ? pair->GetPlayerList() : nullptr; }

@@ -7,11 +7,11 @@
 #include <cstring>
 
 enum MessageKind : int32_t {
-    MessagePlain = 0,               // history, no links
-    MessageAnnouncement = 1,        // announcement; flags bit 0x40 gives the administrator badge
-    MessageGlobalAnnouncement = 2,  // announcement with the special sender's badge
-    MessageSystem = 3,              // history with the system badge, links shown
-    MessageAdmin = 4,               // history with the administrator badge, no links
+    MessagePlain = 0,              // history, no links
+    MessageAnnouncement = 1,       // announcement; flags bit 0x40 gives the administrator badge
+    MessageGlobalAnnouncement = 2, // announcement with the special sender's badge
+    MessageSystem = 3,             // history with the system badge, links shown
+    MessageAdmin = 4,              // history with the administrator badge, no links
 };
 
 // 268 bytes. A new message is all zeros with marker 1. text is read only inside its 256 bytes.
@@ -71,7 +71,8 @@ inline int WriteChatPacket(unsigned char* out, int capacity, int32_t senderId, i
     const size_t total = ChatPacketText + n + 1 + ChatPacketSenderNameSize + ChatPacketTrailerSize;
     if (!out || capacity < 0 || total > static_cast<size_t>(capacity)) return 0;
     std::memset(out, 0, total);
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(static_cast<uint32_t>(senderId) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<unsigned char>(static_cast<uint32_t>(senderId) >> (8 * i));
     out[ChatPacketChatFlags] = static_cast<unsigned char>(chatFlags);
     out[ChatPacketNoticeFlag] = static_cast<unsigned char>(noticeFlag);
     out[ChatPacketBroadcastFlag] = static_cast<unsigned char>(broadcastFlag);

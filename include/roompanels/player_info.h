@@ -9,12 +9,12 @@
 #include <cstdint>
 
 struct PlayerInfo {
-    int32_t id;             // 0 means no player
+    int32_t id; // 0 means no player
     uint8_t reserved4[2];
-    char name[26];          // zero-terminated GBK; the component reads it only inside these 26 bytes
-    int32_t flags;          // PlayerVip, PlayerAdmin
+    char name[26]; // zero-terminated GBK; the component reads it only inside these 26 bytes
+    int32_t flags; // PlayerVip, PlayerAdmin
     uint8_t reserved36[5];
-    uint8_t status;         // 6: the user's chat is not passed to the host's chat listener
+    uint8_t status; // 6: the user's chat is not passed to the host's chat listener
     uint8_t reserved42[10];
     int32_t score;
     int32_t extraNumber;

@@ -12,7 +12,7 @@ CString& ModuleDirectoryCache() {
 CString GetModuleDirectory() {
     CString& cache = ModuleDirectoryCache();
     if (cache.IsEmpty()) {
-        char path[261] = {};  // a full file name of at most 260 bytes and the terminator
+        char path[261] = {}; // a full file name of at most 260 bytes and the terminator
         const int length = platform::GetExecutablePath(path, static_cast<int>(sizeof(path)));
         int keep = 0;
         for (int i = 0; i < length; ++i)

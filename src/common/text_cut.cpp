@@ -13,6 +13,7 @@ int CutToCharBoundary(const CString& text, int n) { return CutToCharBoundary(tex
 int BoundedLength(const char* field, int size) {
     if (!field) return 0;
     int n = 0;
-    while (n < size && field[n] != '\0') ++n;
+    while (n < size && field[n] != '\0')
+        ++n;
     return n;
 }
