@@ -23,7 +23,6 @@ fi
 
 # The allocation-counting tests replace operator new in the test programs; valgrind leaves those
 # replacements in place (nouserintercepts) and still watches the allocations they make.
-supp=$(realpath scripts/memcheck.supp)
 logs=$build/memcheck
 mkdir -p "$logs"
 status=0
@@ -33,7 +32,7 @@ for p in "${programs[@]}"; do
     # From the program's own folder, as CTest runs it (the data files sit beside it).
     if (cd "$(dirname "$p")" && valgrind --error-exitcode=1 --leak-check=full \
         --errors-for-leak-kinds=definite,indirect --show-leak-kinds=definite,indirect \
-        --soname-synonyms=somalloc=nouserintercepts --suppressions="$supp" \
+        --soname-synonyms=somalloc=nouserintercepts \
         --log-file="$log" "./$name" >"$log.out" 2>&1); then
         summary=$(grep -E 'ERROR SUMMARY' "$log" | tail -n 1 | sed 's/^==[0-9]*== //')
         echo "-- $name: $summary"

@@ -37,6 +37,8 @@ struct MissingHostRow {
     bool renderer, sink;
 };
 
+void PrintTo(const MissingHostRow& row, std::ostream* out) { *out << row.name; }
+
 const MissingHostRow missingHostRows[] = {
     {"NullSink", true, false},
     {"NullRenderer", false, true},

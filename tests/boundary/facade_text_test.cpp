@@ -27,6 +27,8 @@ struct TextRow {
     std::string shown;
 };
 
+void PrintTo(const TextRow& row, std::ostream* out) { *out << row.name; }
+
 const TextRow textRows[] = {
     {"ShortText", "hello", true, 5, "hello"},
     {"Length255KeepsWhatTheStoreKeeps", std::string(255, 'a'), true, 255, std::string(253, 'a')},

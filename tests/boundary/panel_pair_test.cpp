@@ -20,6 +20,8 @@ struct SetActiveRow {
     int chatAfter, listAfter;
 };
 
+void PrintTo(const SetActiveRow& row, std::ostream* out) { *out << row.name; }
+
 const SetActiveRow setActiveRows[] = {
     {"ChatOnTurnsListOff", 0, TargetChat, 1, 0, 1, 1, 0},
     {"ChatOnKeepsOnValue", 0, TargetChat, 7, 0, 1, 7, 0},
@@ -68,6 +70,8 @@ struct IsActiveRow {
     int expected;
 };
 
+void PrintTo(const IsActiveRow& row, std::ostream* out) { *out << row.name; }
+
 const IsActiveRow isActiveRows[] = {
     {"ChatGivesItsValueUnchanged", 7, 0, TargetChat, 7}, {"ChatInactive", 0, 1, TargetChat, 0},
     {"ListGivesItsValueUnchanged", 0, 5, TargetList, 5}, {"ListInactive", 1, 0, TargetList, 0},
@@ -106,6 +110,8 @@ struct ScrollRow {
     int chatActive, listActive;
     bool chatMoves, listMoves;
 };
+
+void PrintTo(const ScrollRow& row, std::ostream* out) { *out << row.name; }
 
 const ScrollRow scrollRows[] = {
     {"Chat", TargetChat, 0, 0, true, false},

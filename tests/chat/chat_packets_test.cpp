@@ -318,6 +318,8 @@ struct StripRow {
     const char* out;
 };
 
+void PrintTo(const StripRow& row, std::ostream* out) { *out << row.name; }
+
 const StripRow stripRows[] = {
     {"TaggedLink", "see /<e0001x>here</e> now", "see here now"},
     {"CloseWithoutOpen", "a > b </e", "a > b </e"},

@@ -154,6 +154,8 @@ struct NameRow {
     std::string kept;
 };
 
+void PrintTo(const NameRow& row, std::ostream* out) { *out << row.name; }
+
 const NameRow nameRows[] = {
     {"Short", "alice", "alice"},
     {"Exactly22", std::string(22, 'n'), std::string(22, 'n')},

@@ -46,6 +46,8 @@ struct ThumbRow {
     int firstRow;
 };
 
+void PrintTo(const ThumbRow& row, std::ostream* out) { *out << row.name; }
+
 const ThumbRow thumbRows[] = {
     {"SnapsUp", 30, 157, 160, 6},        {"HalfWayGoesDown", 30, 155, 150, 5},
     {"BelowTheTrack", 30, 350, 300, 20}, {"AboveTheTrack", 30, 50, 100, 0},
@@ -77,6 +79,8 @@ struct TrackRow {
     int y;
     int thumb;
 };
+
+void PrintTo(const TrackRow& row, std::ostream* out) { *out << row.name; }
 
 // Tracks of no height, or upside down (bottom above top): the view goes to the top.
 const TrackRow degenerateTracks[] = {

@@ -16,6 +16,8 @@ struct KindRow {
     int historyFlags; // parse flags of the history line, when one is stored
 };
 
+void PrintTo(const KindRow& row, std::ostream* out) { *out << row.name; }
+
 const KindRow kindRows[] = {
     {"Plain", MessagePlain, 0, {"text"}, {}, 5},
     {"PlainIgnoresFlags", MessagePlain, 0x40, {"text"}, {}, 5},
@@ -78,6 +80,8 @@ struct BudgetRow {
     std::string text;
     std::string stored;
 };
+
+void PrintTo(const BudgetRow& row, std::ostream* out) { *out << row.name; }
 
 const BudgetRow budgetRows[] = {
     {"Short", "abc", "abc"},
@@ -162,6 +166,8 @@ struct CapacityRow {
     int added;
     int kept;
 };
+
+void PrintTo(const CapacityRow& row, std::ostream* out) { *out << row.name; }
 
 const CapacityRow capacityRows[] = {
     {"ZeroCountsAsOne", 0, 3, 1}, {"NegativeCountsAsOne", -5, 2, 1},      {"One", 1, 2, 1},

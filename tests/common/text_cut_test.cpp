@@ -13,6 +13,8 @@ struct CutCase {
     int expected;
 };
 
+void PrintTo(const CutCase& c, std::ostream* out) { *out << c.name; }
+
 // "\xC4\xE3" and "\xBA\xC3" are double-byte GBK characters.
 const CutCase cutCases[] = {
     {"single-byte end keeps n - 1", std::string(300, 'a'), 254, 253},

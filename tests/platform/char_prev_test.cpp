@@ -20,6 +20,8 @@ struct StepCase {
     int expected;     // offset of the character start found
 };
 
+void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
+
 // 0x81..0xFE lead a double-byte character together with the next non-zero byte.
 const StepCase stepCases[] = {
     {"at start", "abc", 0, 0},

@@ -73,6 +73,8 @@ struct ClipCase {
     bool drawn;
 };
 
+void PrintTo(const ClipCase& c, std::ostream* out) { *out << c.name; }
+
 // 'www.a.com' drawn at (10, 10) has the box (10, 10, 64, 30).
 const ClipCase clipCases[] = {
     {"exactly the box", {10, 10, 64, 30}, true},

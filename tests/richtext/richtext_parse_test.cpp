@@ -19,6 +19,8 @@ struct ParseCase {
     int rows;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
+
 const ParseCase parseCases[] = {
     {"plain text", "abc", 7, {Text("abc")}, 1},
     {"colour tags", "/<c=FF0000>red/<c=00FF00>green", 7, {Text("red", Red), Text("green", 0x00FF00, 0, 3)}, 1},

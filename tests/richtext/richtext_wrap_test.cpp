@@ -24,6 +24,8 @@ struct WrapCase {
     int pixelWidth;
 };
 
+void PrintTo(const WrapCase& c, std::ostream* out) { *out << c.name; }
+
 const WrapCase wrapCases[] = {
     {"a run exactly as wide as the row fits", A40, 40, {Text(A40)}, {{0, 0, 240, 20}}, 1, 20, 240},
     {"the next run after a full row starts a new row",
@@ -181,6 +183,8 @@ struct NarrowCase {
     const char* name;
     std::string text;
 };
+
+void PrintTo(const NarrowCase& c, std::ostream* out) { *out << c.name; }
 
 const NarrowCase narrowCases[] = {
     {"single-byte", Repeat({"a", "b", "c", " "}, 253)},
