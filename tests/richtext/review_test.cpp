@@ -20,6 +20,7 @@ struct BoundaryCase {
     std::vector<RunView> runs;
     int rows;
 };
+void PrintTo(const BoundaryCase& c, std::ostream* out) { *out << c.name; }
 
 const BoundaryCase boundaryCases[] = {
     {"colour tag of exactly 11 bytes is read", "/<c=FF0000>", 7, {}, 0},
