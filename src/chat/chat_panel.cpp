@@ -22,8 +22,9 @@ CChatPanel::~CChatPanel() = default;
 int CChatPanel::Init(IHostRenderer* newRenderer, IHotZoneSink* hotZones) {
     if (!newRenderer || !hotZones) return 0;
     // A panel initialised again hands its earlier badges back first, so none is left unreleased and
-    // the registry numbers keep naming live images.
-    bool holdsImages = false;
+    // the registry numbers keep naming live images. A badge may be held without a number (the table
+    // was full when it was loaded), or numbered without an image (its file did not load).
+    bool holdsImages = gameVipImage || KEMUserImage || highAdminImage || systemImage || globalAdminImage;
     for (int n : badgeNumbers)
         holdsImages = holdsImages || n >= 0;
     if (holdsImages) ReleaseImages();

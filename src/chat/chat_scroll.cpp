@@ -24,6 +24,15 @@ int Truncate(double x) {
     return static_cast<int>(x);
 }
 
+// The same into 64 bits: a snapped thumb on a track taller than INT_MAX pixels lies further than that
+// below the track's top. |x| stays below 2^33 here (rows times pixels per row), far inside the range.
+long long TruncateWide(double x) {
+    if (!(x == x)) return 0;
+    if (x >= 9.0e18) return 9000000000000000000LL;
+    if (x <= -9.0e18) return -9000000000000000000LL;
+    return static_cast<long long>(x);
+}
+
 } // namespace
 
 void CChatPanel::SetRect(const RECT* rect) {
@@ -60,7 +69,7 @@ void CChatPanel::SetThumbPos(int y) {
     if (Single(q) - n > 0.5) ++n;
     // The snapped thumb, rounded to the nearest pixel (half-way down).
     const double s = Single(static_cast<double>(n) * perRow);
-    long long snapped = Truncate(s);
+    long long snapped = TruncateWide(s);
     if (s - static_cast<double>(snapped) > 0.5) ++snapped;
     snapped += top;
     thumbPos = snapped > INT_MAX ? INT_MAX : snapped < INT_MIN ? INT_MIN : static_cast<int>(snapped);

@@ -1,0 +1,93 @@
+// A chat panel initialised again hands back the badges it holds, also when the drawing registry had no
+// numbers left to give them; a thumb dragged on a track as tall as the int range lands where it snaps.
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "chat/chat_fixture.h"
+#include "common/module_directory.h"
+
+namespace {
+
+const char* const badgeFiles[] = {"./data/gamevip.tga", "data/KEMUser.tga", "./data/highadmin.tga", "./data/system.tga",
+                                  "./data/globaladmin.tga"};
+
+struct FullRegistryRow {
+    const char* name;
+    int taken; // registry numbers in use before the panel's first Init
+};
+
+void PrintTo(const FullRegistryRow& row, std::ostream* out) { *out << row.name; }
+
+const FullRegistryRow fullRegistryRows[] = {
+    {"NoNumberLeft", 16},
+    {"OnlyTheFirstBadgeNumbered", 15},
+};
+
+class SecondInitWithFullRegistry : public ::testing::TestWithParam<FullRegistryRow> {
+protected:
+    void SetUp() override { DrawRegistry::ResetForTesting(); }
+    void TearDown() override { DrawRegistry::ResetForTesting(); }
+    RecordingHost host;
+};
+
+TEST_P(SecondInitWithFullRegistry, HandsTheHeldBadgesBackFirst) {
+    for (int i = 0; i < GetParam().taken; ++i)
+        DrawRegistry::RegisterImage(nullptr);
+    CChatPanel panel;
+    ASSERT_EQ(panel.Init(host.Renderer(), host.Sink()), 1);
+    host.ClearCalls();
+
+    ASSERT_EQ(panel.Init(host.Renderer(), host.Sink()), 1);
+    std::vector<std::string> released;
+    for (const HostCall& c : host.Only(HostCall::ReleaseImage))
+        released.push_back(c.text);
+    std::vector<std::string> expected;
+    for (const char* f : badgeFiles)
+        expected.push_back(std::string(GetModuleDirectory().GetString()) + f);
+    EXPECT_EQ(released, expected) << "each image of the first Init goes back through the renderer once";
+    ASSERT_FALSE(host.calls.empty());
+    EXPECT_EQ(host.calls.front().op, HostCall::ReleaseImage) << "before the new badges are loaded";
+    EXPECT_EQ(host.Only(HostCall::LoadImage).size(), 5u);
+    EXPECT_EQ(DrawRegistry::ImageCount(), 16);
+    panel.Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SecondInitWithFullRegistry, ::testing::ValuesIn(fullRegistryRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A track from INT_MIN to INT_MAX: the snapped thumb lies more than INT_MAX pixels below the track's
+// top, and must still be rounded and placed as a pixel offset from it.
+struct TallTrackRow {
+    const char* name;
+    int y;
+    int thumb;
+    int firstRow;
+};
+
+void PrintTo(const TallTrackRow& row, std::ostream* out) { *out << row.name; }
+
+const TallTrackRow tallTrackRows[] = {
+    {"Bottom", INT_MAX, INT_MAX, 20},
+    {"NearTheBottom", INT_MAX - 1000, INT_MAX, 20},
+    {"LowerPart", 1500000000, 1503238656, 17},
+    {"Middle", 0, 0, 10},
+    {"Top", INT_MIN, INT_MIN, 0},
+};
+
+class TallTrack : public ChatTest, public ::testing::WithParamInterface<TallTrackRow> {};
+
+TEST_P(TallTrack, ThumbSnapsAndScrolls) {
+    const TallTrackRow& row = GetParam();
+    AddLines(30); // 30 rows, 10 visible: 20 rows to scroll
+    const RECT track = Rect(0, INT_MIN, 10, INT_MAX);
+    panel.SetTrackRect(&track);
+    panel.SetThumbPos(row.y);
+    EXPECT_EQ(panel.ThumbPos(), row.thumb);
+    EXPECT_EQ(panel.FirstRow(), row.firstRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TallTrack, ::testing::ValuesIn(tallTrackRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
