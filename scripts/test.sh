@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Everything a fresh Debian machine needs to run every test: installs what is missing, then builds
-# the linux, asan and mingw-i686 presets and runs their tests, then the fuzz and memcheck steps.
+# the linux, asan, mingw-i686 and release presets and runs their tests (release adds the demo and
+# markup tool tests), then the fuzz and memcheck steps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
-for preset in linux asan mingw-i686; do
+for preset in linux asan mingw-i686 release; do
     echo "== $preset"
     cmake --preset "$preset"
     cmake --build --preset "$preset"
