@@ -141,7 +141,7 @@ void PanelSection(std::string& out) {
         Ns("Frame/playerlist"), listPerFrame);
     Add(out, "Allocations per Paint frame: chat panel %.2f %s, player list %.2f %s\n", chatFrame,
         chatFrame == 0 ? "(ok)" : "(MUST BE 0)", listFrame, listFrame == 0 ? "(ok)" : "(MUST BE 0)");
-    Add(out, "  (the one paint in which the announcements leave re-parses the moved line; allocations in it: %.0f)\n",
+    Add(out, "  (the paint in which the announcements leave and a line moves to the front: %.0f allocations)\n",
         leavingFrame);
 
     // Stores.

@@ -52,10 +52,11 @@ void CChatPanel::ExpireOldestAnnouncement() {
     const int n = announcementCount;
     if (n <= 0) return;
     visibleRows += announcements[0].GetRowCount();
-    // Each later line moves one place to the front with its remaining paints; CopyFrom re-parses it
-    // with the flags and width it had, so it keeps its runs and rows.
+    // Each later line moves one place to the front with its remaining paints. The lines are exchanged
+    // rather than copied and parsed again: a moved line keeps exactly its runs and rows, and the paint
+    // in which an announcement leaves allocates nothing. The leaving line ends in the last used slot.
     for (int i = 0; i + 1 < n; ++i) {
-        announcements[i].CopyFrom(announcements[i + 1]);
+        announcements[i].SwapWith(announcements[i + 1]);
         announcementTimers[i] = announcementTimers[i + 1];
     }
     announcements[n - 1].ClearSegments();

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "richtext/rich_line_pool.h"
 
@@ -72,6 +73,22 @@ void CRichLine::CopyFrom(const CRichLine& source) {
     // Re-parsed with the flags and width the source was parsed with, so the copy shows exactly the
     // source's runs. A source without runs gives a copy without runs.
     if (source.segments_) Parse(source.lastFlags_, source.wrapWidth_);
+}
+
+void CRichLine::SwapWith(CRichLine& other) noexcept {
+    if (&other == this) return;
+    std::swap(text_, other.text_);
+    std::swap(segments_, other.segments_);
+    std::swap(last_, other.last_);
+    std::swap(rowCount_, other.rowCount_);
+    std::swap(rowHeight_, other.rowHeight_);
+    std::swap(charWidth_, other.charWidth_);
+    std::swap(wrapWidth_, other.wrapWidth_);
+    std::swap(pixelHeight_, other.pixelHeight_);
+    std::swap(pixelWidth_, other.pixelWidth_);
+    std::swap(clip_, other.clip_);
+    std::swap(lastFlags_, other.lastFlags_);
+    std::swap(pool_, other.pool_);
 }
 
 bool CRichLine::OwnsLinkTarget(const void* payload) const {

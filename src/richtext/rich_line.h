@@ -65,6 +65,9 @@ public:
     void ClearSegments();
     // Becomes a copy of source: same text, re-parsed with the flags and width source was parsed with.
     void CopyFrom(const CRichLine& source);
+    // Exchanges everything with other: text, runs and metrics. Nothing is parsed or allocated, so a
+    // moved line keeps exactly its runs (their link targets move with them).
+    void SwapWith(CRichLine& other) noexcept;
 
     int GetRowCount() const { return rowCount_; }
     int GetPixelHeight() const { return pixelHeight_; }

@@ -153,6 +153,19 @@ TEST(ChatPaintAllocations, FrameOfAFullPanelAllocatesNothing) {
     panel.Paint(nullptr);
     EXPECT_EQ(counter.Count(), 0);
     EXPECT_GT(host.count, before) << "the frames drew something";
+
+    // The paint in which an announcement leaves and the next one moves to the front allocates nothing
+    // either, and the moved line keeps its rows.
+    const ChatMessage c = Message(MessageAnnouncement, "third news, long enough to take two rows of the panel");
+    panel.AddMessage(&c); // the first leaves, the second moves to the front
+    const int rowsOfThird = panel.AnnouncementLine(1).GetRowCount();
+    AllocationCounter leaving;
+    for (int i = 0; i < 1200 && panel.GetAnnouncementCount() == 2; ++i)
+        panel.Paint(nullptr);
+    EXPECT_EQ(panel.GetAnnouncementCount(), 1);
+    EXPECT_EQ(panel.AnnouncementLine(0).GetRowCount(), rowsOfThird);
+    EXPECT_EQ(panel.VisibleRows(), 30 - rowsOfThird);
+    EXPECT_EQ(leaving.Count(), 0);
     panel.Release();
     DrawRegistry::ResetForTesting();
 }

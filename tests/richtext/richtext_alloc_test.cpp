@@ -128,3 +128,32 @@ TEST_F(AllocationTest, NodeAddressesStayAcrossParses) {
 }
 
 } // namespace
+
+TEST(RichLineSwap, ExchangesRunsAndMetricsWithoutAllocating) {
+    CRichLine a;
+    CRichLine b;
+    a.SetText("/<c=ff0000>red see www.example.com and more text that wraps onto the next row");
+    a.Parse(ParseMarkup | ParseLinks | ParseColours, 40);
+    b.SetText("/img0104short");
+    b.Parse(ParseMarkup | ParseColours, 30);
+    const RichSegment* runsOfA = a.FirstSegment();
+    const int rowsOfA = a.GetRowCount();
+    const int heightOfB = b.GetPixelHeight();
+    const void* linkOfA = nullptr;
+    for (const RichSegment* run = runsOfA; run; run = run->next)
+        if (run->kind == KindLink) linkOfA = &run->linkTarget;
+    ASSERT_NE(linkOfA, nullptr);
+
+    AllocationCounter counter;
+    a.SwapWith(b);
+    EXPECT_EQ(counter.Count(), 0);
+    EXPECT_EQ(b.FirstSegment(), runsOfA);
+    EXPECT_EQ(b.GetRowCount(), rowsOfA);
+    EXPECT_EQ(b.GetWrapWidth(), 40);
+    EXPECT_EQ(b.GetLastFlags(), ParseMarkup | ParseLinks | ParseColours);
+    EXPECT_TRUE(b.OwnsLinkTarget(linkOfA));
+    EXPECT_FALSE(a.OwnsLinkTarget(linkOfA));
+    EXPECT_EQ(a.GetPixelHeight(), heightOfB);
+    EXPECT_EQ(a.GetWrapWidth(), 30);
+    EXPECT_EQ(std::string(a.GetText().GetString()), "/img0104short");
+}
