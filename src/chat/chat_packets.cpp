@@ -22,15 +22,43 @@ int32_t ReadInt32(const unsigned char* bytes) {
     return static_cast<int32_t>(value);
 }
 
+// A line composed on the stack: every text that goes into it is bounded (a packet text of at most 253
+// bytes, a name of at most 22, fixed prefixes), so 512 bytes always hold it; Append still never
+// writes past the end.
+struct LineBuffer {
+    char bytes[512];
+    int length = 0;
+
+    LineBuffer& Append(const char* text, int n) {
+        if (n > static_cast<int>(sizeof(bytes)) - 1 - length) n = static_cast<int>(sizeof(bytes)) - 1 - length;
+        if (n > 0) {
+            std::memcpy(bytes + length, text, static_cast<size_t>(n));
+            length += n;
+        }
+        bytes[length] = '\0';
+        return *this;
+    }
+    LineBuffer& Append(const CString& text) { return Append(text.GetString(), text.GetLength()); }
+    template <size_t N> LineBuffer& Append(const char (&literal)[N]) {
+        return Append(literal, static_cast<int>(N - 1));
+    }
+    // The character-safe prefix of at most 253 bytes, terminated where it ends.
+    const char* CutToBudget() {
+        length = CutToCharBoundary(bytes, length, CChatPanel::TextBudget);
+        bytes[length] = '\0';
+        return bytes;
+    }
+};
+
 // A message of kind with its text field filled from line: the first CutToCharBoundary(line, 254)
 // bytes, so at most 253 of the field's 256 and always a terminator.
-ChatMessage MakeMessage(int kind, const CString& line) {
+ChatMessage MakeMessage(int kind, LineBuffer& line) {
     ChatMessage message;
     std::memset(&message, 0, sizeof(message));
     message.marker = 1;
     message.kind = kind;
-    const int keep = CutToCharBoundary(line, CChatPanel::TextBudget);
-    std::memcpy(message.text, line.GetString(), static_cast<size_t>(keep)); // keep <= 253 < 256
+    line.CutToBudget();
+    std::memcpy(message.text, line.bytes, static_cast<size_t>(line.length)); // length <= 253 < 256
     return message;
 }
 
@@ -110,14 +138,20 @@ void CChatPanel::HandleUserChat(int senderId, const CString& rawText) {
     // The listener may change the directory while it is called: keep what the line needs.
     const int32_t flags = user->flags;
     const uint8_t status = user->status;
-    const CString name(user->name, BoundedLength(user->name, static_cast<int>(sizeof(user->name))));
+    char name[sizeof(user->name)];
+    const int nameLength = BoundedLength(user->name, static_cast<int>(sizeof(user->name)));
+    std::memcpy(name, user->name, static_cast<size_t>(nameLength)); // at most the 23-byte field
 
     if (listener && status != PlayerStatusChatMuted) listener->OnUserChat(senderId, StripLinkTags(chat).GetString());
 
-    const char* prefix = (flags & PlayerAdmin) ? chat_texts::UserAdminPrefix
-                         : (flags & PlayerVip) ? chat_texts::UserVipPrefix
-                                               : chat_texts::UserPlainPrefix;
-    const CString line = prefix + name + chat_texts::NameColon + " " + chat;
+    LineBuffer line;
+    if (flags & PlayerAdmin)
+        line.Append(chat_texts::UserAdminPrefix);
+    else if (flags & PlayerVip)
+        line.Append(chat_texts::UserVipPrefix);
+    else
+        line.Append(chat_texts::UserPlainPrefix);
+    line.Append(name, nameLength).Append(chat_texts::NameColon).Append(" ", 1).Append(chat);
     const ChatMessage message = MakeMessage(MessagePlain, line); // at most 172 bytes: whole
     AddMessage(&message);
 
@@ -126,15 +160,18 @@ void CChatPanel::HandleUserChat(int senderId, const CString& rawText) {
 
 void CChatPanel::HandleSystemMessage(const CString& text) {
     if (listener) {
-        const CString notice = chat_texts::SystemNoticePrefix + text;
-        listener->OnSystemNotice(notice.Left(CutToCharBoundary(notice, TextBudget)).GetString());
+        LineBuffer notice;
+        listener->OnSystemNotice(notice.Append(chat_texts::SystemNoticePrefix).Append(text).CutToBudget());
     }
-    const ChatMessage message = MakeMessage(MessageSystem, chat_texts::SystemLinePrefix + text);
+    LineBuffer line;
+    line.Append(chat_texts::SystemLinePrefix).Append(text);
+    const ChatMessage message = MakeMessage(MessageSystem, line);
     AddMessage(&message);
 }
 
 void CChatPanel::HandleBroadcast(int senderId, const CString& text, const CString& name) {
-    const CString line = chat_texts::BroadcastOpen + name + chat_texts::BroadcastClose + text;
+    LineBuffer line;
+    line.Append(chat_texts::BroadcastOpen).Append(name).Append(chat_texts::BroadcastClose).Append(text);
     ChatMessage message =
         MakeMessage(senderId == GlobalAdminSenderId ? MessageGlobalAnnouncement : MessageAnnouncement, line);
     if (senderId == selfId) {
