@@ -42,9 +42,10 @@ for dir in "${targets[@]}"; do
     target=$(basename "$dir")
     logs=$build/logs/$target
     execs=$(grep -h '^stat::number_of_executed_units' "$logs"/fuzz-*.log 2>/dev/null | awk '{s += $2} END {print s + 0}')
-    last=$(grep -h -E '^#[0-9]+ ' "$logs"/fuzz-*.log 2>/dev/null | grep -o 'cov: [0-9]*\|ft: [0-9]*' || true)
-    cov=$(echo "$last" | grep cov | awk '{print $2}' | sort -n | tail -n 1)
-    ft=$(echo "$last" | grep ft | awk '{print $2}' | sort -n | tail -n 1)
+    # Status lines are "#<runs><tab or blank>EVENT cov: N ft: N ..."; the best over all workers counts.
+    last=$(grep -h -E '^#[0-9]+[[:space:]]' "$logs"/fuzz-*.log 2>/dev/null | grep -o 'cov: [0-9]*\|ft: [0-9]*' || true)
+    cov=$(echo "$last" | awk '$1 == "cov:" {print $2}' | sort -n | tail -n 1)
+    ft=$(echo "$last" | awk '$1 == "ft:" {print $2}' | sort -n | tail -n 1)
     if grep -q -E 'ERROR: |invariant failed|runtime error' "$logs"/fuzz-*.log 2>/dev/null; then
         result=FAULT
         status=1
