@@ -129,7 +129,7 @@ Room::Room() {
 Room::~Room() {
     if (!pair) return;
     pair->Release();
-    delete pair;
+    DestroyPanelPair(pair);
 }
 
 void Room::FillHistory(int lines) {

@@ -23,7 +23,8 @@ void NullHost::ReleaseImage(IHostImage** image) {
     if (image) *image = nullptr;
 }
 
-void NullHost::DrawText(void*, CString text, int, int, uint32_t, int) {
+void NullHost::DrawText(void*, CStringArg textArg, int, int, uint32_t, int) {
+    const CString text = TakeTextArg(textArg);
     ++counts.drawText;
     counts.drawTextBytes += text.GetLength();
 }

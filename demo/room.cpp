@@ -31,7 +31,7 @@ Room::Room(IPanelPair* pair, SdlHostRenderer* renderer, HotZones* zones)
 Room::~Room() {
     if (!pair_) return;
     pair_->Release();
-    delete pair_;
+    DestroyPanelPair(pair_);
 }
 
 bool Room::Start(std::string* error) {

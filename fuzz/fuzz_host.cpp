@@ -128,7 +128,8 @@ void FuzzHost::ReleaseImage(IHostImage** image) {
     *image = nullptr;
 }
 
-void FuzzHost::DrawText(void* target, CString text, int, int, uint32_t, int flags) {
+void FuzzHost::DrawText(void* target, CStringArg textArg, int, int, uint32_t, int flags) {
+    const CString text = TakeTextArg(textArg);
     FUZZ_CHECK(target == expectedTarget, "DrawText with a target the host did not pass");
     FUZZ_CHECK(flags == 0, "DrawText flags %d", flags);
     FUZZ_CHECK(text.GetString()[text.GetLength()] == '\0', "DrawText text not terminated");

@@ -65,7 +65,7 @@ public:
     ~FuzzHost();
     IHostImage* LoadImage(const char* path) override;
     void ReleaseImage(IHostImage** image) override;
-    void DrawText(void* target, CString text, int x, int y, uint32_t colour, int flags) override;
+    void DrawText(void* target, CStringArg text, int x, int y, uint32_t colour, int flags) override;
     void DrawLine(void* target, int x1, int y1, int x2, int y2, uint32_t colour, int width) override;
     void HighlightRect(void* target, int left, int top, int width, int height, uint32_t colour) override;
     void ShadeRect(void* target, int left, int top, int width, int height, uint32_t colour) override;

@@ -408,7 +408,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Step(s, in);
             s.Check();
         }
-        delete s.pair;
+        DestroyPanelPair(s.pair);
         FUZZ_CHECK(s.host.LiveImages() == 0, "%zu images not handed back", s.host.LiveImages());
     }
     DrawRegistry::ResetForTesting();

@@ -109,7 +109,8 @@ void SdlHostRenderer::DrawGlyph(uint32_t codepoint, int cells, int x, int y, Rgb
     SDL_RenderCopy(renderer_, glyph.texture, nullptr, &dst);
 }
 
-void SdlHostRenderer::DrawText(void* target, CString text, int x, int y, uint32_t colour, int) {
+void SdlHostRenderer::DrawText(void* target, CStringArg textArg, int x, int y, uint32_t colour, int) {
+    const CString text = TakeTextArg(textArg);
     if (!font_ || !Accepts(target)) return;
     const Rgba rgba = ColourToRgba(colour);
     int cell = 0;

@@ -1,7 +1,7 @@
 // The chat panel as the host reaches it: IChatPanel, and IChatListener, which the host implements.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "roompanels/chat_records.h"
 #include "roompanels/host.h"
@@ -68,5 +68,5 @@ public:
     virtual void SetSelfId(int id) = 0;
     // Empties both stores and makes the panel inactive.
     virtual void Clear() = 0;
-    virtual ~IChatPanel() = default;
+    ROOMPANELS_DESTRUCTOR_SLOT(IChatPanel)
 };

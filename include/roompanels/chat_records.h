@@ -2,9 +2,8 @@
 // chat packet taken by IChatPanel::HandlePacket.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
+#include <stddef.h>
+#include <stdint.h>
 
 enum MessageKind : int32_t {
     MessagePlain = 0,              // history, no links
@@ -67,20 +66,22 @@ enum : int32_t { GlobalAdminSenderId = 80000726 };
 // senderName is cut to 20 bytes. Returns the packet's length, or 0 if it does not fit capacity.
 inline int WriteChatPacket(unsigned char* out, int capacity, int32_t senderId, int chatFlags, int noticeFlag,
                            int broadcastFlag, const char* text, const char* senderName) {
-    const size_t n = text ? std::strlen(text) : 0;
+    // Plain loops instead of the C library, so that hosts built without a runtime can use it too.
+    size_t n = 0;
+    while (text && text[n])
+        ++n;
     const size_t total = ChatPacketText + n + 1 + ChatPacketSenderNameSize + ChatPacketTrailerSize;
     if (!out || capacity < 0 || total > static_cast<size_t>(capacity)) return 0;
-    std::memset(out, 0, total);
+    for (size_t i = 0; i < total; ++i)
+        out[i] = 0;
     for (int i = 0; i < 4; ++i)
         out[i] = static_cast<unsigned char>(static_cast<uint32_t>(senderId) >> (8 * i));
     out[ChatPacketChatFlags] = static_cast<unsigned char>(chatFlags);
     out[ChatPacketNoticeFlag] = static_cast<unsigned char>(noticeFlag);
     out[ChatPacketBroadcastFlag] = static_cast<unsigned char>(broadcastFlag);
-    if (n) std::memcpy(out + ChatPacketText, text, n);
-    if (senderName) {
-        size_t m = std::strlen(senderName);
-        if (m > ChatPacketSenderNameSize - 1) m = ChatPacketSenderNameSize - 1;
-        std::memcpy(out + ChatPacketText + n + 1, senderName, m);
-    }
+    for (size_t i = 0; i < n; ++i)
+        out[ChatPacketText + i] = static_cast<unsigned char>(text[i]);
+    for (size_t i = 0; senderName && senderName[i] && i < ChatPacketSenderNameSize - 1; ++i)
+        out[ChatPacketText + n + 1 + i] = static_cast<unsigned char>(senderName[i]);
     return static_cast<int>(total);
 }

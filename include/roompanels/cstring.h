@@ -1,20 +1,32 @@
 // CString: the byte string (GBK text) that crosses the host boundary, for example as the text argument
 // of IHostRenderer::DrawText, which the host receives by value.
 //
-// - Immutable text in a reference-counted buffer: a copy shares the buffer and allocates nothing; the
-//   empty string allocates nothing either. Every operation that makes new text makes a new buffer.
-// - Each buffer carries the function that frees it, so the module that allocated it also frees it,
-//   whichever module drops the last copy (a Windows DLL and its host may have separate heaps).
-// - A string may also be a view of part of another string's buffer (Share): it keeps that buffer
-//   alive. Its bytes are always followed by a zero byte, so GetString() is a C string.
-// - Single-threaded: the reference count is a plain int.
+// Layout, the same as the Windows class library's string, on every platform: one pointer member,
+// m_pchData, to zero-terminated characters that are preceded by a CStringData header
+// { nRefs, nDataLength, nAllocLength }. So a host built with the class library can take the text as
+// its own CString (define ROOMPANELS_HOST_CSTRING before including the component's headers to use the
+// class library's class instead of this one).
+//
+// - Immutable text in a reference-counted block: a copy shares the block and allocates nothing; every
+//   operation that makes new text makes a new block. Whoever drops the last reference frees the block.
+// - Every block is one allocation from the C runtime heap that host and component share (operator
+//   new[] over malloc: msvcrt.dll on Windows), with an nAllocLength that is never exactly 64, 128, 256
+//   or 512, so the class library frees it with delete[] like any string of its own. A host may keep a
+//   text past the call and past unloading the library.
+// - The empty text shares one block whose count starts so high that it never reaches zero: it is never
+//   freed, whatever a host does with it. On Windows that block is allocated on the shared heap (so it
+//   outlives the library); elsewhere it lives in the module.
+// - Single-threaded: the reference count is a plain integer.
 #pragma once
 
-#include <climits>
-#include <cstdarg>
-#include <cstddef>
-#include <cstdio>
-#include <cstring>
+#if !defined(ROOMPANELS_HOST_CSTRING)
+
+#include <limits.h>
+#include <stdarg.h>
+#include <stddef.h>
+#include <stdio.h>
+#include <string.h>
+
 #include <new>
 
 #if defined(__GNUC__)
@@ -23,57 +35,51 @@
 #define ROOMPANELS_PRINTF_FORMAT(fmt, args)
 #endif
 
+// The header in front of every string's characters.
+struct CStringData {
+    long nRefs;       // references; the empty text's block holds EmptyRefs and more
+    int nDataLength;  // bytes of text, without the terminator
+    int nAllocLength; // bytes of room for text, without the terminator
+    char* data() noexcept { return reinterpret_cast<char*>(this + 1); }
+};
+
 class CString {
 public:
-    CString() noexcept : block_(nullptr), data_(EmptyText()), length_(0) {}
-    CString(const char* text) : CString() { Assign(text, text ? static_cast<int>(std::strlen(text)) : 0); }
+    CString() noexcept : m_pchData(EmptyBlock()->data()) { ++GetData()->nRefs; }
+    CString(const char* text) : CString() { Assign(text, text ? static_cast<int>(strlen(text)) : 0); }
     CString(const char* text, int length) : CString() { Assign(text, length); }
-    CString(const CString& other) noexcept : block_(other.block_), data_(other.data_), length_(other.length_) {
-        if (block_) ++block_->refs;
-    }
-    CString(CString&& other) noexcept : block_(other.block_), data_(other.data_), length_(other.length_) {
-        other.block_ = nullptr;
-        other.data_ = EmptyText();
-        other.length_ = 0;
-    }
+    CString(const CString& other) noexcept : m_pchData(other.m_pchData) { ++GetData()->nRefs; }
+    CString(CString&& other) noexcept : CString() { Swap(other); }
     ~CString() { Drop(); }
 
     CString& operator=(const CString& other) noexcept {
-        if (other.block_) ++other.block_->refs;
+        ++other.GetData()->nRefs;
         Drop();
-        block_ = other.block_;
-        data_ = other.data_;
-        length_ = other.length_;
+        m_pchData = other.m_pchData;
         return *this;
     }
     CString& operator=(CString&& other) noexcept {
         if (this != &other) {
-            Drop();
-            block_ = other.block_;
-            data_ = other.data_;
-            length_ = other.length_;
-            other.block_ = nullptr;
-            other.data_ = EmptyText();
-            other.length_ = 0;
+            CString old(static_cast<CString&&>(other));
+            Swap(old);
         }
         return *this;
     }
     CString& operator=(const char* text) {
         CString copy(text);
-        return *this = static_cast<CString&&>(copy);
+        Swap(copy);
+        return *this;
     }
 
-    int GetLength() const noexcept { return length_; }
-    bool IsEmpty() const noexcept { return length_ == 0; }
-    const char* GetString() const noexcept { return data_; }
-    operator const char*() const noexcept { return data_; }
+    int GetLength() const noexcept { return GetData()->nDataLength; }
+    bool IsEmpty() const noexcept { return GetLength() == 0; }
+    const char* GetString() const noexcept { return m_pchData; }
+    operator const char*() const noexcept { return m_pchData; }
     // The byte at index, or 0 outside the text.
-    char GetAt(int index) const noexcept { return index >= 0 && index < length_ ? data_[index] : '\0'; }
+    char GetAt(int index) const noexcept { return index >= 0 && index < GetLength() ? m_pchData[index] : '\0'; }
     void Empty() noexcept {
-        Drop();
-        block_ = nullptr;
-        data_ = EmptyText();
-        length_ = 0;
+        CString empty;
+        Swap(empty);
     }
 
     // Replaces the text with printf-style formatted text ("%s", "%d", "%x", ...).
@@ -86,61 +92,70 @@ public:
         va_start(args, format);
         va_list measure;
         va_copy(measure, args);
-        const int needed = std::vsnprintf(nullptr, 0, format, measure);
+        const int needed = vsnprintf(nullptr, 0, format, measure);
         va_end(measure);
         CString result;
         char* out = needed > 0 ? result.Reserve(needed) : nullptr;
-        if (out) std::vsnprintf(out, static_cast<size_t>(needed) + 1, format, args);
+        if (out) vsnprintf(out, static_cast<size_t>(needed) + 1, format, args);
         va_end(args);
-        *this = static_cast<CString&&>(result);
+        Swap(result);
     }
 
     // Substrings. Counts and positions are clamped to the text.
     CString Left(int count) const { return Mid(0, count); }
     CString Right(int count) const {
+        const int length = GetLength();
         if (count < 0) count = 0;
-        if (count > length_) count = length_;
-        return Mid(length_ - count, count);
+        if (count > length) count = length;
+        return Mid(length - count, count);
     }
-    CString Mid(int first) const { return Mid(first, length_); }
+    CString Mid(int first) const { return Mid(first, GetLength()); }
     CString Mid(int first, int count) const {
+        const int length = GetLength();
         if (first < 0) first = 0;
-        if (first > length_) first = length_;
+        if (first > length) first = length;
         if (count < 0) count = 0;
-        if (count > length_ - first) count = length_ - first;
-        if (first == 0 && count == length_) return *this;
-        return CString(data_ + first, count);
+        if (count > length - first) count = length - first;
+        if (first == 0 && count == length) return *this;
+        return CString(m_pchData + first, count);
     }
 
     // Position of the first match at or after start, or -1.
     int Find(char ch, int start = 0) const noexcept {
+        const int length = GetLength();
         if (start < 0) start = 0;
-        for (int i = start; i < length_; ++i)
-            if (data_[i] == ch) return i;
+        for (int i = start; i < length; ++i)
+            if (m_pchData[i] == ch) return i;
         return -1;
     }
     int Find(const char* sub, int start = 0) const noexcept {
         if (!sub) return -1;
+        const int length = GetLength();
         if (start < 0) start = 0;
-        const size_t size = std::strlen(sub);
-        if (size > static_cast<size_t>(length_)) return -1;
+        const size_t size = strlen(sub);
+        if (size > static_cast<size_t>(length)) return -1;
         const int n = static_cast<int>(size);
-        for (int i = start; i <= length_ - n; ++i) // no i + n: start may be as large as INT_MAX
-            if (std::memcmp(data_ + i, sub, static_cast<size_t>(n)) == 0) return i;
+        for (int i = start; i <= length - n; ++i) // no i + n: start may be as large as INT_MAX
+            if (memcmp(m_pchData + i, sub, static_cast<size_t>(n)) == 0) return i;
         return -1;
     }
 
-    CString& operator+=(const CString& other) { return Append(other.data_, other.length_); }
-    CString& operator+=(const char* text) { return Append(text, text ? static_cast<int>(std::strlen(text)) : 0); }
+    CString& operator+=(const CString& other) {
+        const CString keep(other); // other may be this string
+        return Append(keep.m_pchData, keep.GetLength());
+    }
+    CString& operator+=(const char* text) { return Append(text, text ? static_cast<int>(strlen(text)) : 0); }
     CString& operator+=(char ch) { return Append(&ch, 1); }
     CString& Append(const char* text, int length) {
-        if (!text || length <= 0 || length > INT_MAX - length_) return *this;
+        const int have = GetLength();
+        if (!text || length <= 0 || length > INT_MAX - have) return *this;
         CString result;
-        char* out = result.Reserve(length_ + length);
+        char* out = result.Reserve(have + length);
         if (!out) return *this;
-        std::memcpy(out, data_, static_cast<size_t>(length_));
-        std::memcpy(out + length_, text, static_cast<size_t>(length));
-        return *this = static_cast<CString&&>(result);
+        memcpy(out, m_pchData, static_cast<size_t>(have));
+        memcpy(out + have, text, static_cast<size_t>(length));
+        Swap(result);
+        return *this;
     }
 
     friend CString operator+(const CString& a, const CString& b) {
@@ -161,79 +176,118 @@ public:
 
     int Compare(const char* text) const noexcept {
         if (!text) text = "";
-        const size_t n = std::strlen(text);
-        const size_t have = length_ > 0 ? static_cast<size_t>(length_) : 0;
-        const int c = std::memcmp(data_, text, n < have ? n : have);
+        const size_t n = strlen(text);
+        const size_t have = static_cast<size_t>(GetLength());
+        const int c = memcmp(m_pchData, text, n < have ? n : have);
         if (c != 0) return c < 0 ? -1 : 1;
         return have == n ? 0 : (have < n ? -1 : 1);
     }
     friend bool operator==(const CString& a, const CString& b) noexcept {
-        return a.length_ == b.length_ && std::memcmp(a.data_, b.data_, static_cast<size_t>(a.length_)) == 0;
+        return a.GetLength() == b.GetLength() &&
+               memcmp(a.m_pchData, b.m_pchData, static_cast<size_t>(a.GetLength())) == 0;
     }
     friend bool operator==(const CString& a, const char* b) noexcept { return a.Compare(b) == 0; }
     friend bool operator!=(const CString& a, const CString& b) noexcept { return !(a == b); }
     friend bool operator!=(const CString& a, const char* b) noexcept { return !(a == b); }
-    friend bool operator<(const CString& a, const CString& b) noexcept { return a.Compare(b.data_) < 0; }
+    friend bool operator<(const CString& a, const CString& b) noexcept { return a.Compare(b.m_pchData) < 0; }
 
-    // Makes this string own a new buffer of length bytes (plus the terminator) and returns it for
-    // the caller to fill; null (and an empty string) if length <= 0 or the allocation fails.
+    // Makes this string own a new block of length bytes (plus the terminator) and returns its
+    // characters for the caller to fill; null (and an empty string) if length <= 0 or the allocation
+    // fails.
     char* Reserve(int length) {
         Empty();
-        if (length <= 0) return nullptr;
-        void* memory = ::operator new(sizeof(Block) + static_cast<size_t>(length) + 1, std::nothrow);
-        if (!memory) return nullptr;
-        Block* block = static_cast<Block*>(memory);
-        block->refs = 1;
-        block->capacity = length;
-        block->release = &ReleaseBlock;
-        char* text = reinterpret_cast<char*>(block + 1);
+        if (length <= 0 || length > INT_MAX - static_cast<int>(sizeof(CStringData)) - 2) return nullptr;
+        CStringData* block = NewBlock(length);
+        if (!block) return nullptr;
+        block->nRefs = 1;
+        block->nDataLength = length;
+        char* text = block->data();
         text[0] = '\0';
         text[length] = '\0';
-        block_ = block;
-        data_ = text;
-        length_ = length;
+        Drop();
+        m_pchData = text;
         return text;
     }
 
-    // A view of length bytes at offset inside owner's buffer, sharing that buffer (no allocation).
-    // The byte just past the view must be zero; otherwise, or when the range is outside owner,
-    // the result is an independent copy.
-    static CString Share(const CString& owner, int offset, int length) {
-        if (offset < 0 || length <= 0 || offset > owner.length_ || length > owner.length_ - offset) return CString();
-        if (!owner.block_ || owner.data_[offset + length] != '\0') return CString(owner.data_ + offset, length);
-        CString view;
-        view.block_ = owner.block_;
-        ++view.block_->refs;
-        view.data_ = owner.data_ + offset;
-        view.length_ = length;
-        return view;
+    // The header in front of the characters.
+    CStringData* GetData() const noexcept { return reinterpret_cast<CStringData*>(m_pchData) - 1; }
+    // True when both strings hold the same block (copies share one).
+    bool SharesBufferWith(const CString& other) const noexcept { return m_pchData == other.m_pchData; }
+
+    // A reference handed over as a bare pointer to the characters (the MSVC way of passing a CString
+    // by value, spelled out for compilers that pass it otherwise): AddRefData takes one reference and
+    // returns the pointer; Adopt makes a string that owns the reference such a pointer carries.
+    char* AddRefData() const noexcept {
+        ++GetData()->nRefs;
+        return m_pchData;
+    }
+    static CString Adopt(char* data) noexcept {
+        CString s;
+        if (data) {
+            s.Drop();
+            s.m_pchData = data;
+        }
+        return s;
     }
 
-    // True when both strings hold the same buffer (copies and views share one).
-    bool SharesBufferWith(const CString& other) const noexcept { return block_ && block_ == other.block_; }
+    // The count the empty text's block starts with; it only ever moves by balanced steps around it.
+    enum : long { EmptyRefs = 0x3FFFFFFFL };
 
 private:
-    struct Block {
-        int refs;
-        int capacity;
-        void (*release)(Block*);
-    };
-
-    // The buffer remembers this function, so it is freed by the copy compiled into the module that
-    // allocated it (a DLL never shares it; the shared library keeps its copy hidden).
-    static const char* EmptyText() noexcept { return ""; }
-    static void ReleaseBlock(Block* block) noexcept { ::operator delete(static_cast<void*>(block)); }
-
+    void Swap(CString& other) noexcept {
+        char* p = m_pchData;
+        m_pchData = other.m_pchData;
+        other.m_pchData = p;
+    }
     void Assign(const char* text, int length) {
         if (!text || length <= 0) return;
         char* out = Reserve(length);
-        if (out) std::memcpy(out, text, static_cast<size_t>(length));
+        if (out) memcpy(out, text, static_cast<size_t>(length));
     }
     void Drop() noexcept {
-        if (block_ && --block_->refs == 0) block_->release(block_);
+        CStringData* block = GetData();
+        if (--block->nRefs <= 0) FreeBlock(block);
     }
 
-    Block* block_;
-    const char* data_;
-    int length_;
+    // Room for length bytes and the terminator. The class library keeps strings whose room is 64,
+    // 128, 256 or 512 bytes in pools of its own and frees only other sizes with delete[]; a block of
+    // ours never has one of those sizes, so a host's class library can free any of them.
+    static CStringData* NewBlock(int length) noexcept {
+        int room = length;
+        if (room == 64 || room == 128 || room == 256 || room == 512) ++room;
+        const size_t bytes = sizeof(CStringData) + static_cast<size_t>(room) + 1;
+        CStringData* block = reinterpret_cast<CStringData*>(new (std::nothrow) char[bytes]);
+        if (block) block->nAllocLength = room;
+        return block;
+    }
+    static void FreeBlock(CStringData* block) noexcept { delete[] reinterpret_cast<char*>(block); }
+
+    struct StaticEmpty {
+        CStringData header;
+        char zero[sizeof(long)];
+    };
+    static CStringData* EmptyBlock() noexcept {
+        static CStringData* const block = MakeEmptyBlock();
+        return block;
+    }
+    static CStringData* MakeEmptyBlock() noexcept {
+        static StaticEmpty fallback = {{EmptyRefs, 0, 0}, {0}};
+#if defined(_WIN32)
+        // On the shared heap and never freed: a host may drop its copies after the library is gone.
+        CStringData* block = NewBlock(0);
+        if (block) {
+            block->nRefs = EmptyRefs;
+            block->nDataLength = 0;
+            block->data()[0] = '\0';
+            return block;
+        }
+#endif
+        return &fallback.header;
+    }
+
+    char* m_pchData;
 };
+
+static_assert(sizeof(CString) == sizeof(char*), "CString is one pointer, as the class library's");
+
+#endif // !ROOMPANELS_HOST_CSTRING

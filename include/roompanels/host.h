@@ -6,8 +6,9 @@
 // anyone else) from deleting a host object through the interface.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
+#include "roompanels/abi.h"
 #include "roompanels/cstring.h"
 
 // <winuser.h> turns these two names into macros (LoadImageA, DrawTextA). The interfaces keep their
@@ -17,6 +18,21 @@
 #endif
 #ifdef DrawText
 #undef DrawText
+#endif
+
+// DrawText's text argument. Under MinGW g++ on Windows it is the MSVC form spelled out: one pointer to
+// the characters of a CString, carrying one reference that the callee owns (take it with TakeTextArg,
+// or it leaks). Elsewhere it is the CString itself, passed by value.
+#if ROOMPANELS_EXPLICIT_MSVC_ABI
+struct CStringArg {
+    char* m_pchData;
+};
+inline CStringArg MakeTextArg(const CString& text) noexcept { return CStringArg{text.AddRefData()}; }
+inline CString TakeTextArg(CStringArg text) noexcept { return CString::Adopt(text.m_pchData); }
+#else
+typedef CString CStringArg;
+inline const CString& MakeTextArg(const CString& text) noexcept { return text; }
+inline CString TakeTextArg(const CString& text) noexcept { return text; }
 #endif
 
 // An image loaded by the renderer; it draws itself with its top-left corner at (x, y).
@@ -38,8 +54,9 @@ public:
     // Slot 1. Receives the address of the component's variable that holds the image (possibly null);
     // the component never uses the image afterwards, and the host may clear the variable.
     virtual void ReleaseImage(IHostImage** image) = 0;
-    // Slot 2. text is the host's own copy (GBK bytes); (x, y) is the text's top-left corner; flags is 0.
-    virtual void DrawText(void* target, CString text, int x, int y, uint32_t colour, int flags) = 0;
+    // Slot 2. text is the host's own copy (GBK bytes; a CString by value, see CStringArg); (x, y) is the
+    // text's top-left corner; flags is 0. The host may keep the text as long as it likes.
+    virtual void DrawText(void* target, CStringArg text, int x, int y, uint32_t colour, int flags) = 0;
     // Slot 3. Link underlines: horizontal, width 1.
     virtual void DrawLine(void* target, int x1, int y1, int x2, int y2, uint32_t colour, int width) = 0;
     // Slot 4. The player list's selected row.

@@ -42,5 +42,15 @@ public:
     virtual void SetSelfId(int userId) = 0;
     virtual void Clear() = 0;
     // Releases the panels if Release was not called.
-    virtual ~IPanelPair() = default;
+    ROOMPANELS_DESTRUCTOR_SLOT(IPanelPair)
 };
+
+// Destroys a panel pair the way its owner must: delete, or under MinGW g++ on Windows the explicit
+// scalar deleting destructor (see abi.h). Null does nothing.
+inline void DestroyPanelPair(IPanelPair* panels) {
+#if ROOMPANELS_EXPLICIT_MSVC_ABI
+    if (panels) panels->ScalarDeletingDestructor(1);
+#else
+    delete panels;
+#endif
+}

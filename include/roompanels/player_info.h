@@ -5,8 +5,8 @@
 // when a player is first added and are not refreshed by later updates.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 struct PlayerInfo {
     int32_t id; // 0 means no player

@@ -2,8 +2,8 @@
 // implements.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 #include "roompanels/host.h"
 #include "roompanels/player_info.h"
@@ -68,5 +68,5 @@ public:
     virtual void SetColumn(int key, int x, int y, int enable) = 0;
     virtual void Clear() = 0;
     virtual void SetSwapHandler(ISwapHandler* handler) = 0;
-    virtual ~IPlayerList() = default;
+    ROOMPANELS_DESTRUCTOR_SLOT(IPlayerList)
 };

@@ -2,14 +2,19 @@
 // host's calls to one, to both, or to the active ones.
 #pragma once
 
+#include "boundary/destructor_slot.h"
 #include "roompanels/panel_pair.h"
 
-class CPanelPair : public IPanelPair {
+class CChatPanel;
+class CPlayerList;
+
+class CPanelPair final : public IPanelPair {
 public:
     CPanelPair() = default;
     CPanelPair(const CPanelPair&) = delete;
     CPanelPair& operator=(const CPanelPair&) = delete;
-    ~CPanelPair() override;
+    ~CPanelPair();
+    ROOMPANELS_IMPLEMENT_DESTRUCTOR_SLOT(CPanelPair)
 
     int Init(IHostRenderer* renderer, IHotZoneSink* hotZones) override;
     void Release() override;
@@ -34,6 +39,6 @@ private:
     void Scroll(int target, void (IChatPanel::*chatStep)(), void (IPlayerList::*listStep)());
 
     int allowBothActive = 0;
-    IChatPanel* chatPanel = nullptr;
-    IPlayerList* playerList = nullptr;
+    CChatPanel* chatPanel = nullptr;
+    CPlayerList* playerList = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "boundary/destructor_slot.h"
 #include "richtext/rich_line.h"
 #include "roompanels/chat_panel.h"
 
@@ -31,7 +32,7 @@ enum PacketKind : int {
     PacketNotice = 3,
 };
 
-class CChatPanel : public IChatPanel {
+class CChatPanel final : public IChatPanel {
 public:
     enum : int {
         HistoryCapacity = 128,
@@ -48,7 +49,8 @@ public:
     CChatPanel();
     CChatPanel(const CChatPanel&) = delete;
     CChatPanel& operator=(const CChatPanel&) = delete;
-    ~CChatPanel() override;
+    ~CChatPanel();
+    ROOMPANELS_IMPLEMENT_DESTRUCTOR_SLOT(CChatPanel)
 
     // IChatPanel, in its order.
     int Init(IHostRenderer* renderer, IHotZoneSink* hotZones) override;

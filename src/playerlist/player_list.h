@@ -9,15 +9,17 @@
 #include <memory>
 #include <vector>
 
+#include "boundary/destructor_slot.h"
 #include "playerlist/rank_table.h"
 #include "roompanels/player_list.h"
 
-class CPlayerList : public IPlayerList {
+class CPlayerList final : public IPlayerList {
 public:
     CPlayerList();
     CPlayerList(const CPlayerList&) = delete;
     CPlayerList& operator=(const CPlayerList&) = delete;
-    ~CPlayerList() override;
+    ~CPlayerList();
+    ROOMPANELS_IMPLEMENT_DESTRUCTOR_SLOT(CPlayerList)
 
     int Init(IHostRenderer* renderer, IHotZoneSink* hotZones) override;
     void Release() override;

@@ -67,18 +67,18 @@ void CPlayerList::PaintRow(void* target, Entry& entry, int row) {
             if (vipBadge && (entry.info.flags & kVipFlag)) vipBadge->Draw(target, x, y, 0);
             break;
         case ColumnName:
-            renderer->DrawText(target, entry.nameText, x, y, kTextColour, 0);
+            renderer->DrawText(target, MakeTextArg(entry.nameText), x, y, kTextColour, 0);
             break;
         case ColumnExtraNumber:
-            renderer->DrawText(target, entry.extraText, x, y, kTextColour, 0);
+            renderer->DrawText(target, MakeTextArg(entry.extraText), x, y, kTextColour, 0);
             break;
         case ColumnScore:
-            renderer->DrawText(target, entry.scoreText, x, y, kTextColour, 0);
+            renderer->DrawText(target, MakeTextArg(entry.scoreText), x, y, kTextColour, 0);
             break;
         case ColumnRankTitle: {
             CString title; // stays empty while the rank table is not loaded
             LookupRankTitle(rankTable, entry.info.score, title);
-            renderer->DrawText(target, title, x, y, kTextColour, 0);
+            renderer->DrawText(target, MakeTextArg(title), x, y, kTextColour, 0);
             break;
         }
         default:

@@ -53,7 +53,7 @@ DrawPoint CRichLine::DrawAt(void* target, int x, int y) {
 
 void CRichLine::DrawRunText(void* target, const CString& text, int x, int y, int colour) {
     if (IHostRenderer* renderer = DrawRegistry::Renderer())
-        renderer->DrawText(target, text, x, y, static_cast<uint32_t>(colour), 0);
+        renderer->DrawText(target, MakeTextArg(text), x, y, static_cast<uint32_t>(colour), 0);
 }
 
 void CRichLine::DrawImage(void* target, int x, int y, int index) {

@@ -46,7 +46,6 @@ void CRichLine::ClearSegments() {
     }
     if (pool_) {
         pool_->GiveBackAll();
-        pool_->DropBuffer(0);
     }
     segments_ = nullptr;
     last_ = nullptr;
@@ -105,6 +104,5 @@ RichSegment* CRichLine::NewSegment() {
 }
 
 CString CRichLine::Keep(const char* prefix, int prefixLength, const char* bytes, int length) {
-    if (!pool_) pool_ = new (std::nothrow) Pool;
-    return pool_ ? pool_->Keep(prefix, prefixLength, bytes, length) : CString();
+    return Pool::Keep(prefix, prefixLength, bytes, length);
 }

@@ -95,6 +95,8 @@ private:
     struct Pool;
     RichSegment* NewSegment();
     // A string of prefix then bytes, held in this parse's shared buffer.
+    // AppendSegment for the bytes of pending's text; whole, when given, holds exactly those bytes.
+    int AppendPieces(RichSegment* pending, const char* bytes, int length, const CString* whole);
     CString Keep(const char* prefix, int prefixLength, const char* bytes, int length);
     void Scan(int flags, RichSegment& pending);
     void Emit(RichSegment& pending, int end);

@@ -1,8 +1,9 @@
 // The storage of one CRichLine's runs: run nodes in chunks that are kept and reused from parse to parse
-// (a node's address never changes while the line lives), and one text buffer per parse that holds the
-// bytes of every run text and link target of that parse, each followed by a zero.
+// (a node's address never changes while the line lives). Run texts and link targets are strings of
+// their own: a run's text reaches the host, which may keep it, so it never shares a block.
 #pragma once
 
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -19,12 +20,6 @@ struct CRichLine::Pool {
     Chunk* first = nullptr;
     Chunk* current = nullptr; // the chunk the next node comes from; null before the first
     int usedInCurrent = 0;
-
-    CString buffer; // this parse's text buffer; run texts are views into it
-    char* bytes = nullptr;
-    int capacity = 0;
-    int used = 0;
-    int wanted = MinBuffer; // size of the next buffer, set from the text length at each parse
 
     Pool() = default;
     Pool(const Pool&) = delete;
@@ -60,36 +55,16 @@ struct CRichLine::Pool {
         usedInCurrent = 0;
     }
 
-    // Lets go of the text buffer; the next Keep starts one of about bufferSize bytes.
-    void DropBuffer(int bufferSize) {
-        buffer.Empty();
-        bytes = nullptr;
-        capacity = 0;
-        used = 0;
-        wanted = bufferSize < MinBuffer ? MinBuffer : bufferSize;
-    }
-
-    // prefix then text, stored with a zero after it, as a view that shares the buffer. A buffer that is
-    // too small (never for a parse whose size was given) is replaced by a new one; views into the old
-    // one keep it alive.
-    CString Keep(const char* prefix, int prefixLength, const char* text, int length) {
+    // prefix then text, as a new string (empty when both are empty or memory runs out).
+    static CString Keep(const char* prefix, int prefixLength, const char* text, int length) {
         if (prefixLength < 0) prefixLength = 0;
         if (length < 0) length = 0;
-        const int total = prefixLength + length;
-        if (total <= 0) return CString();
-        if (!bytes || total + 1 > capacity - used) {
-            int size = wanted;
-            if (size < total + 1) size = total + 1;
-            bytes = buffer.Reserve(size);
-            capacity = bytes ? size : 0;
-            used = 0;
-            if (!bytes) return CString();
-        }
-        if (prefixLength > 0) std::memcpy(bytes + used, prefix, static_cast<size_t>(prefixLength));
-        if (length > 0) std::memcpy(bytes + used + prefixLength, text, static_cast<size_t>(length));
-        bytes[used + total] = '\0';
-        CString view = CString::Share(buffer, used, total);
-        used += total + 1;
-        return view;
+        if (prefixLength > INT_MAX - length) return CString();
+        CString kept;
+        char* bytes = kept.Reserve(prefixLength + length);
+        if (!bytes) return CString();
+        if (prefixLength > 0) std::memcpy(bytes, prefix, static_cast<size_t>(prefixLength));
+        if (length > 0) std::memcpy(bytes + prefixLength, text, static_cast<size_t>(length));
+        return kept;
     }
 };

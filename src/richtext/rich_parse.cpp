@@ -46,8 +46,7 @@ const int WebPrefixLength = 7;
 
 void CRichLine::Emit(RichSegment& pending, int end) {
     if (pending.offset >= end) return;
-    pending.text = Keep(nullptr, 0, text_.GetString() + pending.offset, end - pending.offset);
-    AppendSegment(&pending);
+    AppendPieces(&pending, text_.GetString() + pending.offset, end - pending.offset, nullptr);
 }
 
 void CRichLine::Parse(int flags, int width) {
@@ -60,9 +59,6 @@ void CRichLine::Parse(int flags, int width) {
     wrapWidth_ = width;
     if (!pool_) pool_ = new (std::nothrow) Pool;
     if (!pool_) return;
-    // Every run text and link target of this parse fits in one buffer of this size: run texts and their
-    // split pieces take at most 4 bytes per byte of text, link targets (with "http://" and a zero) under 4.
-    pool_->DropBuffer(8 * text_.GetLength() + 16);
 
     if (flags == 0) {
         pending.offset = 0;
@@ -101,10 +97,9 @@ void CRichLine::Scan(int flags, RichSegment& pending) {
             pending.colour = LinkColour;
             pending.offset = i;
             if (flags & ParseLinks) {
-                pending.text = Keep(nullptr, 0, s + i, k);
                 const bool prefixed = HasWebPrefix(s + i, k);
                 pending.linkTarget = Keep(WebPrefix, prefixed ? 0 : WebPrefixLength, s + i, k);
-                AppendSegment(&pending);
+                AppendPieces(&pending, s + i, k, nullptr);
             }
             pending.Reset();
             i += k;

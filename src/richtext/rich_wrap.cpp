@@ -6,11 +6,10 @@
 namespace {
 
 // The byte length of the character that starts text: a GBK lead byte pairs with a following non-zero byte.
-int FirstCharLength(const CString& text) {
-    const int length = text.GetLength();
+int FirstCharLength(const char* text, int length) {
     if (length <= 0) return 0;
-    const unsigned char lead = static_cast<unsigned char>(text.GetAt(0));
-    if (lead >= 0x81 && lead <= 0xFE && length >= 2 && text.GetAt(1) != '\0') return 2;
+    const unsigned char lead = static_cast<unsigned char>(text[0]);
+    if (lead >= 0x81 && lead <= 0xFE && length >= 2 && text[1] != '\0') return 2;
     return 1;
 }
 
@@ -18,8 +17,15 @@ int FirstCharLength(const CString& text) {
 
 int CRichLine::AppendSegment(RichSegment* pending) {
     if (!pending) return 0;
+    const CString whole = pending->text;
+    return AppendPieces(pending, whole.GetString(), whole.GetLength(), &whole);
+}
+
+int CRichLine::AppendPieces(RichSegment* pending, const char* bytes, int total, const CString* whole) {
     const int w = wrapWidth_;
-    // One pass per piece: a split leaves the rest in pending and goes round again for it.
+    // One pass per piece: a split moves on past the piece and goes round again for the rest. Each
+    // piece's text is made once, as a string of its own (a piece that is all of whole shares it).
+    int pos = 0;
     for (;;) {
         RichSegment* run = NewSegment();
         if (!run) return 1; // out of memory: the rest of the run is dropped
@@ -56,20 +62,22 @@ int CRichLine::AppendSegment(RichSegment* pending) {
             run->column = 0;
         }
 
-        const int length = run->text.GetLength();
+        const int length = total - pos;
         const int room = w - run->column;
-        if (room >= length) return 1;
-
-        int n = CutToCharBoundary(run->text, room);
-        // At a fresh row where not even one whole character fits, one whole character goes on the
-        // row anyway, so that every piece takes at least one character and wrapping ends.
-        if (n == 0 && run->column == 0) {
-            n = FirstCharLength(run->text);
-            if (n >= length) return 1;
+        int n = length;
+        if (room < length) {
+            n = CutToCharBoundary(bytes + pos, length, room);
+            // At a fresh row where not even one whole character fits, one whole character goes on the
+            // row anyway, so that every piece takes at least one character and wrapping ends.
+            if (n == 0 && run->column == 0) n = FirstCharLength(bytes + pos, length);
         }
-        const CString whole = run->text;
-        run->text = n > 0 ? Keep(nullptr, 0, whole.GetString(), n) : CString();
-        pending->text = CString::Share(whole, n, length - n);
+        if (n >= length) {
+            run->text = pos == 0 && whole ? *whole : Keep(nullptr, 0, bytes + pos, length);
+            pending->text = run->text;
+            return 1;
+        }
+        run->text = n > 0 ? Keep(nullptr, 0, bytes + pos, n) : CString();
+        pos += n;
         pending->offset += n;
         pending->startsRow = 1;
     }

@@ -120,7 +120,7 @@ TEST_F(FacadeTest, RefusedSecondInitKeepsTheHeldPanels) {
 }
 
 TEST_F(FacadeTest, DestroyingWithoutReleaseReleasesBothPanels) {
-    std::unique_ptr<IPanelPair> facade(CreateOldMjVARO());
+    PanelPairPtr facade(CreateOldMjVARO());
     ASSERT_NE(facade, nullptr);
     EXPECT_EQ(facade->GetChatPanel(), nullptr);
     ASSERT_EQ(facade->Init(host.Renderer(), host.Sink()), 1);
@@ -132,7 +132,7 @@ TEST_F(FacadeTest, DestroyingWithoutReleaseReleasesBothPanels) {
 }
 
 TEST_F(FacadeTest, DestroyingAfterReleaseOnlyFreesTheFacade) {
-    std::unique_ptr<IPanelPair> facade(CreateOldMjVARO());
+    PanelPairPtr facade(CreateOldMjVARO());
     ASSERT_EQ(facade->Init(host.Renderer(), host.Sink()), 1);
     facade->Release();
     host.ClearCalls();
@@ -141,8 +141,8 @@ TEST_F(FacadeTest, DestroyingAfterReleaseOnlyFreesTheFacade) {
 }
 
 TEST_F(FacadeTest, EachFactoryCallGivesAFacadeWithPanelsOfItsOwn) {
-    std::unique_ptr<IPanelPair> first(CreateOldMjVARO());
-    std::unique_ptr<IPanelPair> second(CreateOldMjVARO());
+    PanelPairPtr first(CreateOldMjVARO());
+    PanelPairPtr second(CreateOldMjVARO());
     ASSERT_EQ(first->Init(host.Renderer(), host.Sink()), 1);
     ASSERT_EQ(second->Init(host.Renderer(), host.Sink()), 1);
     const RECT rows = MakeRect(0, 0, 200, 60);

@@ -37,7 +37,8 @@ void SessionRenderer::ReleaseImage(IHostImage** image) {
     *image = nullptr;
 }
 
-void SessionRenderer::DrawText(void* target, CString text, int x, int y, uint32_t colour, int flags) {
+void SessionRenderer::DrawText(void* target, CStringArg textArg, int x, int y, uint32_t colour, int flags) {
+    const CString text = TakeTextArg(textArg);
     drawn.push_back({Drawn::Text, target, std::string(text.GetString(), static_cast<size_t>(text.GetLength())), x, y, 0,
                      0, colour, flags});
 }

@@ -430,7 +430,7 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
     pair->AddText("late", 4, 0);
     pair->ScrollDown(TargetActive);
     CHECK_EQ(host.renderer.drawn.size(), drawnBefore);
-    delete pair;
+    DestroyPanelPair(pair);
 }
 
 // A second facade in the same loaded module, destroyed without Release: its panels are released by
@@ -451,7 +451,7 @@ void PlaySecondFacade(CreateOldMjVAROFunc create, Host& host, const std::string&
     host.Paint(pair->GetChatPanel());
     CHECK_EQ(host.renderer.ImageDraws("data/KEMUser.tga"), 1);
     CHECK(host.renderer.DrewTextContaining("second"));
-    delete pair;
+    DestroyPanelPair(pair);
     CheckImages(host.renderer.released, directory);
     CHECK_EQ(host.renderer.liveImages, 0);
 }

@@ -48,7 +48,11 @@ struct Counts {
 };
 Counts Now() { return {programAllocations, programFrees, textmodule::Allocations(), textmodule::Frees()}; }
 
-TEST(ModuleFrees, ABufferMadeInTheModuleIsFreedByTheModule) {
+// Both modules allocate and free on the one C runtime heap (malloc and free under their own
+// operator new[] and delete[]), so whichever drops the last reference frees the block, as a host's
+// class library frees the strings it receives.
+TEST(ModuleFrees, TheProgramFreesABlockTheModuleMadeWhenItDropsTheLastReference) {
+    const CString empty; // the program's empty text block exists from here on (made once, on Windows)
     Counts made{}, copied{}, dropped{};
     {
         CString text = textmodule::MakeText("\xC4\xE3\xBA\xC3 from the module");
@@ -56,15 +60,16 @@ TEST(ModuleFrees, ABufferMadeInTheModuleIsFreedByTheModule) {
         CString copy(text);
         CString moved(std::move(text));
         copied = Now();
+        EXPECT_EQ(moved.GetData()->nRefs, 2);
     } // the program drops the last copies
     dropped = Now();
-    EXPECT_EQ(copied.programNew, made.programNew); // copies share the module's buffer
+    EXPECT_EQ(copied.programNew, made.programNew); // copies share the module's block
     EXPECT_EQ(copied.moduleNew, made.moduleNew);
-    EXPECT_EQ(dropped.moduleDelete - copied.moduleDelete, 1);   // the module's release function freed it
-    EXPECT_EQ(dropped.programDelete - copied.programDelete, 0); // and not the program's
+    EXPECT_EQ(dropped.programDelete - copied.programDelete, 1);
+    EXPECT_EQ(dropped.moduleDelete - copied.moduleDelete, 0);
 }
 
-TEST(ModuleFrees, ABufferMadeInTheProgramIsFreedByTheProgram) {
+TEST(ModuleFrees, TheModuleFreesABlockTheProgramMadeWhenItDropsTheLastReference) {
     Counts kept{}, released{};
     {
         CString text("made by the program");
@@ -73,8 +78,8 @@ TEST(ModuleFrees, ABufferMadeInTheProgramIsFreedByTheProgram) {
     kept = Now();
     textmodule::ReleaseKept();
     released = Now();
-    EXPECT_EQ(released.programDelete - kept.programDelete, 1);
-    EXPECT_EQ(released.moduleDelete - kept.moduleDelete, 0);
+    EXPECT_EQ(released.moduleDelete - kept.moduleDelete, 1);
+    EXPECT_EQ(released.programDelete - kept.programDelete, 0);
 }
 
 TEST(ModuleFrees, TheModuleAllocatesWhatItMakes) {

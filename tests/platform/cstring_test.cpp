@@ -189,37 +189,64 @@ TEST(CString, ConcatenatesAndCompares) {
     EXPECT_TRUE(assigned.IsEmpty());
 }
 
-TEST(CString, ShareMakesViewsWithoutAllocating) {
-    const CString owner("hello world");
-    AllocationCounter counter;
-    const CString tail = CString::Share(owner, 6, 5);
-    EXPECT_EQ(counter.Count(), 0);
-    EXPECT_EQ(tail, "world");
-    EXPECT_TRUE(tail.SharesBufferWith(owner));
-    EXPECT_EQ(tail.GetString(), owner.GetString() + 6);
+TEST(CString, HasTheClassLibraryLayout) {
+    static_assert(sizeof(CString) == sizeof(char*), "one pointer");
+    const CString text("hello");
+    const CStringData* block = text.GetData();
+    EXPECT_EQ(reinterpret_cast<const char*>(block + 1), text.GetString());
+    EXPECT_EQ(block->nRefs, 1);
+    EXPECT_EQ(block->nDataLength, 5);
+    EXPECT_EQ(block->nAllocLength, 5);
+    {
+        const CString copy(text);
+        CString assigned;
+        assigned = copy;
+        EXPECT_EQ(block->nRefs, 3);
+    }
+    EXPECT_EQ(block->nRefs, 1);
 }
 
-TEST(CString, ShareKeepsTheBufferAliveAndCopiesWhenItMust) {
-    CString view;
-    {
-        CString owner("abc def");
-        view = CString::Share(owner, 4, 3);
+TEST(CString, BlocksNeverHaveTheSizesOfTheClassLibrarysPools) {
+    // The class library returns blocks of room 64, 128, 256 and 512 to pools of its own instead of
+    // freeing them; a block of the component's must never look like one of those.
+    struct Case {
+        int length;
+        int room;
+    };
+    const Case cases[] = {{1, 1}, {63, 63}, {64, 65}, {65, 65}, {128, 129}, {255, 255}, {256, 257}, {512, 513}};
+    for (const Case& c : cases) {
+        const std::string bytes(static_cast<size_t>(c.length), 'x');
+        const CString text(bytes.c_str(), c.length);
+        EXPECT_EQ(text.GetData()->nDataLength, c.length);
+        EXPECT_EQ(text.GetData()->nAllocLength, c.room) << c.length;
+        EXPECT_EQ(text.GetString()[c.length], '\0');
     }
-    EXPECT_EQ(view, "def"); // the owner is gone, the view holds its buffer
+}
 
-    const CString owner("abc def");
-    const CString middle = CString::Share(owner, 1, 2); // not followed by a zero: a copy of its own
-    EXPECT_EQ(middle, "bc");
-    EXPECT_FALSE(middle.SharesBufferWith(owner));
-    EXPECT_EQ(middle.GetString()[2], '\0');
+TEST(CString, TheEmptyTextIsNeverFreed) {
+    const CString empty;
+    const long refs = empty.GetData()->nRefs;
+    EXPECT_GE(refs, static_cast<long>(CString::EmptyRefs));
+    {
+        CString a, b("");
+        CString c(a);
+        EXPECT_TRUE(a.SharesBufferWith(empty) && b.SharesBufferWith(empty) && c.SharesBufferWith(empty));
+    }
+    EXPECT_EQ(empty.GetData()->nRefs, refs);
+    EXPECT_EQ(empty.GetData()->nDataLength, 0);
+}
 
-    EXPECT_TRUE(CString::Share(owner, -1, 2).IsEmpty());
-    EXPECT_TRUE(CString::Share(owner, 6, 2).IsEmpty());
-    EXPECT_TRUE(CString::Share(owner, 0, 0).IsEmpty());
-    EXPECT_TRUE(CString::Share(owner, 7, 1).IsEmpty());
-    EXPECT_TRUE(CString::Share(owner, 1, INT_MAX).IsEmpty());
-    EXPECT_TRUE(CString::Share(owner, INT_MAX, 1).IsEmpty());
-    EXPECT_TRUE(CString::Share(CString(), 0, 1).IsEmpty());
+TEST(CString, AReferenceHandedOverAsAPointerIsOwnedOnce) {
+    const CString text("abc");
+    char* data = text.AddRefData();
+    EXPECT_EQ(text.GetData()->nRefs, 2);
+    {
+        const CString adopted = CString::Adopt(data);
+        EXPECT_TRUE(adopted.SharesBufferWith(text));
+        EXPECT_EQ(text.GetData()->nRefs, 2);
+    }
+    EXPECT_EQ(text.GetData()->nRefs, 1);
+    EXPECT_TRUE(CString::Adopt(nullptr).IsEmpty());
 }
 
 TEST(CString, ReserveGivesAFreshTerminatedBuffer) {

@@ -25,7 +25,8 @@ public:
     void ReleaseImage(IHostImage** image) override {
         if (image) *image = nullptr;
     }
-    void DrawText(void* target, CString text, int x, int y, uint32_t colour, int flags) override {
+    void DrawText(void* target, CStringArg textArg, int x, int y, uint32_t colour, int flags) override {
+        const CString text = TakeTextArg(textArg);
         drawn = text.GetString();
         drawTarget = target;
         sum = x + y + static_cast<int>(colour) + flags;
@@ -47,7 +48,7 @@ TEST(HostHeader, OverridesKeepTheirNamesAfterWindowsH) {
     EXPECT_EQ(image, static_cast<IHostImage*>(&host));
     EXPECT_EQ(host.loaded, "C:\\game\\./data/system.tga");
     int target = 0;
-    renderer->DrawText(&target, CString("\xC4\xE3"), 1, 2, 3, 0);
+    renderer->DrawText(&target, MakeTextArg(CString("\xC4\xE3")), 1, 2, 3, 0);
     EXPECT_EQ(host.drawn, "\xC4\xE3");
     EXPECT_EQ(host.drawTarget, &target);
     EXPECT_EQ(host.sum, 6);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "boundary/draw_registry.h"
 #include "common/text_cut.h"
@@ -25,6 +27,15 @@ int RunCount(const CRichLine& line) {
     for (const RichSegment* s = line.FirstSegment(); s; s = s->next)
         ++n;
     return n;
+}
+
+// The distinct blocks that the runs' texts and link targets hold (pieces of one link share its target).
+int BlockCount(const CRichLine& line) {
+    std::set<const CStringData*> blocks;
+    for (const RichSegment* s = line.FirstSegment(); s; s = s->next)
+        for (const CString* str : {&s->text, &s->linkTarget})
+            if (!str->IsEmpty()) blocks.insert(str->GetData());
+    return static_cast<int>(blocks.size());
 }
 
 class AllocationTest : public ::testing::Test {
@@ -61,19 +72,22 @@ TEST_F(AllocationTest, DrawingAllocatesNothing) {
     EXPECT_GT(host.count - callsBefore, 30); // texts, underlines, zones and images went out
 }
 
-TEST_F(AllocationTest, ParsingAllocatesOnceOnAWarmLine) {
+TEST_F(AllocationTest, ParsingAllocatesOneBlockPerRunText) {
     for (int width : {40, 7, 1}) {
         CRichLine line;
         line.SetText(BusyText().c_str());
         AllocationCounter cold;
         line.Parse(7, width);
+        const long long coldCount = cold.Count();
         const int runs = RunCount(line);
-        // The node pool, its chunks of 32 nodes, and one text buffer.
-        EXPECT_EQ(cold.Count(), 1 + (runs + 31) / 32 + 1) << width;
+        const int blocks = BlockCount(line);
+        // The node pool, its chunks of 32 nodes, and the blocks the runs hold: no temporaries.
+        EXPECT_EQ(coldCount, 1 + (runs + 31) / 32 + blocks) << width;
 
         AllocationCounter warm;
         line.Parse(7, width);
-        EXPECT_EQ(warm.Count(), 1) << width;
+        const long long warmCount = warm.Count();
+        EXPECT_EQ(warmCount, BlockCount(line)) << width;
         EXPECT_EQ(RunCount(line), runs);
     }
 }
@@ -89,32 +103,46 @@ TEST_F(AllocationTest, PlainTextThatFitsNeedsNoTextBuffer) {
     EXPECT_TRUE(line.FirstSegment()->text.SharesBufferWith(line.GetText()));
 }
 
-TEST_F(AllocationTest, RunTextsShareOneBuffer) {
-    CRichLine line;
-    line.SetText(BusyText().c_str());
-    line.Parse(7, 40);
-    const RichSegment* first = nullptr;
-    for (const RichSegment* s = line.FirstSegment(); s; s = s->next) {
-        for (const CString* str : {&s->text, &s->linkTarget}) {
-            if (str->IsEmpty()) continue;
-            EXPECT_EQ(str->GetString()[str->GetLength()], '\0');
-            if (!first)
-                first = s;
-            else
-                EXPECT_TRUE(str->SharesBufferWith(first->text));
-        }
+// A renderer that keeps every text it is given, as a host's text cache would.
+class KeepingRenderer : public NullHost {
+public:
+    void DrawText(void*, CStringArg text, int, int, uint32_t, int) override { kept.push_back(TakeTextArg(text)); }
+    std::vector<CString> kept;
+};
+
+TEST_F(AllocationTest, TextsTheHostKeepsOutliveTheLine) {
+    KeepingRenderer keeper;
+    DrawRegistry::SetRenderer(&keeper);
+    std::vector<std::string> expected;
+    {
+        CRichLine line;
+        line.SetText(BusyText().c_str());
+        line.Parse(7, 40);
+        for (const RichSegment* s = line.FirstSegment(); s; s = s->next)
+            if (s->kind != KindImage)
+                expected.emplace_back(s->text.GetString(), static_cast<size_t>(s->text.GetLength()));
+        line.DrawAt(nullptr, 0, 0);
+        line.SetText("something else");
+        line.Parse(7, 40);
     }
-    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(keeper.kept.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(std::string(keeper.kept[i].GetString()), expected[i]);
+        // Each is a block of its own, never a view into a buffer shared with other runs.
+        EXPECT_EQ(keeper.kept[i].GetData()->nDataLength, static_cast<int>(expected[i].size()));
+    }
+    DrawRegistry::SetRenderer(&host);
 }
 
-TEST_F(AllocationTest, CopyingAWarmLineAllocatesOnlyItsTextBuffer) {
+TEST_F(AllocationTest, CopyingAWarmLineAllocatesOnlyItsRunTexts) {
     CRichLine source, copy;
     source.SetText(BusyText().c_str());
     source.Parse(5, 40);
     copy.CopyFrom(source);
     AllocationCounter counter;
     copy.CopyFrom(source);
-    EXPECT_EQ(counter.Count(), 1);
+    const long long count = counter.Count();
+    EXPECT_EQ(count, BlockCount(copy));
     EXPECT_EQ(RunsOf(copy), RunsOf(source));
 }
 

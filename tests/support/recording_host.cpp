@@ -9,8 +9,8 @@ bool HostCall::operator==(const HostCall& o) const {
 }
 
 std::string Describe(const HostCall& call) {
-    static const char* names[] = {"LoadImage", "ReleaseImage", "DrawText",  "DrawLine",
-                                  "HighlightRect", "ShadeRect", "ImageDraw", "AddZone"};
+    static const char* names[] = {"LoadImage",     "ReleaseImage", "DrawText",  "DrawLine",
+                                  "HighlightRect", "ShadeRect",    "ImageDraw", "AddZone"};
     std::ostringstream out;
     out << names[call.op] << "(target=" << call.target << ", '" << call.text << "', " << call.a << ", " << call.b
         << ", " << call.c << ", " << call.d << ", colour=0x" << std::hex << call.colour << std::dec
@@ -100,7 +100,8 @@ void RecordingHost::ReleaseImage(IHostImage** image) {
     if (image) *image = nullptr;
 }
 
-void RecordingHost::DrawText(void* target, CString text, int x, int y, uint32_t colour, int flags) {
+void RecordingHost::DrawText(void* target, CStringArg textArg, int x, int y, uint32_t colour, int flags) {
+    const CString text = TakeTextArg(textArg);
     HostCall c = TextCall(std::string(text.GetString(), static_cast<size_t>(text.GetLength())), x, y, colour, target);
     c.last = flags;
     calls.push_back(c);

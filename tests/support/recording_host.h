@@ -17,10 +17,10 @@ struct HostCall {
     HostCall() = default;
     explicit HostCall(Op o) : op(o) {}
     void* target = nullptr;
-    std::string text;   // DrawText: the text; LoadImage: the path; ImageDraw/ReleaseImage: the image's path
-    int a = 0, b = 0, c = 0, d = 0;  // x, y (, x2, y2) or left, top, width, height
+    std::string text;               // DrawText: the text; LoadImage: the path; ImageDraw/ReleaseImage: the image's path
+    int a = 0, b = 0, c = 0, d = 0; // x, y (, x2, y2) or left, top, width, height
     uint32_t colour = 0;
-    int last = 0;       // DrawText flags, DrawLine width, Draw flags, AddZone owner id
+    int last = 0; // DrawText flags, DrawLine width, Draw flags, AddZone owner id
     intptr_t payload = 0;
 
     bool operator==(const HostCall& o) const;
@@ -54,7 +54,7 @@ class RecordingHost : public IHostRenderer, public IHotZoneSink {
 public:
     IHostImage* LoadImage(const char* path) override;
     void ReleaseImage(IHostImage** image) override;
-    void DrawText(void* target, CString text, int x, int y, uint32_t colour, int flags) override;
+    void DrawText(void* target, CStringArg text, int x, int y, uint32_t colour, int flags) override;
     void DrawLine(void* target, int x1, int y1, int x2, int y2, uint32_t colour, int width) override;
     void HighlightRect(void* target, int left, int top, int width, int height, uint32_t colour) override;
     void ShadeRect(void* target, int left, int top, int width, int height, uint32_t colour) override;
@@ -87,7 +87,10 @@ public:
     };
     IHostImage* LoadImage(const char*) override;
     void ReleaseImage(IHostImage**) override { ++count; }
-    void DrawText(void*, CString, int, int, uint32_t, int) override { ++count; }
+    void DrawText(void*, CStringArg text, int, int, uint32_t, int) override {
+        TakeTextArg(text); // drops the reference the call carries
+        ++count;
+    }
     void DrawLine(void*, int, int, int, int, uint32_t, int) override { ++count; }
     void HighlightRect(void*, int, int, int, int, uint32_t) override { ++count; }
     void ShadeRect(void*, int, int, int, int, uint32_t) override { ++count; }
@@ -98,3 +101,9 @@ private:
     Image images_[8];
     int loaded_ = 0;
 };
+
+// Owns a panel pair and destroys it the way the platform's contract says (DestroyPanelPair).
+struct PanelPairDeleter {
+    void operator()(IPanelPair* panels) const { DestroyPanelPair(panels); }
+};
+using PanelPairPtr = std::unique_ptr<IPanelPair, PanelPairDeleter>;
