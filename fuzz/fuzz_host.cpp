@@ -185,6 +185,13 @@ bool StartsWithNoCase(const char* text, const char* prefix) {
 void CaptureOpen(const char* target) {
     FUZZ_CHECK(target != nullptr, "shell asked to open nothing");
     FUZZ_CHECK(IsWebTarget(target), "shell asked to open a non-web target: '%.80s'", target);
+    // Written out here rather than taken from the component, so the check stays independent of it.
+    for (const char* p = target; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        const bool url = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                         std::strchr("-._~:/?#[]@!$&'()*+,;=%", c) != nullptr;
+        FUZZ_CHECK(url, "byte 0x%02x that may not stand in a URL reached the shell", c);
+    }
     ++openedLinks;
 }
 } // namespace

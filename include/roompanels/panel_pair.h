@@ -35,7 +35,8 @@ public:
     virtual void ScrollUp(int target) = 0;
     virtual void ScrollDown(int target) = 0;
     // A plain line of markup for the history (asAnnouncement 0) or the announcements (nonzero).
-    // At most 253 bytes are kept when length is 256 or more; the text is never read past 256 bytes.
+    // At most 253 bytes are kept when length is 256 or more. The text is read up to its terminator but
+    // never past length bytes (a negative length: up to the terminator) nor past 256 bytes.
     virtual void AddText(const char* text, int length, int asAnnouncement) = 0;
     virtual IChatPanel* GetChatPanel() = 0;
     virtual IPlayerList* GetPlayerList() = 0;

@@ -134,9 +134,11 @@ void CPanelPair::AddText(const char* text, int length, int asAnnouncement) {
     ChatMessage message;
     std::memset(&message, 0, sizeof(message));
     message.marker = 1;
-    // The text is measured inside the field's bounds, whatever length says; a text that fills the
-    // field, or a caller length of 256 or more, keeps its character-safe first 253 bytes at most.
-    const int measured = BoundedLength(text, TextField);
+    // The text is read up to its terminator, but never past the length the caller gives (a negative
+    // length gives none: the text is read up to its terminator) nor past the field; a text that fills
+    // the field, or a caller length of 256 or more, keeps its character-safe first 253 bytes at most.
+    const int readable = length >= 0 && length < TextField ? length : TextField;
+    const int measured = BoundedLength(text, readable);
     int keep = measured;
     if (length >= TextField || measured >= TextField) keep = CutToCharBoundary(text, measured, TextBudget);
     std::memcpy(message.text, text, static_cast<size_t>(keep));

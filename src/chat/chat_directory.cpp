@@ -4,6 +4,7 @@
 #include "boundary/draw_registry.h"
 #include "chat/chat_panel.h"
 #include "common/text_cut.h"
+#include "common/url_text.h"
 #include "platform/platform.h"
 
 namespace {
@@ -90,7 +91,9 @@ void CChatPanel::OpenLink(int ownerId, intptr_t payload) {
     // A payload that is stale (its line was re-parsed or cleared) or made up is ignored.
     if (!address || !HoldsLinkTarget(address)) return;
     const CString& target = *static_cast<const CString*>(address);
-    // Web addresses only: nothing else is handed to the shell.
+    // Web addresses only, and only bytes that may stand in a URL: the rest is percent-encoded.
     if (!StartsWithNoCase(target, "http://") && !StartsWithNoCase(target, "https://")) return;
-    platform::ShellOpen(target.GetString());
+    char encoded[3 * 320 + 1]; // a stored line is under 256 bytes; a longer target is not opened
+    if (EncodeUrlForShell(target.GetString(), target.GetLength(), encoded, sizeof(encoded)) < 0) return;
+    platform::ShellOpen(encoded);
 }

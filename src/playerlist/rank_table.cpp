@@ -42,7 +42,12 @@ bool ReadRankFile(CStdioFile& file, RankTable& table) {
         // Bound of the title field: 1 to RankTitleMaxBytes bytes, else the load fails.
         if (equals == 0 || equals > RankTitleMaxBytes) return false;
         table.thresholds[i] = ParseRankNumber(line.GetString() + equals + 1, line.GetLength() - equals - 1);
-        table.titles[i] = line.Left(equals);
+        // A zero byte ends the title as a C string does: the text drawn is exactly the text kept.
+        const char* title = line.GetString();
+        int titleLength = 0;
+        while (titleLength < equals && title[titleLength] != '\0')
+            ++titleLength;
+        table.titles[i] = line.Left(titleLength);
     }
     return true;
 }

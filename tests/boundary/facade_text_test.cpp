@@ -35,11 +35,13 @@ const TextRow textRows[] = {
     {"Length300Keeps253", std::string(300, 'a'), true, 300, std::string(253, 'a')},
     {"DoubleByteTextIsNotSplit", Doubles(150), true, 300, Doubles(126)},
     {"DoubleByteTextAfterOneByte", "a" + Doubles(150), true, 301, "a" + Doubles(126)},
-    {"LengthTooShortForTheText", std::string(300, 'b'), true, 10, std::string(253, 'b')},
+    {"LengthTooShortForTheText", std::string(300, 'b'), true, 10, std::string(10, 'b')},
+    {"UnterminatedBufferOfLength", std::string(10, 'e'), false, 10, std::string(10, 'e')},
     {"LengthTooLongForTheText", "hello", true, 300, "hello"},
     {"NegativeLength", "hi", true, -1, "hi"},
     {"UnterminatedFieldOf256", std::string(256, 'c'), false, 256, std::string(253, 'c')},
-    {"UnterminatedFieldWithSmallLength", std::string(256, 'd'), false, 3, std::string(253, 'd')},
+    {"UnterminatedFieldWithSmallLength", std::string(256, 'd'), false, 3, "ddd"},
+    {"LengthZero", "zero", true, 0, ""},
     {"GbkText", "\xC4\xE3\xBA\xC3 ok", true, 7, "\xC4\xE3\xBA\xC3 ok"},
 };
 

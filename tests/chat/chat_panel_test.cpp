@@ -265,4 +265,17 @@ TEST_F(ChatLinks, StaleAndMadeUpPayloadsAreIgnored) {
     EXPECT_TRUE(opened.empty()) << "the panel was cleared";
 }
 
+TEST_F(ChatLinks, OnlyBytesThatMayStandInAUrlReachTheShell) {
+    // A tagged target may hold any byte but '>'; blanks, quotes and control bytes must not split the
+    // argument the shell passes on, so they arrive percent-encoded.
+    Add(MessageSystem, "/<e0001http://a.example/\" --new-window \"file:///x>click</e>");
+    Add(MessageSystem, "/<e0001https://b.example/a\tb\x01\xC4\xE3?q=1&r=%41#top>gbk</e>");
+    const std::vector<intptr_t> payloads = Payloads();
+    ASSERT_EQ(payloads.size(), 2u);
+    for (intptr_t p : payloads)
+        panel.OpenLink(42, p);
+    EXPECT_EQ(opened, (std::vector<std::string>{"http://a.example/%22%20--new-window%20%22file:///x",
+                                                "https://b.example/a%09b%01%C4%E3?q=1&r=%41#top"}));
+}
+
 } // namespace

@@ -29,6 +29,8 @@ const std::string rankLow = "\xD0\xC2\xCA\xD6", rankMid = "\xB8\xDF\xCA\xD6", ra
 
 // A link target full of characters a shell would act on: it must reach the opener as one argument.
 const std::string linkTarget = "https://example.com/room?id=7&b=2;touch x $(id) `id`";
+// What reaches the opener: bytes that may not stand in a URL arrive percent-encoded.
+const std::string openedTarget = "https://example.com/room?id=7&b=2;touch%20x%20$(id)%20%60id%60";
 
 const int chatId = 9, listId = 5, zoneBase = 1000, selfId = 1001;
 
@@ -131,7 +133,7 @@ void ClickLink(Host& host, IChatPanel* chat, const std::string& directory) {
     chat->OpenLink(chatId, 12345);
     chat->OpenLink(zone.ownerId, zone.payload);
 
-    const std::string expected = "1\n" + linkTarget + "\n";
+    const std::string expected = "1\n" + openedTarget + "\n";
     std::string opened;
     for (int waited = 0; waited < 15000; waited += 50) {
         if (ReadFile(log, opened) && opened.size() >= expected.size()) break;

@@ -82,6 +82,8 @@ std::vector<LoadCase> LoadCases() {
          true,
          {{0, "\xC2\xE4\xC6\xC7"}, {50, "\xD6\xC1\xD7\xF0"}}},
         {"binary file", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0", 20), false, {}},
+        // The title is drawn as a counted text: it must end where its C string ends.
+        {"zero byte inside a title", std::string("Ranks=2\nA\0b=0\nB=10\n", 20), true, {{0, "A"}, {10, "B"}}},
         {"binary with '=' in the header", std::string("\x01\x02\x03\x04\x05=\0\xFF\n=\0\n", 12), false, {}},
     };
 }
