@@ -17,6 +17,7 @@
 #include <string>
 
 #include "component_library.h"
+#include "data_files.h"
 #include "hot_zones.h"
 #include "layout.h"
 #include "render/canvas.h"
@@ -48,7 +49,8 @@ void Usage(FILE* out) {
                  "  --frames N        stop after N frames (headless: default %d, at 60 frames a second)\n"
                  "  --screenshot F    write the last frame to F as PNG (headless default: roompanels-demo.png)\n"
                  "  --scenario F      the room session to play (default: scenario.txt beside the demo)\n"
-                 "  --font F          a TrueType font with CJK characters (default: %s)\n"
+                 "  --font F          a TrueType font or collection with CJK characters; its monospaced\n"
+                 "                    face is used where it has one (default: %s)\n"
                  "  --layout          print the window's layout as JSON and exit\n",
                  DefaultHeadlessFrames, DefaultFont);
 }
@@ -185,6 +187,9 @@ int Run(const Options& options) {
         std::fprintf(stderr, "roompanels-demo: %s\n", error.c_str());
         return 1;
     }
+
+    // The component reports nothing about its data files; the host looks for them itself.
+    demo::WarnMissingDataFiles(stderr, "roompanels-demo", dir, false);
 
     demo::ComponentLibrary library;
     if (!library.Open(dir + "libroompanels.so")) {

@@ -41,6 +41,19 @@ SdlHostRenderer::SdlHostRenderer(SDL_Renderer* renderer, const std::string& font
         error_ = "cannot open font " + fontPath + ": " + TTF_GetError();
         return;
     }
+    // Text must fill the component's cells: one 6-pixel cell per byte. A collection's monospaced face
+    // (WenQuanYi's "Mono") has half-width Latin and full-width CJK glyphs at 12 pixels, so it is taken
+    // over a proportional first face, whose "m" and "w" would run into their neighbours.
+    const long faces = TTF_FontFaces(font_);
+    for (long index = 1; index < faces && !TTF_FontFaceIsFixedWidth(font_); ++index) {
+        TTF_Font* face = TTF_OpenFontIndex(fontPath.c_str(), pointSize, index);
+        if (face && TTF_FontFaceIsFixedWidth(face)) {
+            TTF_CloseFont(font_);
+            font_ = face;
+        } else if (face) {
+            TTF_CloseFont(face);
+        }
+    }
     // Centre the font's line box in a 20-pixel row.
     const int height = TTF_FontHeight(font_);
     ascentOffset_ = (RowHeight - height) / 2;
