@@ -139,6 +139,14 @@ const char* KeyName(SDL_Keycode key) {
     }
 }
 
+// Sleeps until frame + 1 is due: about 60 frames a second, also where the renderer does not wait for
+// the display.
+void Pace(Uint64 start, int frame) {
+    const Uint64 due = start + static_cast<Uint64>((frame + 1) * FrameMs);
+    const Uint64 t = SDL_GetTicks64();
+    if (due > t) SDL_Delay(static_cast<Uint32>(due - t));
+}
+
 // Handles one window event; false when the user closes the demo.
 bool HandleEvent(const SDL_Event& e, demo::Room& room) {
     switch (e.type) {
@@ -250,18 +258,30 @@ int Run(const Options& options) {
         for (int frame = 0; frames < 0 || frame < frames; ++frame) {
             const double now = headless ? frame * FrameMs : static_cast<double>(SDL_GetTicks64() - start);
             bool closing = false;
+            // Headless, every frame is drawn; in a window only those that differ from the one shown,
+            // so an idle window costs little more than its 60 wake-ups a second.
+            bool changed = headless || frame == 0;
             if (!headless) {
                 SDL_Event e;
-                while (!closing && SDL_PollEvent(&e))
+                while (!closing && SDL_PollEvent(&e)) {
                     closing = !HandleEvent(e, room);
+                    changed = true;
+                }
                 // Closing without --frames: the frame drawn now is the one a --screenshot keeps.
                 if (closing && (frames > 0 || options.screenshot.empty())) break;
             }
-            while (const demo::ScenarioEvent* event = player.Next(now))
+            while (const demo::ScenarioEvent* event = player.Next(now)) {
                 room.Apply(*event, now);
-            canvas->Clear(0x1B, 0x22, 0x30);
-            room.Paint(now);
+                changed = true;
+            }
             const bool last = closing || (frames > 0 && frame == frames - 1);
+            if (changed || last || room.NeedsPaint(now)) {
+                canvas->Clear(0x1B, 0x22, 0x30);
+                room.Paint(now);
+            } else {
+                Pace(start, frame);
+                continue;
+            }
             const std::string shot =
                 !options.screenshot.empty() ? options.screenshot : (headless ? "roompanels-demo.png" : "");
             if (last && !shot.empty()) {
@@ -276,12 +296,7 @@ int Run(const Options& options) {
             }
             canvas->Present();
             if (closing) break;
-            if (!headless) {
-                // About 60 frames a second, also where the renderer does not wait for the display.
-                const Uint64 due = start + static_cast<Uint64>((frame + 1) * FrameMs);
-                const Uint64 t = SDL_GetTicks64();
-                if (due > t) SDL_Delay(static_cast<Uint32>(due - t));
-            }
+            if (!headless) Pace(start, frame);
         }
         std::printf("roompanels-demo: session: %s\n", room.Summary().c_str());
     }
