@@ -17,6 +17,7 @@
 #include <string>
 
 #include "component_library.h"
+#include "data_files.h"
 #include "hot_zones.h"
 #include "layout.h"
 #include "render/canvas.h"
@@ -48,7 +49,8 @@ void Usage(FILE* out) {
                  "  --frames N        stop after N frames (headless: default %d, at 60 frames a second)\n"
                  "  --screenshot F    write the last frame to F as PNG (headless default: roompanels-demo.png)\n"
                  "  --scenario F      the room session to play (default: scenario.txt beside the demo)\n"
-                 "  --font F          a TrueType font with CJK characters (default: %s)\n"
+                 "  --font F          a TrueType font or collection with CJK characters; its monospaced\n"
+                 "                    face is used where it has one (default: %s)\n"
                  "  --layout          print the window's layout as JSON and exit\n",
                  DefaultHeadlessFrames, DefaultFont);
 }
@@ -137,6 +139,14 @@ const char* KeyName(SDL_Keycode key) {
     }
 }
 
+// Sleeps until frame + 1 is due: about 60 frames a second, also where the renderer does not wait for
+// the display.
+void Pace(Uint64 start, int frame) {
+    const Uint64 due = start + static_cast<Uint64>((frame + 1) * FrameMs);
+    const Uint64 t = SDL_GetTicks64();
+    if (due > t) SDL_Delay(static_cast<Uint32>(due - t));
+}
+
 // Handles one window event; false when the user closes the demo.
 bool HandleEvent(const SDL_Event& e, demo::Room& room) {
     switch (e.type) {
@@ -185,6 +195,9 @@ int Run(const Options& options) {
         std::fprintf(stderr, "roompanels-demo: %s\n", error.c_str());
         return 1;
     }
+
+    // The component reports nothing about its data files; the host looks for them itself.
+    demo::WarnMissingDataFiles(stderr, "roompanels-demo", dir, false);
 
     demo::ComponentLibrary library;
     if (!library.Open(dir + "libroompanels.so")) {
@@ -245,18 +258,30 @@ int Run(const Options& options) {
         for (int frame = 0; frames < 0 || frame < frames; ++frame) {
             const double now = headless ? frame * FrameMs : static_cast<double>(SDL_GetTicks64() - start);
             bool closing = false;
+            // Headless, every frame is drawn; in a window only those that differ from the one shown,
+            // so an idle window costs little more than its 60 wake-ups a second.
+            bool changed = headless || frame == 0;
             if (!headless) {
                 SDL_Event e;
-                while (!closing && SDL_PollEvent(&e))
+                while (!closing && SDL_PollEvent(&e)) {
                     closing = !HandleEvent(e, room);
+                    changed = true;
+                }
                 // Closing without --frames: the frame drawn now is the one a --screenshot keeps.
                 if (closing && (frames > 0 || options.screenshot.empty())) break;
             }
-            while (const demo::ScenarioEvent* event = player.Next(now))
+            while (const demo::ScenarioEvent* event = player.Next(now)) {
                 room.Apply(*event, now);
-            canvas->Clear(0x1B, 0x22, 0x30);
-            room.Paint(now);
+                changed = true;
+            }
             const bool last = closing || (frames > 0 && frame == frames - 1);
+            if (changed || last || room.NeedsPaint(now)) {
+                canvas->Clear(0x1B, 0x22, 0x30);
+                room.Paint(now);
+            } else {
+                Pace(start, frame);
+                continue;
+            }
             const std::string shot =
                 !options.screenshot.empty() ? options.screenshot : (headless ? "roompanels-demo.png" : "");
             if (last && !shot.empty()) {
@@ -271,12 +296,7 @@ int Run(const Options& options) {
             }
             canvas->Present();
             if (closing) break;
-            if (!headless) {
-                // About 60 frames a second, also where the renderer does not wait for the display.
-                const Uint64 due = start + static_cast<Uint64>((frame + 1) * FrameMs);
-                const Uint64 t = SDL_GetTicks64();
-                if (due > t) SDL_Delay(static_cast<Uint32>(due - t));
-            }
+            if (!headless) Pace(start, frame);
         }
         std::printf("roompanels-demo: session: %s\n", room.Summary().c_str());
     }

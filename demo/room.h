@@ -31,6 +31,10 @@ public:
     void Apply(const ScenarioEvent& event, double nowMs);
     // Draws a whole frame: the host's parts, then both panels' Paint, collecting their zones.
     void Paint(double nowMs);
+    // Whether a frame at nowMs would differ from the last one painted when nothing else happened: the
+    // stored announcements age with every paint of the chat panel, the clock shows seconds and the
+    // caret blinks. Input and scenario events are the caller's to count.
+    bool NeedsPaint(double nowMs) const;
 
     // Input, in window coordinates.
     void PointerDown(int x, int y, int clicks);

@@ -66,7 +66,7 @@ void Room::PaintInfo() {
          Bright);
     line("Images: " + std::to_string(renderer_->LoadedImages()) + " loaded", Bright);
     char clock[32];
-    std::snprintf(clock, sizeof clock, "Time: %.1f s", nowMs_ / 1000.0);
+    std::snprintf(clock, sizeof clock, "Time: %lld s", static_cast<long long>(nowMs_ / 1000));
     line(clock, Label);
 }
 
@@ -87,6 +87,14 @@ void Room::PaintField() {
         const int caretX = f.left + 42 + SdlHostRenderer::Utf8Cells(field_) * CellWidth;
         r.FillRect(caretX, f.top + 4, 2, 16, Bright);
     }
+}
+
+bool Room::NeedsPaint(double nowMs) const {
+    if (chat_->GetAnnouncementCount() > 0) return true;
+    const auto changed = [&](double period) {
+        return static_cast<long long>(nowMs / period) != static_cast<long long>(nowMs_ / period);
+    };
+    return changed(1000) || changed(500);
 }
 
 void Room::Paint(double nowMs) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "data_files.h"
 #include "markup_png.h"
 #include "markup_report.h"
 #include "render/gbk_text.h"
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
         request.path = o.png;
         request.fontPath = o.font;
         request.dataDir = ExecutableDirectory();
+        demo::WarnMissingDataFiles(stderr, "roompanels-markup", request.dataDir, true);
         request.width = o.width;
         std::string error;
         if (!markup::RenderPng(line, request, &error)) return Fail(error);

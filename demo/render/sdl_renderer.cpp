@@ -12,6 +12,18 @@ Rgba ColourToRgba(uint32_t colour) {
             static_cast<Uint8>(top == 0 ? 255 : top)};
 }
 
+namespace {
+
+// Whether "i" and "m" advance alike: a monospaced face (the flag in the font file is often not set).
+bool HasEvenAdvances(TTF_Font* font) {
+    int narrow = 0, wide = 0;
+    if (TTF_GlyphMetrics32(font, 'i', nullptr, nullptr, nullptr, nullptr, &narrow) != 0) return false;
+    if (TTF_GlyphMetrics32(font, 'm', nullptr, nullptr, nullptr, nullptr, &wide) != 0) return false;
+    return narrow == wide;
+}
+
+} // namespace
+
 class SdlHostRenderer::Image final : public IHostImage {
 public:
     Image(SDL_Renderer* renderer, SDL_Texture* texture, int width, int height)
@@ -40,6 +52,19 @@ SdlHostRenderer::SdlHostRenderer(SDL_Renderer* renderer, const std::string& font
     if (!font_) {
         error_ = "cannot open font " + fontPath + ": " + TTF_GetError();
         return;
+    }
+    // Text must fill the component's cells: one 6-pixel cell per byte. A collection's monospaced face
+    // (WenQuanYi's "Mono") has half-width Latin and full-width CJK glyphs at 12 pixels, so it is taken
+    // over a proportional first face, whose "m" and "w" would run into their neighbours.
+    const long faces = TTF_FontFaces(font_);
+    for (long index = 1; index < faces && !HasEvenAdvances(font_); ++index) {
+        TTF_Font* face = TTF_OpenFontIndex(fontPath.c_str(), pointSize, index);
+        if (face && HasEvenAdvances(face)) {
+            TTF_CloseFont(font_);
+            font_ = face;
+        } else if (face) {
+            TTF_CloseFont(face);
+        }
     }
     // Centre the font's line box in a 20-pixel row.
     const int height = TTF_FontHeight(font_);
