@@ -24,16 +24,18 @@ int CPanelPair::Init(IHostRenderer* renderer, IHotZoneSink* hotZones) {
     return 1;
 }
 
+// A host callback may get here while a panel's own call is still out at the host: the panel is then
+// destroyed when that call returns (HostCallGuard), and the facade lets go of it now.
 void CPanelPair::Release() {
-    if (chatPanel) {
-        chatPanel->Release();
-        delete chatPanel;
+    if (CChatPanel* chat = chatPanel) {
         chatPanel = nullptr;
+        chat->Release();
+        CChatPanel::Destroy(chat);
     }
-    if (playerList) {
-        playerList->Release();
-        delete playerList;
+    if (CPlayerList* list = playerList) {
         playerList = nullptr;
+        list->Release();
+        CPlayerList::Destroy(list);
     }
 }
 

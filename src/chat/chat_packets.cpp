@@ -98,13 +98,15 @@ void CChatPanel::HandlePacket(int length, const void* packet) {
     int kind = 0;
     if (!ClassifyPacket(bytes, length, text, senderId, kind)) return;
     text = text.Left(CutToCharBoundary(text, TextBudget));
+    // The listener may release or destroy the facade and with it this panel.
+    const HostCallScope scope(this);
 
     switch (kind) {
     case PacketUserChat:
-        HandleUserChat(senderId, PacketText(bytes, length));
+        HandleUserChat(senderId, PacketText(bytes, length), scope);
         break;
     case PacketSystemMessage:
-        HandleSystemMessage(text);
+        HandleSystemMessage(text, scope);
         break;
     case PacketBroadcast: {
         // The sender name starts right after the text's terminator. When the length cuts it off, the
@@ -123,14 +125,14 @@ void CChatPanel::HandlePacket(int length, const void* packet) {
         break;
     }
     case PacketNotice:
-        HandleNotice(text);
+        HandleNotice(text, scope);
         break;
     default:
         break;
     }
 }
 
-void CChatPanel::HandleUserChat(int senderId, const CString& rawText) {
+void CChatPanel::HandleUserChat(int senderId, const CString& rawText, const HostCallScope& scope) {
     // At most 127 bytes of the sender's own text, never ending inside a double-byte character.
     const CString chat = rawText.Left(CutToCharBoundary(rawText, UserChatBudget));
     const ChatUser* user = FindUser(senderId);
@@ -142,7 +144,10 @@ void CChatPanel::HandleUserChat(int senderId, const CString& rawText) {
     const int nameLength = BoundedLength(user->name, static_cast<int>(sizeof(user->name)));
     std::memcpy(name, user->name, static_cast<size_t>(nameLength)); // at most the 23-byte field
 
-    if (listener && status != PlayerStatusChatMuted) listener->OnUserChat(senderId, StripLinkTags(chat).GetString());
+    if (listener && status != PlayerStatusChatMuted) {
+        listener->OnUserChat(senderId, StripLinkTags(chat).GetString());
+        if (ReleasedSince(scope)) return;
+    }
 
     LineBuffer line;
     if (flags & PlayerAdmin)
@@ -158,10 +163,11 @@ void CChatPanel::HandleUserChat(int senderId, const CString& rawText) {
     if (listener) listener->OnUserChatShown(senderId);
 }
 
-void CChatPanel::HandleSystemMessage(const CString& text) {
+void CChatPanel::HandleSystemMessage(const CString& text, const HostCallScope& scope) {
     if (listener) {
         LineBuffer notice;
         listener->OnSystemNotice(notice.Append(chat_texts::SystemNoticePrefix).Append(text).CutToBudget());
+        if (ReleasedSince(scope)) return;
     }
     LineBuffer line;
     line.Append(chat_texts::SystemLinePrefix).Append(text);
@@ -180,7 +186,10 @@ void CChatPanel::HandleBroadcast(int senderId, const CString& text, const CStrin
     AddMessage(&message);
 }
 
-void CChatPanel::HandleNotice(const CString& text) {
-    if (listener) listener->OnSystemNotice(text.GetString());
+void CChatPanel::HandleNotice(const CString& text, const HostCallScope& scope) {
+    if (listener) {
+        listener->OnSystemNotice(text.GetString());
+        if (ReleasedSince(scope)) return;
+    }
     AddHistoryLine(text, 1);
 }

@@ -16,6 +16,8 @@ int Saturate(long long value) {
 
 void CChatPanel::Paint(void* target) {
     if (!active) return;
+    // The renderer may release or destroy the panel: the frame then ends after the line being drawn.
+    const HostCallScope scope(this);
     DrawPoint pen = {panelRect.left, panelRect.top};
     long long announcementHeight = 0;
     const long long span = static_cast<long long>(panelRect.right) - panelRect.left;
@@ -27,8 +29,10 @@ void CChatPanel::Paint(void* target) {
         if (renderer)
             renderer->ShadeRect(target, Saturate(pen.x - 2LL), Saturate(pen.y - 3LL), width, line.GetPixelHeight() + 1,
                                 BandColour);
+        if (ReleasedSince(scope)) return;
         // No clip: the whole screen. The line's height is how far it moved the pen (its rows).
         const DrawPoint next = line.DrawAt(target, pen.x, pen.y);
+        if (ReleasedSince(scope)) return;
         announcementHeight += static_cast<long long>(next.y) - pen.y;
         pen = next;
         // Older lines never have more paints left than newer ones, so a line whose paints run out is
@@ -46,5 +50,6 @@ void CChatPanel::Paint(void* target) {
         CRichLine& line = history[firstMessage + k];
         line.SetClip(&clip);
         pen = line.DrawAt(target, pen.x, pen.y);
+        if (ReleasedSince(scope)) return;
     }
 }

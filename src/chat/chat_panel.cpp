@@ -27,7 +27,9 @@ int CChatPanel::Init(IHostRenderer* newRenderer, IHotZoneSink* hotZones) {
     bool holdsImages = gameVipImage || KEMUserImage || highAdminImage || systemImage || globalAdminImage;
     for (int n : badgeNumbers)
         holdsImages = holdsImages || n >= 0;
+    const HostCallScope scope(this); // the renderer may release or destroy the panel while it loads
     if (holdsImages) ReleaseImages();
+    if (ReleasedSince(scope)) return 0;
     renderer = newRenderer;
 
     const CString directory = GetModuleDirectory();
@@ -36,6 +38,10 @@ int CChatPanel::Init(IHostRenderer* newRenderer, IHotZoneSink* hotZones) {
     for (int i = 0; i < BadgeCount; ++i) {
         const CString path = directory + badgeFiles[i];
         *fields[i] = renderer->LoadImage(path.GetString());
+        if (ReleasedSince(scope)) {
+            ReleaseImages(); // the images loaded so far go back; nothing is registered
+            return 0;
+        }
     }
 
     DrawRegistry::SetHotZoneSink(hotZones);
@@ -46,6 +52,9 @@ int CChatPanel::Init(IHostRenderer* newRenderer, IHotZoneSink* hotZones) {
 }
 
 void CChatPanel::ReleaseImages() {
+    // A renderer that releases the panel again from inside ReleaseImage gets no second round.
+    if (releasingImages) return;
+    releasingImages = true;
     if (renderer) {
         // Always all five, in this order, also when a field holds null.
         renderer->ReleaseImage(&gameVipImage);
@@ -61,9 +70,12 @@ void CChatPanel::ReleaseImages() {
         if (badgeNumbers[i] >= 0) DrawRegistry::UnregisterImages(badgeNumbers[i], 1);
         badgeNumbers[i] = -1;
     }
+    releasingImages = false;
 }
 
 void CChatPanel::Release() {
+    NoteRelease();
+    const HostCallScope scope(this);
     ReleaseImages();
     std::vector<ChatUser>().swap(users);
 }

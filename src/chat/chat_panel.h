@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "boundary/destructor_slot.h"
+#include "common/host_call_guard.h"
 #include "richtext/rich_line.h"
 #include "roompanels/chat_panel.h"
 
@@ -32,7 +33,7 @@ enum PacketKind : int {
     PacketNotice = 3,
 };
 
-class CChatPanel final : public IChatPanel {
+class CChatPanel final : public IChatPanel, public HostCallGuard<CChatPanel> {
 public:
     enum : int {
         HistoryCapacity = 128,
@@ -107,10 +108,11 @@ public:
     int UserCount() const { return static_cast<int>(users.size()); }
 
 private:
-    void HandleUserChat(int senderId, const CString& rawText);
-    void HandleSystemMessage(const CString& text);
+    // Each stops when a listener call released the panel (scope is the packet's host call).
+    void HandleUserChat(int senderId, const CString& rawText, const HostCallScope& scope);
+    void HandleSystemMessage(const CString& text, const HostCallScope& scope);
     void HandleBroadcast(int senderId, const CString& text, const CString& name);
-    void HandleNotice(const CString& text);
+    void HandleNotice(const CString& text, const HostCallScope& scope);
     void ReleaseImages();
     bool HoldsLinkTarget(const void* payload) const;
 
@@ -141,6 +143,7 @@ private:
     IHostImage* highAdminImage = nullptr;
     IHostImage* globalAdminImage = nullptr;
     IHostImage* systemImage = nullptr;
+    bool releasingImages = false;
     // The DrawRegistry numbers Init got for the badges (-1: not registered), in load order, so that
     // Release can take exactly these out again.
     int badgeNumbers[BadgeCount] = {-1, -1, -1, -1, -1};

@@ -28,21 +28,34 @@ CPlayerList::~CPlayerList() { Release(); }
 
 int CPlayerList::Init(IHostRenderer* newRenderer, IHotZoneSink* newHotZones) {
     if (!newRenderer || !newHotZones) return 0;
+    const HostCallScope scope(this); // the renderer may release or destroy the list meanwhile
     // A second Init hands the earlier badge back to the renderer that loaded it.
     if (vipBadge && renderer) renderer->ReleaseImage(&vipBadge);
+    if (ReleasedSince(scope)) return 0;
     renderer = newRenderer;
     hotZones = newHotZones;
     const CString directory = GetModuleDirectory();
     vipBadge = renderer->LoadImage((directory + "./data/gamevip.tga").GetString());
+    if (ReleasedSince(scope)) {
+        Release(); // the badge goes back at once
+        return 0;
+    }
     LoadRankTable((directory + "rank.ini").GetString(), rankTable);
     return 1;
 }
 
 void CPlayerList::Release() {
+    NoteRelease();
+    // A renderer that releases the list again from inside ReleaseImage gets no second round.
+    if (releasingImage) return;
+    const HostCallScope scope(this);
+    releasingImage = true;
     // Handed back also when the slot is empty, as long as there is a renderer to hand it to.
     if (renderer) renderer->ReleaseImage(&vipBadge);
+    releasingImage = false;
     vipBadge = nullptr;
     records.clear();
+    ++recordChanges;
 }
 
 void CPlayerList::SetListIdentity(int newListId, int newZoneBase) {
@@ -78,6 +91,7 @@ void CPlayerList::UpdatePlayer(const PlayerInfo* info) {
     RefreshTexts(*entry);
     try {
         records.push_back(std::move(entry));
+        ++recordChanges;
     } catch (...) {
         // No room for the new entry: the player is not added.
     }
@@ -87,6 +101,7 @@ void CPlayerList::RemovePlayer(int id) {
     for (auto it = records.begin(); it != records.end(); ++it) {
         if ((*it)->info.id == id) {
             records.erase(it);
+            ++recordChanges;
             return;
         }
     }
@@ -113,6 +128,7 @@ void CPlayerList::Clear() {
     selectedRow = -1;
     firstRow = 0;
     records.clear();
+    ++recordChanges;
 }
 
 void CPlayerList::SetSwapHandler(ISwapHandler* handler) { swapHandler = handler; }

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "boundary/destructor_slot.h"
+#include "common/host_call_guard.h"
 #include "playerlist/rank_table.h"
 #include "roompanels/player_list.h"
 
-class CPlayerList final : public IPlayerList {
+class CPlayerList final : public IPlayerList, public HostCallGuard<CPlayerList> {
 public:
     CPlayerList();
     CPlayerList(const CPlayerList&) = delete;
@@ -66,7 +67,9 @@ private:
 
     // Remakes an entry's texts when its record no longer matches them.
     static void RefreshTexts(Entry& entry);
-    void PaintRow(void* target, Entry& entry, int row);
+    // Draws one row from a copy of what it shows, so that a renderer that changes the records meets
+    // no freed entry; false when the frame must end (the list was released or its records changed).
+    bool PaintRow(void* target, Entry& entry, int row, const HostCallScope& scope, unsigned changes);
 
     int firstRow = 0;
     int visibleRows = 0;
@@ -85,4 +88,7 @@ private:
     int columnFlags = 0;
     ColumnPos columnPos[ColumnCount];
     ISwapHandler* swapHandler = nullptr;
+    // Counts every change that adds or frees a record, so a paint sees a renderer's changes.
+    unsigned recordChanges = 0;
+    bool releasingImage = false;
 };

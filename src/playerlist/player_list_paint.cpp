@@ -43,19 +43,33 @@ void CPlayerList::RefreshTexts(Entry& entry) {
 
 void CPlayerList::Paint(void* target) {
     if (!active || !renderer) return;
+    // Every call out may re-enter: the renderer may update, remove or clear players, or release the
+    // list. Records are walked by index and the frame ends at the first such change.
+    const HostCallScope scope(this);
+    const unsigned changes = recordChanges;
     int n = 0;
-    for (const std::unique_ptr<Entry>& entry : records) {
-        if (entry->info.id == 0) continue;
+    for (size_t i = 0; i < records.size(); ++i) {
+        Entry& entry = *records[i];
+        if (entry.info.id == 0) continue;
         ++n;
         if (n <= firstRow) continue;
         if (n - firstRow > visibleRows) break;
-        PaintRow(target, *entry, n - firstRow - 1);
+        if (!PaintRow(target, entry, n - firstRow - 1, scope, changes)) return;
     }
 }
 
-void CPlayerList::PaintRow(void* target, Entry& entry, int row) {
+bool CPlayerList::PaintRow(void* target, Entry& entry, int row, const HostCallScope& scope, unsigned changes) {
     // Texts are made when a record changes; this only redoes them if the swap handler wrote to it.
     RefreshTexts(entry);
+    // What the row shows, copied before the first call out (copies share the texts' blocks).
+    const CString name = entry.nameText;
+    const CString extra = entry.extraText;
+    const CString score = entry.scoreText;
+    CString title; // stays empty while the rank table is not loaded
+    LookupRankTitle(rankTable, entry.info.score, title);
+    const bool vip = (entry.info.flags & kVipFlag) != 0;
+    const auto stop = [&] { return ReleasedSince(scope) || recordChanges != changes || !renderer; };
+
     const long long rowOffset = static_cast<long long>(RowHeight) * row;
     for (int i = 0; i < ColumnCount; ++i) {
         const int key = 1 << i;
@@ -64,32 +78,35 @@ void CPlayerList::PaintRow(void* target, Entry& entry, int row) {
         const int y = Wrap(columnPos[i].y + rowOffset);
         switch (key) {
         case ColumnVipBadge:
-            if (vipBadge && (entry.info.flags & kVipFlag)) vipBadge->Draw(target, x, y, 0);
+            if (vipBadge && vip) vipBadge->Draw(target, x, y, 0);
             break;
         case ColumnName:
-            renderer->DrawText(target, MakeTextArg(entry.nameText), x, y, kTextColour, 0);
+            renderer->DrawText(target, MakeTextArg(name), x, y, kTextColour, 0);
             break;
         case ColumnExtraNumber:
-            renderer->DrawText(target, MakeTextArg(entry.extraText), x, y, kTextColour, 0);
+            renderer->DrawText(target, MakeTextArg(extra), x, y, kTextColour, 0);
             break;
         case ColumnScore:
-            renderer->DrawText(target, MakeTextArg(entry.scoreText), x, y, kTextColour, 0);
+            renderer->DrawText(target, MakeTextArg(score), x, y, kTextColour, 0);
             break;
-        case ColumnRankTitle: {
-            CString title; // stays empty while the rank table is not loaded
-            LookupRankTitle(rankTable, entry.info.score, title);
+        case ColumnRankTitle:
             renderer->DrawText(target, MakeTextArg(title), x, y, kTextColour, 0);
             break;
-        }
         default:
             break;
         }
+        if (stop()) return false;
     }
     const int width = Wrap(static_cast<long long>(rect.right) - rect.left);
     const int top = Wrap(rect.top + rowOffset);
-    if (row == selectedRow)
+    if (row == selectedRow) {
         renderer->HighlightRect(target, rect.left, Wrap(top - 1LL), width, BandHeight, kSelectionColour);
-    if (hotZones)
+        if (stop()) return false;
+    }
+    if (hotZones) {
         hotZones->AddZone(rect.left, top, width, BandHeight, listId,
                           static_cast<intptr_t>(Wrap(static_cast<long long>(zoneBase) + row)));
+        if (stop()) return false;
+    }
+    return true;
 }

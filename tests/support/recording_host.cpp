@@ -78,13 +78,13 @@ HostCall ZoneCall(int left, int top, int width, int height, int owner, intptr_t 
 void RecordingImage::Draw(void* target, int x, int y, int flags) {
     HostCall c = ImageCall(path_, x, y, target);
     c.last = flags;
-    host_->calls.push_back(c);
+    host_->Record(c);
 }
 
 IHostImage* RecordingHost::LoadImage(const char* path) {
     HostCall c(HostCall::LoadImage);
     c.text = path ? path : "";
-    calls.push_back(c);
+    Record(c);
     for (const std::string& suffix : failingSuffixes)
         if (c.text.size() >= suffix.size() && c.text.compare(c.text.size() - suffix.size(), suffix.size(), suffix) == 0)
             return nullptr;
@@ -94,35 +94,50 @@ IHostImage* RecordingHost::LoadImage(const char* path) {
 
 void RecordingHost::ReleaseImage(IHostImage** image) {
     HostCall c(HostCall::ReleaseImage);
-    if (image && *image) c.text = static_cast<RecordingImage*>(*image)->Path();
-    calls.push_back(c);
+    IHostImage* released = image ? *image : nullptr;
+    if (released) c.text = static_cast<RecordingImage*>(released)->Path();
     ++releasedCount;
     if (image) *image = nullptr;
+    if (released && freeImagesOnRelease) {
+        // Freed now: a later draw of this image is a use after free that a sanitizer reports.
+        for (auto it = images_.begin(); it != images_.end(); ++it)
+            if (it->get() == released) {
+                images_.erase(it);
+                break;
+            }
+    }
+    Record(c);
 }
 
 void RecordingHost::DrawText(void* target, CStringArg textArg, int x, int y, uint32_t colour, int flags) {
     const CString text = TakeTextArg(textArg);
     HostCall c = TextCall(std::string(text.GetString(), static_cast<size_t>(text.GetLength())), x, y, colour, target);
     c.last = flags;
-    calls.push_back(c);
+    Record(c);
 }
 
 void RecordingHost::DrawLine(void* target, int x1, int y1, int x2, int y2, uint32_t colour, int width) {
     HostCall c = LineCall(x1, y1, x2, y2, colour, target);
     c.last = width;
-    calls.push_back(c);
+    Record(c);
 }
 
 void RecordingHost::HighlightRect(void* target, int left, int top, int width, int height, uint32_t colour) {
-    calls.push_back(HighlightCall(left, top, width, height, colour, target));
+    Record(HighlightCall(left, top, width, height, colour, target));
 }
 
 void RecordingHost::ShadeRect(void* target, int left, int top, int width, int height, uint32_t colour) {
-    calls.push_back(ShadeCall(left, top, width, height, colour, target));
+    Record(ShadeCall(left, top, width, height, colour, target));
 }
 
 void RecordingHost::AddZone(int left, int top, int width, int height, int ownerId, intptr_t payload) {
-    calls.push_back(ZoneCall(left, top, width, height, ownerId, payload));
+    Record(ZoneCall(left, top, width, height, ownerId, payload));
+}
+
+void RecordingHost::Record(const HostCall& call) {
+    ++counts[call.op];
+    calls.push_back(call);
+    if (onCall) onCall(call); // last: it may call back into the component
 }
 
 std::vector<HostCall> RecordingHost::Only(HostCall::Op op) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,12 @@ public:
     // Paths whose image fails to load (LoadImage returns null); matched by suffix.
     std::vector<std::string> failingSuffixes;
     std::vector<HostCall> calls;
+    // Calls so far, per operation (also those cleared from calls).
+    long long counts[HostCall::AddZone + 1] = {};
+    // Released images are freed (so drawing one afterwards is caught by a sanitizer).
+    bool freeImagesOnRelease = false;
+    // Called after every call has been recorded: a test host that re-enters the component.
+    std::function<void(const HostCall&)> onCall;
     // Calls of one kind only.
     std::vector<HostCall> Only(HostCall::Op op) const;
     void ClearCalls() { calls.clear(); }
@@ -75,6 +82,7 @@ public:
 
 private:
     friend class RecordingImage;
+    void Record(const HostCall& call);
     std::vector<std::unique_ptr<RecordingImage>> images_;
 };
 

@@ -1,0 +1,61 @@
+// Keeps an object alive while it is inside a call to the host. Every host callback may call any
+// operation of the component, the facade's Release and destruction included; an object that the
+// owner destroys while one of its own calls is still out at the host is destroyed when that call
+// returns, so the call finishes on live memory. The object sees that it was released in between
+// (ReleasedSince) and stops calling the host.
+//
+//     class CPanel : public HostCallGuard<CPanel> { ... };
+//     void CPanel::Paint() { const HostCallScope scope(this); ... if (ReleasedSince(scope)) return; }
+//     HostCallGuard<CPanel>::Destroy(panel);   // instead of delete
+#pragma once
+
+template <class T> class HostCallGuard {
+public:
+    // delete object now, or when its outermost call into the host has returned.
+    static void Destroy(T* object) {
+        if (!object) return;
+        HostCallGuard& guard = *object;
+        if (guard.depth_ > 0)
+            guard.destroyPending_ = true;
+        else
+            delete object;
+    }
+
+protected:
+    class HostCallScope {
+    public:
+        explicit HostCallScope(T* object) : object_(object), releases_(object->HostCallGuard::releases_) {
+            ++object->HostCallGuard::depth_;
+        }
+        ~HostCallScope() {
+            HostCallGuard& guard = *object_;
+            if (--guard.depth_ == 0 && guard.destroyPending_) {
+                guard.destroyPending_ = false; // the destructor may open scopes of its own
+                guard.destroyed_ = true;
+                delete object_;
+            }
+        }
+        HostCallScope(const HostCallScope&) = delete;
+        HostCallScope& operator=(const HostCallScope&) = delete;
+
+    private:
+        friend class HostCallGuard;
+        T* object_;
+        unsigned releases_;
+    };
+
+    // Counts a Release: scopes opened before it see it.
+    void NoteRelease() { ++releases_; }
+    // True when the object was released or its destruction was asked for since scope began.
+    bool ReleasedSince(const HostCallScope& scope) const {
+        return destroyPending_ || destroyed_ || releases_ != scope.releases_;
+    }
+    // True while a call of this object is out at the host.
+    bool InHostCall() const { return depth_ > 0; }
+
+private:
+    int depth_ = 0;
+    bool destroyPending_ = false;
+    bool destroyed_ = false; // set while a late destruction runs
+    unsigned releases_ = 0;
+};

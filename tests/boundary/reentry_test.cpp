@@ -1,0 +1,242 @@
+// Host callbacks that call back into the component: every callback may call any operation, the
+// facade's Release and destruction included. The component must finish the call it was in without
+// touching freed state (a sanitizer or memcheck run sees any use after free) and stop calling the host
+// for a panel that was released meanwhile.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "boundary/facade_fixture.h"
+#include "roompanels/roompanels.h"
+
+namespace {
+
+std::vector<unsigned char> Packet(int senderId, int chatFlags, int noticeFlag, const char* text) {
+    std::vector<unsigned char> packet(512);
+    const int n = WriteChatPacket(packet.data(), static_cast<int>(packet.size()), senderId, chatFlags, noticeFlag, 0,
+                                  text, nullptr);
+    packet.resize(static_cast<size_t>(n));
+    return packet;
+}
+
+// A listener whose calls run a hook.
+class HookListener final : public IChatListener {
+public:
+    void OnUserChat(int, const char*) override { Run("chat"); }
+    void OnUserChatShown(int) override { Run("shown"); }
+    void OnSystemNotice(const char*) override { Run("notice"); }
+    std::function<void()> hook;
+    std::vector<std::string> heard;
+
+private:
+    void Run(const char* what) {
+        heard.push_back(what);
+        if (hook) hook();
+    }
+};
+
+// A facade made by the factory, over a recording host whose released images are freed.
+class ReentryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DrawRegistry::ResetForTesting();
+        host.freeImagesOnRelease = true;
+        facade.reset(CreateOldMjVARO());
+        ASSERT_EQ(facade->Init(host.Renderer(), host.Sink()), 1);
+        const RECT chat = MakeRect(0, 20, 240, 120);
+        const RECT list = MakeRect(0, 200, 200, 280);
+        facade->SetChatRect(&chat);
+        facade->SetListRect(&list);
+        facade->SetChatPanelId(1);
+        facade->SetListIdentity(2, 100);
+        facade->SetAllowBothActive(1);
+        facade->SetActive(TargetBoth, 1);
+        for (int id = 1; id <= 4; ++id) {
+            const PlayerInfo p = MakePlayer(id, ("player" + std::to_string(id)).c_str());
+            facade->UpdateUser(&p);
+        }
+        facade->GetPlayerList()->SetColumn(ColumnName, 10, 200, 1);
+        facade->GetPlayerList()->SetColumn(ColumnScore, 100, 200, 1);
+        facade->GetPlayerList()->SetColumn(ColumnRankTitle, 150, 200, 1);
+    }
+    void TearDown() override {
+        host.onCall = nullptr;
+        facade.reset();
+        DrawRegistry::ResetForTesting();
+    }
+    // Release and destruction from inside a callback: the facade is gone afterwards.
+    void ReleaseAndDestroy() {
+        facade->Release();
+        facade.reset();
+    }
+
+    RecordingHost host;
+    PanelPairPtr facade;
+};
+
+TEST_F(ReentryTest, AListenerMayReleaseTheFacadeInsideEveryCall) {
+    struct Case {
+        const char* name;
+        int sender, chatFlags, noticeFlag;
+        const char* releaseIn; // the listener call that releases
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"user chat", 3, ChatFlagChat, 0, "chat", {"chat"}},
+        {"user chat shown", 3, ChatFlagChat, 0, "shown", {"chat", "shown"}},
+        {"system message", 0, ChatFlagSystem | ChatFlagSystemMessage, 0, "notice", {"notice"}},
+        {"notice", 0, 0, 1, "notice", {"notice"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        HookListener listener;
+        IChatPanel* chat = facade->GetChatPanel();
+        chat->SetListener(&listener);
+        listener.hook = [&] {
+            if (listener.heard.back() == c.releaseIn && facade) ReleaseAndDestroy();
+        };
+        const std::vector<unsigned char> packet = Packet(c.sender, c.chatFlags, c.noticeFlag, "hi www.example.com");
+        host.ClearCalls();
+        chat->HandlePacket(static_cast<int>(packet.size()), packet.data());
+        EXPECT_EQ(listener.heard, c.heard);
+        EXPECT_EQ(facade, nullptr);
+        // Every image was handed back once, and nothing was drawn.
+        int released = 0;
+        for (const HostCall& call : host.Only(HostCall::ReleaseImage))
+            released += call.text.empty() ? 0 : 1;
+        EXPECT_EQ(released, 6);
+        EXPECT_TRUE(host.Only(HostCall::DrawText).empty());
+    }
+}
+
+TEST_F(ReentryTest, AListenerMayClearAndChangeUsersMidPacket) {
+    HookListener listener;
+    IChatPanel* chat = facade->GetChatPanel();
+    chat->SetListener(&listener);
+    listener.hook = [&] {
+        if (listener.heard.back() != "chat") return;
+        facade->RemoveUser(3);
+        facade->Clear();
+        facade->SetActive(TargetChat, 1);
+    };
+    const std::vector<unsigned char> packet = Packet(3, ChatFlagChat, 0, "still shown");
+    chat->HandlePacket(static_cast<int>(packet.size()), packet.data());
+    EXPECT_EQ(chat->GetHistoryCount(), 1); // the line keeps the sender it was composed with
+    host.ClearCalls();
+    chat->Paint(nullptr);
+    bool shown = false;
+    for (const HostCall& call : host.Only(HostCall::DrawText))
+        shown = shown || call.text.find("still shown") != std::string::npos;
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(ReentryTest, TheRendererMayChangeThePlayersWhileTheListPaints) {
+    // Each hook runs at the first list text of a frame; the frame then ends or goes on over live rows.
+    struct Case {
+        const char* name;
+        std::function<void(IPanelPair&)> change;
+    };
+    const Case cases[] = {
+        {"remove the row being drawn", [](IPanelPair& f) { f.RemoveUser(1); }},
+        {"remove every player",
+         [](IPanelPair& f) {
+             for (int id = 1; id <= 4; ++id)
+                 f.RemoveUser(id);
+         }},
+        {"clear", [](IPanelPair& f) { f.Clear(); }},
+        {"add many players",
+         [](IPanelPair& f) {
+             for (int id = 10; id < 200; ++id) {
+                 const PlayerInfo p = MakePlayer(id, "late");
+                 f.UpdateUser(&p);
+             }
+         }},
+        {"update the row being drawn",
+         [](IPanelPair& f) {
+             const PlayerInfo p = MakePlayer(1, "renamed");
+             f.UpdateUser(&p);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        bool done = false;
+        host.onCall = [&](const HostCall& call) {
+            if (call.op == HostCall::DrawText && !done) {
+                done = true;
+                c.change(*facade);
+            }
+        };
+        facade->GetPlayerList()->Paint(nullptr);
+        EXPECT_TRUE(done);
+        host.onCall = nullptr;
+        facade->GetPlayerList()->SetActive(1);
+        facade->GetPlayerList()->Paint(nullptr); // the next frame shows the new state
+    }
+}
+
+TEST_F(ReentryTest, TheRendererMayReleaseTheFacadeInAnyCallOfAPaint) {
+    const HostCall::Op ops[] = {HostCall::ShadeRect, HostCall::DrawText, HostCall::DrawLine,
+                                HostCall::ImageDraw, HostCall::AddZone,  HostCall::HighlightRect};
+    for (HostCall::Op op : ops) {
+        for (int panel = 0; panel < 2; ++panel) {
+            SCOPED_TRACE(std::to_string(op) + (panel ? " list" : " chat"));
+            TearDown();
+            SetUp();
+            facade->AddText("/img0004 www.example.com hello", 30, 0);
+            facade->AddText("an announcement", 15, 1);
+            const PointerEvent select = {PointerSelect, 0, 100};
+            facade->GetPlayerList()->HandlePointer(&select);
+            size_t callsAtRelease = 0;
+            host.onCall = [&](const HostCall& call) {
+                if (call.op == op && facade) {
+                    ReleaseAndDestroy();
+                    callsAtRelease = host.calls.size();
+                }
+            };
+            IChatPanel* chat = facade->GetChatPanel();
+            IPlayerList* list = facade->GetPlayerList();
+            if (panel)
+                list->Paint(nullptr);
+            else
+                chat->Paint(nullptr);
+            if (callsAtRelease == 0) continue; // this panel makes no such call
+            EXPECT_EQ(facade, nullptr);
+            // After the release the panel stops at once: only the rest of the run being drawn may follow.
+            for (size_t i = callsAtRelease; i < host.calls.size(); ++i)
+                EXPECT_NE(host.calls[i].op, HostCall::ImageDraw) << "an image drawn after it was handed back";
+        }
+    }
+}
+
+TEST_F(ReentryTest, TheRendererMayReleaseTheFacadeWhileItLoadsOrHandsBackImages) {
+    for (HostCall::Op op : {HostCall::LoadImage, HostCall::ReleaseImage}) {
+        SCOPED_TRACE(op);
+        DrawRegistry::ResetForTesting();
+        RecordingHost other;
+        other.freeImagesOnRelease = true;
+        PanelPairPtr pair(CreateOldMjVARO());
+        int reentries = 0;
+        other.onCall = [&](const HostCall& call) {
+            if (call.op == op && reentries++ == 0) pair->Release();
+        };
+        pair->Init(other.Renderer(), other.Sink());
+        pair->Release();
+        other.onCall = nullptr;
+        pair.reset();
+        // Every image loaded went back exactly once (a release of an empty variable carries no path).
+        int loaded = 0, released = 0;
+        for (const HostCall& c : other.calls) {
+            if (c.op == HostCall::LoadImage) ++loaded;
+            if (c.op == HostCall::ReleaseImage && !c.text.empty()) ++released;
+        }
+        EXPECT_EQ(loaded, released);
+    }
+}
+
+} // namespace
