@@ -10,9 +10,12 @@ what=${1:-all}
 # face draws the component's 6-pixel cells).
 demo=(cmake g++ ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-wqy-microhei)
 # The tests on top: the second compiler and fuzzing runtime, GoogleTest, benchmarks, memcheck, the
-# Windows cross build and Wine, Pango for the screenshot checks, Xvfb for windowed runs, the GBK locale.
-tests=(clang libclang-rt-14-dev libgtest-dev googletest libbenchmark-dev valgrind
-       g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 locales libpango1.0-dev xvfb xauth)
+# Windows cross build and Wine, clang's linker and import-library tool and the Windows headers and
+# import libraries for the programs built in the game client's ABI, Pango for the screenshot checks,
+# Xvfb for windowed runs, the GBK locale.
+tests=(clang lld llvm libclang-rt-14-dev libgtest-dev googletest libbenchmark-dev valgrind
+       g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 libwine-dev libwine-dev:i386
+       locales libpango1.0-dev xvfb xauth)
 case "$what" in
     demo) want=("${demo[@]}") ;;
     all) want=("${demo[@]}" "${tests[@]}") ;;
