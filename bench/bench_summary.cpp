@@ -54,6 +54,19 @@ int CountRuns(const CRichLine& line) {
     return n;
 }
 
+// The text blocks a line's runs hold: one per run text and one per link target (the pieces of one
+// wrapped link share its target). Each is its own allocation: a host may keep any run's text.
+int CountTextBlocks(const CRichLine& line) {
+    int n = 0;
+    const CStringData* lastTarget = nullptr;
+    for (const RichSegment* run = line.FirstSegment(); run; run = run->next) {
+        if (!run->text.IsEmpty()) ++n;
+        if (!run->linkTarget.IsEmpty() && run->linkTarget.GetData() != lastTarget) ++n;
+        if (!run->linkTarget.IsEmpty()) lastTarget = run->linkTarget.GetData();
+    }
+    return n;
+}
+
 // Growth exponent between the first and the last point: 1 is linear.
 double Exponent(double x0, double y0, double x1, double y1) { return std::log(y1 / y0) / std::log(x1 / x0); }
 
@@ -79,7 +92,7 @@ void LineSection(std::string& out) {
 
 void LineAllocationSection(std::string& out) {
     Add(out, "Allocations per parsed line (width 40):\n");
-    Add(out, "  %-8s %5s %12s %14s %12s\n", "line", "runs", "Parse", "SetText+Parse", "first Parse");
+    Add(out, "  %-8s %5s %6s %12s %14s %12s\n", "line", "runs", "blocks", "Parse", "SetText+Parse", "first Parse");
     for (const LineSample& s : LineSamples()) {
         const CString text(s.markup.c_str());
         double first = 0;
@@ -100,8 +113,11 @@ void LineAllocationSection(std::string& out) {
             line.Parse(s.flags, 40);
         });
         const int runs = CountRuns(line);
-        Add(out, "  %-8s %5d %12.2f %14.2f %12.2f   %s\n", s.key, runs, parse, setAndParse, first,
-            first <= runs + 4 && setAndParse <= runs + 4 ? "(<= runs + 4)" : "(MORE THAN runs + 4)");
+        const int blocks = CountTextBlocks(line);
+        // A warm parse makes exactly the blocks; SetText adds the line's own text, a first parse the pool.
+        Add(out, "  %-8s %5d %6d %12.2f %14.2f %12.2f   %s\n", s.key, runs, blocks, parse, setAndParse, first,
+            parse <= blocks && setAndParse <= blocks + 1 && first <= blocks + 3 ? "(one per text block)"
+                                                                               : "(MORE THAN one per text block)");
     }
 }
 
