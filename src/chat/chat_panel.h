@@ -90,6 +90,10 @@ public:
     void ScrollToBottom();
     void UpdateFirstRowFromThumb();
     void LocateFirstMessage();
+    // visibleRows from the panel's rows and the stored announcements' rows. With followBottom, a view that
+    // showed the bottom of the history keeps showing it; any other view keeps its first row as far as
+    // the new number of rows allows.
+    void UpdateVisibleRows(bool followBottom);
 
     // Read-only views of the state, for tests.
     const CRichLine& HistoryLine(int i) const { return history[i]; }

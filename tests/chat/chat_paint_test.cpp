@@ -98,7 +98,6 @@ TEST_F(ChatTest, HistoryClipStartsTenPixelsAboveTheAnnouncementsEnd) {
 
     panel.Clear();
     panel.SetActive(1);
-    SetPanelRect(Rect(0, 0, 240, 200));      // Clear kept the rows the announcement took
     Add(MessageAnnouncement, "news");        // 9 rows left
     Add(MessagePlain, std::string(60, 'a')); // rows of 39 and 21 bytes
     AddLines(8);                             // scrolled down one row

@@ -244,7 +244,7 @@ TEST_F(ChatTest, ReusedSlotsShowNothingOfTheirEarlierLine) {
     EXPECT_TRUE(DrawnTexts().empty());
 }
 
-TEST_F(ChatTest, ClearEmptiesStoresKeepsVisibleRows) {
+TEST_F(ChatTest, ClearEmptiesStoresAndGivesTheirRowsBack) {
     Add(MessageAnnouncement, "a");
     Add(MessageAnnouncement, "b");
     AddLines(30);
@@ -258,7 +258,7 @@ TEST_F(ChatTest, ClearEmptiesStoresKeepsVisibleRows) {
     EXPECT_EQ(panel.FirstMessage(), 0);
     EXPECT_EQ(panel.RowOffset(), 0);
     EXPECT_EQ(panel.AnnouncementTimer(0), 0);
-    EXPECT_EQ(panel.VisibleRows(), 8);
+    EXPECT_EQ(panel.VisibleRows(), 10);
 }
 
 } // namespace
