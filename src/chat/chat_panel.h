@@ -114,7 +114,7 @@ private:
     void HandleBroadcast(int senderId, const CString& text, const CString& name);
     void HandleNotice(const CString& text);
     void ReleaseImages();
-    bool HoldsLinkTarget(const void* payload) const;
+    const CString* FindLinkTarget(intptr_t payload) const;
 
     CRichLine history[HistoryCapacity];
     CRichLine announcements[AnnouncementSlots];

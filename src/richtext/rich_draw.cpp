@@ -44,7 +44,7 @@ DrawPoint CRichLine::DrawAt(void* target, int x, int y) {
                 renderer->DrawLine(target, r.left, r.bottom - 6, r.right, r.bottom - 6, UnderlineColour, 1);
             if (IHotZoneSink* sink = DrawRegistry::HotZoneSink())
                 sink->AddZone(r.left, r.top, run->box.right - run->box.left, run->box.bottom - run->box.top,
-                              DrawRegistry::LinkOwnerId(), reinterpret_cast<intptr_t>(&run->linkTarget));
+                              DrawRegistry::LinkOwnerId(), run->linkId);
         }
     }
     if (!last_) return DrawPoint{x, y};

@@ -24,6 +24,8 @@ int CRichLine::AppendSegment(RichSegment* pending) {
         RichSegment* run = NewSegment();
         if (!run) return 1; // out of memory: the rest of the run is dropped
         *run = *pending;
+        // Every link run, each piece of a split one too, gets a zone payload of its own.
+        run->linkId = run->kind == KindLink ? NextLinkId() : 0;
         run->next = nullptr;
         run->prev = last_;
         if (last_)

@@ -31,7 +31,7 @@ protected:
         platform::SetScreenSizeForTesting(1920, 1080);
     }
 
-    static intptr_t PayloadOf(const RichSegment* run) { return reinterpret_cast<intptr_t>(&run->linkTarget); }
+    static intptr_t PayloadOf(const RichSegment* run) { return run->linkId; }
 
     RecordingHost host;
     CRichLine line;
@@ -49,10 +49,10 @@ TEST_F(DrawTest, LinkRunGivesTextUnderlineAndZone) {
     EXPECT_EQ(next.x, 0);
     EXPECT_EQ(next.y, 20);
 
-    // The payload is the address of the run's target, and the line recognises it.
-    const intptr_t payload = host.calls[2].payload;
-    ASSERT_TRUE(line.OwnsLinkTarget(reinterpret_cast<const void*>(payload)));
-    EXPECT_EQ(Str(*reinterpret_cast<const CString*>(payload)), "http://www.example.com");
+    // The payload names the run, and the line finds the run's target by it.
+    const CString* target = line.FindLinkTarget(host.calls[2].payload);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(Str(*target), "http://www.example.com");
 }
 
 TEST_F(DrawTest, RunsGoOutInOrderAtTheirMovedBoxes) {
