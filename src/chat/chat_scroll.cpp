@@ -38,6 +38,8 @@ long long TruncateWide(double x) {
 void CChatPanel::SetRect(const RECT* rect) {
     if (rect) platform::CopyRect(&panelRect, rect);
     charsPerLine = Span(panelRect.left, panelRect.right) / CellWidth;
+    // A panel wider than the lines can wrap wraps them at the widest width they take.
+    if (charsPerLine > CRichLine::MaxWrapWidth) charsPerLine = CRichLine::MaxWrapWidth;
     // The stored announcements keep their rows: the history gets what they leave.
     UpdateVisibleRows(false);
 }

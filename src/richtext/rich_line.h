@@ -63,6 +63,9 @@ public:
     void SetText(const CString& text);
     const CString& GetText() const { return text_; }
 
+    // The widest wrap width Parse accepts, in cells.
+    enum : int { MaxWrapWidth = 300 };
+
     // Rebuilds the runs from the text. width is in cells, 1..300; outside 0..300, or with an empty
     // text, nothing changes; 0 empties the line.
     void Parse(int flags, int width);

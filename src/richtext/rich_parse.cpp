@@ -52,7 +52,7 @@ void CRichLine::Emit(RichSegment& pending, int end) {
 
 void CRichLine::Parse(int flags, int width) {
     RichSegment pending;
-    if (width < 0 || width > 300) return;
+    if (width < 0 || width > MaxWrapWidth) return;
     if (text_.IsEmpty()) return;
     if (segments_) ClearSegments();
     lastFlags_ = flags;

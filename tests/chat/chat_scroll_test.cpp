@@ -24,6 +24,36 @@ TEST_F(ChatTest, RectGivesRowsAndCells) {
     EXPECT_EQ(got.right, 240);
 }
 
+struct WidthRow {
+    const char* name;
+    int pixels;
+    int cells;
+};
+
+void PrintTo(const WidthRow& row, std::ostream* out) { *out << row.name; }
+
+// A panel wider than the lines can wrap (300 cells) wraps them at 300 cells and shows them.
+const WidthRow widthRows[] = {
+    {"JustBelowTheWidest", 1799, 299},
+    {"TheWidest", 1800, 300},
+    {"OneCellMore", 1806, 300},
+    {"FarWider", 6 * 5000, 300},
+};
+
+class PanelWidth : public ChatTest, public ::testing::WithParamInterface<WidthRow> {};
+
+TEST_P(PanelWidth, CellsAreCappedAtTheWidestWrap) {
+    const WidthRow& row = GetParam();
+    SetPanelRect(Rect(0, 0, row.pixels, 200));
+    EXPECT_EQ(panel.CharsPerLine(), row.cells);
+    Add(MessagePlain, "wide " + std::string(200, 'x'));
+    EXPECT_EQ(panel.HistoryLine(0).GetRowCount(), 1);
+    EXPECT_EQ(DrawnTexts(), std::vector<std::string>{"wide " + std::string(200, 'x')});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PanelWidth, ::testing::ValuesIn(widthRows),
+                         [](const ::testing::TestParamInfo<WidthRow>& info) { return info.param.name; });
+
 TEST_F(ChatTest, FixedAnswersOfTheSmallOperations) {
     RECT aux = Rect(1, 2, 3, 4);
     panel.GetAuxRect(&aux);
