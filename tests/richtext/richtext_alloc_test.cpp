@@ -37,7 +37,10 @@ protected:
         for (int i = 0; i < 5; ++i)
             DrawRegistry::RegisterImage(host.LoadImage("badge"));
     }
-    void TearDown() override { DrawRegistry::ResetForTesting(); }
+    void TearDown() override {
+        DrawRegistry::ResetForTesting();
+        platform::RestoreScreenSizeForTesting();
+    }
 
     NullHost host;
 };

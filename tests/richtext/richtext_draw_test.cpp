@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override {
         DrawRegistry::ResetForTesting();
-        platform::SetScreenSizeForTesting(1920, 1080);
+        platform::RestoreScreenSizeForTesting();
     }
 
     static intptr_t PayloadOf(const RichSegment* run) { return run->linkId; }
