@@ -5,14 +5,8 @@
 
 namespace {
 
-// The byte length of the character that starts text: a GBK lead byte pairs with a following non-zero byte.
-int FirstCharLength(const CString& text) {
-    const int length = text.GetLength();
-    if (length <= 0) return 0;
-    const unsigned char lead = static_cast<unsigned char>(text.GetAt(0));
-    if (lead >= 0x81 && lead <= 0xFE && length >= 2 && text.GetAt(1) != '\0') return 2;
-    return 1;
-}
+// The byte length of the character that starts text.
+int FirstCharLength(const CString& text) { return CharLengthAt(text.GetString(), text.GetLength()); }
 
 } // namespace
 

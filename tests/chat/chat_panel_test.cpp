@@ -265,6 +265,14 @@ TEST_F(ChatLinks, StaleAndMadeUpPayloadsAreIgnored) {
     EXPECT_TRUE(opened.empty()) << "the panel was cleared";
 }
 
+// The second byte of a double-byte character is no 'w' that starts a web address: the line shows the
+// text whole, and registers no link.
+TEST_F(ChatLinks, ATrailByteStartsNoLink) {
+    Add(MessageSystem, "\x81\x77ww.example.com");
+    EXPECT_TRUE(Payloads().empty());
+    EXPECT_EQ(DrawnTexts(), std::vector<std::string>{"\x81\x77ww.example.com"});
+}
+
 // A payload names one link of one parse. The history is full and scrolled to its top, so line 0's
 // link is drawn; then slot 0 is parsed again with a link in the same place (its runs reuse the same
 // storage). The earlier payload opens nothing; the new one opens the new line's target.
