@@ -37,6 +37,8 @@ DrawPoint CRichLine::DrawAt(void* target, int x, int y) {
         if (left < IntMin || top < IntMin || right > IntMax || bottom > IntMax) continue;
         const RECT r{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
         if (ClassifyRect(clip, r) != 1) continue;
+        // An empty text or link run (left by a cut in a row's last cell) draws nothing and gets no zone.
+        if ((run->kind == KindText || run->kind == KindLink) && run->text.IsEmpty()) continue;
         if (run->kind == KindText || run->kind == KindLink) DrawRunText(target, run->text, r.left, r.top, run->colour);
         if (run->kind == KindImage) DrawImage(target, r.left, r.top, run->image);
         if (run->kind == KindLink) {

@@ -97,7 +97,8 @@ void CRichLine::SwapWith(CRichLine& other) noexcept {
 const CString* CRichLine::FindLinkTarget(intptr_t payload) const {
     if (payload <= 0) return nullptr;
     for (const RichSegment* run = segments_; run; run = run->next)
-        if (run->kind == KindLink && run->linkId == payload) return &run->linkTarget;
+        // An empty link run gets no zone, so no payload names it.
+        if (run->kind == KindLink && run->linkId == payload && !run->text.IsEmpty()) return &run->linkTarget;
     return nullptr;
 }
 

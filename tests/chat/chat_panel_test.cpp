@@ -273,6 +273,27 @@ TEST_F(ChatLinks, ATrailByteStartsNoLink) {
     EXPECT_EQ(DrawnTexts(), std::vector<std::string>{"\x81\x77ww.example.com"});
 }
 
+// An address in the last cell of a row: one zone, the one of the address's text in the next row, and
+// no empty text or zero-length underline.
+TEST_F(ChatLinks, AddressInARowsLastCellGetsOneZone) {
+    Add(MessageSystem, std::string(29, 'a') + "www.x.com"); // after the 10-cell badge: cell 39
+    const std::vector<HostCall> calls = PaintFrame();
+    int zones = 0;
+    for (const HostCall& c : calls) {
+        if (c.op == HostCall::DrawText) {
+            EXPECT_FALSE(c.text.empty());
+        }
+        if (c.op == HostCall::DrawLine) {
+            EXPECT_LT(c.a, c.c);
+        }
+        if (c.op == HostCall::AddZone) {
+            ++zones;
+            EXPECT_EQ(c.c, 54);
+        }
+    }
+    EXPECT_EQ(zones, 1);
+}
+
 // A payload names one link of one parse. The history is full and scrolled to its top, so line 0's
 // link is drawn; then slot 0 is parsed again with a link in the same place (its runs reuse the same
 // storage). The earlier payload opens nothing; the new one opens the new line's target.

@@ -55,6 +55,24 @@ TEST_F(DrawTest, LinkRunGivesTextUnderlineAndZone) {
     EXPECT_EQ(Str(*target), "http://www.example.com");
 }
 
+// An address that starts in a row's last cell leaves an empty link run there (the cut keeps no byte)
+// and goes on in the next row: the empty run draws no text, no underline and no zone.
+TEST_F(DrawTest, EmptyRunsDrawNothing) {
+    ParseLine(line, std::string(39, 'a') + "www.x.com", 7, 40);
+    const RichSegment* empty = line.FirstSegment()->next;
+    ASSERT_EQ(empty->kind, KindLink);
+    ASSERT_TRUE(empty->text.IsEmpty());
+    line.DrawAt(Target, 0, 0);
+    const std::vector<HostCall> expected = {
+        TextCall(std::string(39, 'a'), 0, 0, 0xFFFFFF, Target),
+        TextCall("www.x.com", 0, 20, 0xCFE7F1, Target),
+        LineCall(0, 34, 54, 34, 0xFFFFFF00, Target),
+        ZoneCall(0, 20, 54, 20, 42, PayloadOf(empty->next)),
+    };
+    EXPECT_EQ(host.calls, expected);
+    EXPECT_EQ(line.FindLinkTarget(empty->linkId), nullptr);
+}
+
 TEST_F(DrawTest, RunsGoOutInOrderAtTheirMovedBoxes) {
     ParseLine(line, "/<c=FF0000>ab/img0102/<e0001t>go</e>\ncd", 7, 40);
     line.DrawAt(Target, 10, 100);
