@@ -62,6 +62,8 @@ void DrawAndCheck(CRichLine& line, FuzzHost& host, FuzzInput& in, bool withClip,
         if (!Inside(clip, static_cast<long long>(x) + r->box.left, static_cast<long long>(y) + r->box.top,
                     static_cast<long long>(x) + r->box.right, static_cast<long long>(y) + r->box.bottom))
             continue;
+        // An empty text or link run draws nothing and registers no zone.
+        if ((r->kind == KindText || r->kind == KindLink) && r->text.IsEmpty()) continue;
         if (r->kind == KindText || r->kind == KindLink) {
             FUZZ_CHECK(texts < host.texts.size(), "a run inside the clip was not drawn");
             FUZZ_CHECK(host.texts[texts] == std::string(r->text.GetString()), "drawn text differs from its run");

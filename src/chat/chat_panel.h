@@ -106,6 +106,7 @@ public:
     int RowOffset() const { return rowOffset; }
     int CharsPerLine() const { return charsPerLine; }
     int ThumbPos() const { return thumbPos; }
+    int PanelId() const { return panelId; }
     int UserCount() const { return static_cast<int>(users.size()); }
 
 private:
