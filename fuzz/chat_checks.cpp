@@ -1,7 +1,29 @@
 #include "chat_checks.h"
 
-#include "fuzz_host.h"
 #include "line_checks.h"
+
+namespace {
+
+long long PanelRows(const CChatPanel& constPanel) {
+    RECT rect;
+    const_cast<CChatPanel&>(constPanel).GetRect(&rect);
+    return (static_cast<long long>(rect.bottom) - rect.top) / CChatPanel::RowHeight;
+}
+
+long long LastFirstRow(long long totalRows, long long visibleRows) {
+    return totalRows - visibleRows < 0 ? 0 : totalRows - visibleRows;
+}
+
+// The lines in use: history lines, then stored announcements.
+template <typename F> void ForLinesInUse(const CChatPanel& constPanel, F f) {
+    CChatPanel& panel = const_cast<CChatPanel&>(constPanel); // the getters are not const
+    for (int i = 0; i < panel.GetHistoryCount(); ++i)
+        f(panel.HistoryLine(i));
+    for (int i = 0; i < panel.GetAnnouncementCount(); ++i)
+        f(panel.AnnouncementLine(i));
+}
+
+} // namespace
 
 long long AnnouncementRows(const CChatPanel& panel) {
     long long rows = 0;
@@ -10,12 +32,17 @@ long long AnnouncementRows(const CChatPanel& panel) {
     return rows;
 }
 
+ChatChecker::View ChatChecker::Take(const CChatPanel& constPanel) {
+    CChatPanel& panel = const_cast<CChatPanel&>(constPanel);
+    return View{panel.GetHistoryCount(), panel.TotalRows(), panel.FirstRow(), panel.VisibleRows()};
+}
+
 void ChatChecker::Resync(const CChatPanel& panel) {
-    rowsWithoutAnnouncements_ = panel.VisibleRows() + AnnouncementRows(panel);
+    last_ = Take(panel);
     synced_ = true;
 }
 
-void ChatChecker::Check(const CChatPanel& constPanel) const {
+void ChatChecker::Check(const CChatPanel& constPanel) {
     CChatPanel& panel = const_cast<CChatPanel&>(constPanel); // the getters are not const
     const int history = panel.GetHistoryCount();
     const int announcements = panel.GetAnnouncementCount();
@@ -54,9 +81,63 @@ void ChatChecker::Check(const CChatPanel& constPanel) const {
                "firstMessage %d of %d lines", panel.FirstMessage(), history);
     if (history == 0) FUZZ_CHECK(panel.RowOffset() == 0, "rowOffset %d without history", panel.RowOffset());
 
-    if (synced_) {
-        const long long expected = rowsWithoutAnnouncements_ - AnnouncementRows(panel);
-        FUZZ_CHECK(panel.VisibleRows() == expected, "visibleRows %d, expected %lld (%lld rows less %lld)",
-                   panel.VisibleRows(), expected, rowsWithoutAnnouncements_, AnnouncementRows(panel));
+    // The history has the panel's rows less the announcements' rows, never fewer than none, whatever
+    // order rectangles, Clear, additions and departures came in; the view lies within them.
+    const long long rows = PanelRows(panel) - AnnouncementRows(panel);
+    const long long expected = rows < 0 ? 0 : rows;
+    FUZZ_CHECK(panel.VisibleRows() == expected, "visibleRows %d, expected %lld (%lld rows less %lld)",
+               panel.VisibleRows(), expected, PanelRows(panel), AnnouncementRows(panel));
+    const long long lastFirst = LastFirstRow(panel.TotalRows(), panel.VisibleRows());
+    FUZZ_CHECK(panel.FirstRow() <= lastFirst, "firstRow %d past the last first row %lld", panel.FirstRow(), lastFirst);
+
+    // A step that changed no history line (announcements arriving or leaving, paints, clicks, ...):
+    // a view that showed the newest row still does; any other keeps its first row as far as it can.
+    const View now = Take(panel);
+    if (synced_ && now.historyCount == last_.historyCount && now.totalRows == last_.totalRows) {
+        const long long bottom = LastFirstRow(now.totalRows, now.visibleRows);
+        const bool wasAtBottom = static_cast<long long>(last_.firstRow) + last_.visibleRows >= last_.totalRows;
+        if (wasAtBottom)
+            FUZZ_CHECK(now.firstRow == bottom, "a view at the bottom moved off it: firstRow %d, bottom %lld",
+                       now.firstRow, bottom);
+        else
+            FUZZ_CHECK(now.firstRow == (last_.firstRow < bottom ? last_.firstRow : bottom),
+                       "a scrolled-up view moved: firstRow %d, was %d, bottom %lld", now.firstRow, last_.firstRow,
+                       bottom);
     }
+    last_ = now;
+    synced_ = true;
+}
+
+void LinkLedger::Record(const CChatPanel& panel, const std::vector<FuzzZone>& zones) {
+    for (const FuzzZone& z : zones) {
+        bool found = false;
+        unsigned long long generation = 0;
+        ForLinesInUse(panel, [&](const CRichLine& line) {
+            if (!found && line.FindLinkTarget(z.payload)) {
+                found = true;
+                generation = line.RunsGeneration();
+            }
+        });
+        FUZZ_CHECK(found, "a zone's payload %lld names no link of a line in use", static_cast<long long>(z.payload));
+        auto known = generations_.find(z.payload);
+        if (known == generations_.end())
+            generations_.emplace(z.payload, generation);
+        else
+            FUZZ_CHECK(known->second == generation, "payload %lld handed out again for the runs of another parse",
+                       static_cast<long long>(z.payload));
+    }
+}
+
+void LinkLedger::Click(CChatPanel& panel, int ownerId, intptr_t payload) const {
+    const int before = OpenedLinkCount();
+    panel.OpenLink(ownerId, payload);
+    const auto known = generations_.find(payload);
+    if (known == generations_.end()) return;
+    bool live = false;
+    ForLinesInUse(panel, [&](const CRichLine& line) { live = live || line.RunsGeneration() == known->second; });
+    // Every link target is a web address (the target rule), so a live link always opens.
+    const int expected = ownerId == panel.PanelId() && live ? 1 : 0;
+    FUZZ_CHECK(OpenedLinkCount() - before == expected, "payload %lld (%s, owner %d of panel %d) opened %d links",
+               static_cast<long long>(payload), live ? "live" : "stale", ownerId, panel.PanelId(),
+               OpenedLinkCount() - before);
 }

@@ -144,8 +144,9 @@ void FuzzHost::DrawLine(void* target, int, int y1, int, int y2, uint32_t colour,
     ++lines;
 }
 
-void FuzzHost::HighlightRect(void* target, int, int, int, int height, uint32_t colour) {
+void FuzzHost::HighlightRect(void* target, int, int top, int, int height, uint32_t colour) {
     FUZZ_CHECK(target == expectedTarget, "HighlightRect with a target the host did not pass");
+    highlightTops.push_back(top);
     FUZZ_CHECK(height == 18 && colour == 0xFFF1E7CFu, "highlight height %d colour %x", height, colour);
 }
 
@@ -166,6 +167,7 @@ void FuzzHost::NewFrame() {
     if (oldZones.size() > 2 * keep) oldZones.erase(oldZones.begin(), oldZones.end() - keep);
     zones.clear();
     texts.clear();
+    highlightTops.clear();
 }
 
 // ---- Shell capture -----------------------------------------------------------------------------

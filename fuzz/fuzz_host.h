@@ -82,6 +82,7 @@ public:
     std::vector<FuzzZone> oldZones; // earlier frames', most recent last, bounded
     bool recordTexts = false;
     std::vector<std::string> texts; // this frame's DrawText texts, when recordTexts
+    std::vector<int> highlightTops; // this frame's HighlightRect tops
     int loads = 0;
     int lines = 0;
 

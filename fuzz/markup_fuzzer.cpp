@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "boundary/draw_registry.h"
@@ -30,7 +31,7 @@ bool Inside(const RECT& clip, long long left, long long top, long long right, lo
 }
 
 // Draws the line and checks that exactly the runs wholly inside the clip were drawn, in order, with
-// their zones pointing at their own link targets; returns nothing, stops the run on a difference.
+// their zones naming their own link targets; returns nothing, stops the run on a difference.
 void DrawAndCheck(CRichLine& line, FuzzHost& host, FuzzInput& in, bool withClip, const RECT& clipRect) {
     const int x = in.Bool() ? in.Int() : in.Range(-40, 400);
     const int y = in.Bool() ? in.Int() : in.Range(-40, 400);
@@ -53,6 +54,7 @@ void DrawAndCheck(CRichLine& line, FuzzHost& host, FuzzInput& in, bool withClip,
     const DrawPoint next = line.DrawAt(&target, x, y);
 
     size_t texts = 0, zones = 0;
+    std::set<intptr_t> payloads; // of this draw's zones
     int underlines = 0, images = 0;
     const RichSegment* last = nullptr;
     for (const RichSegment* r = line.FirstSegment(); r; r = r->next) {
@@ -60,6 +62,8 @@ void DrawAndCheck(CRichLine& line, FuzzHost& host, FuzzInput& in, bool withClip,
         if (!Inside(clip, static_cast<long long>(x) + r->box.left, static_cast<long long>(y) + r->box.top,
                     static_cast<long long>(x) + r->box.right, static_cast<long long>(y) + r->box.bottom))
             continue;
+        // An empty text or link run draws nothing and registers no zone.
+        if ((r->kind == KindText || r->kind == KindLink) && r->text.IsEmpty()) continue;
         if (r->kind == KindText || r->kind == KindLink) {
             FUZZ_CHECK(texts < host.texts.size(), "a run inside the clip was not drawn");
             FUZZ_CHECK(host.texts[texts] == std::string(r->text.GetString()), "drawn text differs from its run");
@@ -69,9 +73,10 @@ void DrawAndCheck(CRichLine& line, FuzzHost& host, FuzzInput& in, bool withClip,
             ++underlines;
             FUZZ_CHECK(zones < host.zones.size(), "a link inside the clip registered no zone");
             const FuzzZone& z = host.zones[zones++];
-            FUZZ_CHECK(z.payload == reinterpret_cast<intptr_t>(&r->linkTarget), "zone payload is not the run's target");
+            FUZZ_CHECK(z.payload == r->linkId && z.payload > 0, "zone payload is not the run's link id");
             FUZZ_CHECK(z.ownerId == DrawRegistry::LinkOwnerId(), "zone owner %d", z.ownerId);
-            FUZZ_CHECK(line.OwnsLinkTarget(reinterpret_cast<const void*>(z.payload)), "line disowns its own zone");
+            FUZZ_CHECK(line.FindLinkTarget(z.payload) == &r->linkTarget, "the zone's payload names another target");
+            FUZZ_CHECK(payloads.insert(z.payload).second, "two zones of one line share a payload");
         }
         if (r->kind == KindImage && DrawRegistry::LookupImage(r->image)) ++images;
     }
@@ -88,9 +93,13 @@ void DrawAndCheck(CRichLine& line, FuzzHost& host, FuzzInput& in, bool withClip,
     if (expectedY > INT32_MAX) expectedY = INT32_MAX;
     if (expectedY < INT32_MIN) expectedY = INT32_MIN;
     FUZZ_CHECK(next.y == static_cast<int>(expectedY), "next line at y %d, expected %lld", next.y, expectedY);
-    // Nothing else may have been found for a forged payload.
+    // Nothing may be found for a forged payload: an address, numbers next to a real payload, none.
     int forged = 0;
-    FUZZ_CHECK(!line.OwnsLinkTarget(&forged) && !line.OwnsLinkTarget(nullptr), "line owns a foreign address");
+    FUZZ_CHECK(!line.FindLinkTarget(reinterpret_cast<intptr_t>(&forged)) && !line.FindLinkTarget(0) &&
+                   !line.FindLinkTarget(-1),
+               "line finds a link for a forged payload");
+    for (intptr_t p : payloads)
+        FUZZ_CHECK(payloads.count(p + 1) || !line.FindLinkTarget(p + 1), "a payload next to a real one opens a link");
 }
 
 } // namespace

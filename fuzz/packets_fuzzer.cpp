@@ -4,6 +4,7 @@
 // invariants hold after every step. Input: a settings byte, then steps, each an opcode and its
 // arguments.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -67,24 +68,25 @@ void SendBytes(CChatPanel& panel, const std::vector<uint8_t>& bytes, int length)
     panel.HandlePacket(length, buffer.get());
 }
 
-void Paint(CChatPanel& panel, FuzzHost& host) {
+void Paint(CChatPanel& panel, FuzzHost& host, LinkLedger& ledger) {
     host.NewFrame();
     int target = 0;
     host.expectedTarget = &target;
     panel.Paint(&target);
+    ledger.Record(panel, host.zones);
 }
 
-void Click(CChatPanel& panel, FuzzHost& host, FuzzInput& in) {
+void Click(CChatPanel& panel, FuzzHost& host, LinkLedger& ledger, FuzzInput& in) {
     const uint8_t which = in.Byte();
     const int opened = OpenedLinkCount();
     switch (which % 4) {
     case 0:
         for (const FuzzZone& z : host.zones)
-            panel.OpenLink(z.ownerId, z.payload);
+            ledger.Click(panel, z.ownerId, z.payload);
         break;
-    case 1:
+    case 1: // earlier frames': stale once their line was parsed again or left the history
         for (const FuzzZone& z : host.oldZones)
-            panel.OpenLink(z.ownerId, z.payload);
+            ledger.Click(panel, z.ownerId, z.payload);
         break;
     case 2: {
         // Made-up payloads: a foreign string, addresses near real ones, plain numbers.
@@ -99,10 +101,10 @@ void Click(CChatPanel& panel, FuzzHost& host, FuzzInput& in) {
     }
     default:
         // Straight after a paint every zone is current: a click on one opens its link.
-        Paint(panel, host);
+        Paint(panel, host, ledger);
         if (!host.zones.empty()) {
             const FuzzZone& z = host.zones[in.Byte() % host.zones.size()];
-            panel.OpenLink(z.ownerId, z.payload);
+            ledger.Click(panel, z.ownerId, z.payload);
             FUZZ_CHECK(z.ownerId != 7 || OpenedLinkCount() == opened + 1, "a current link zone opened nothing");
         }
     }
@@ -143,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CChatPanel panel;
         CheckingListener listener(panel);
         ChatChecker checker;
+        LinkLedger ledger;
         FUZZ_CHECK(panel.Init(&host, &host) == 1, "Init failed");
         panel.SetPanelId(7);
         RECT rect = (settings & 0x20) ? in.Rect() : RECT{10, 20, 250, 220};
@@ -169,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int paintBudget = 2500; // enough for every announcement to run out once
         while (!in.Empty() && steps++ < 200) {
             const uint8_t op = in.Byte();
-            switch (op % 10) {
+            switch (op % 12) {
             case 0:
             case 1: { // raw bytes with their own length, or a length that is shorter or not positive
                 const size_t n = in.U16() % 700;
@@ -186,12 +189,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             case 4:
-                Paint(panel, host);
+                Paint(panel, host, ledger);
                 break;
             case 5: { // many paints: announcements age and leave
                 const int paints = 1 + in.Byte() * 8;
                 for (int i = 0; i < paints && paintBudget > 0; ++i, --paintBudget)
-                    Paint(panel, host);
+                    Paint(panel, host, ledger);
                 break;
             }
             case 6:
@@ -199,13 +202,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     panel.ScrollUp();
                 else
                     panel.ScrollDown();
+                checker.Resync(panel);
                 break;
             case 7:
                 panel.SetThumbPos(in.Int());
+                checker.Resync(panel);
                 break;
             case 8:
-                Click(panel, host, in);
+                Click(panel, host, ledger, in);
                 break;
+            case 9: // Clear: the history starts over in slot 0
+                panel.Clear();
+                panel.SetActive(1);
+                checker.Resync(panel);
+                break;
+            case 10: { // lines with links of their own, up to a full history and past it (slots reused)
+                const int lines = 1 + in.Byte() % 140;
+                for (int i = 0; i < lines; ++i) {
+                    ChatMessage m;
+                    std::memset(&m, 0, sizeof m);
+                    m.marker = 1;
+                    m.kind = MessageSystem;
+                    std::snprintf(m.text, sizeof m.text, "www.s%d.example /<e0001t%d>go</e>", i, lines);
+                    panel.AddMessage(&m);
+                }
+                break;
+            }
             default: {
                 ChatMessage m;
                 std::memset(&m, 0, sizeof m);

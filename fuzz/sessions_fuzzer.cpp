@@ -32,6 +32,8 @@ public:
     void OnSwap(PlayerInfo* own, PlayerInfo* target) override;
     Session* session = nullptr;
     int action = 0;
+    int calls = 0;
+    int lastTargetId = 0;
 };
 
 class Listener : public IChatListener {
@@ -49,9 +51,12 @@ struct Session {
     FuzzHost host;
     IPanelPair* pair = nullptr;
     ChatChecker checker;
+    LinkLedger ledger;
     CChatPanel* checkedPanel = nullptr;
     std::set<int> players; // ids the list should hold
     int selfId = 0;
+    int zoneBase = 0; // the list's, as last set
+    bool swapHandlerSet = false;
     SwapHandler swap;
     Listener listener;
     int paintBudget = 2500; // enough for announcements to run out, not so many that a run crawls
@@ -66,7 +71,10 @@ struct Session {
         host.NewFrame();
         int target = 0;
         host.expectedTarget = &target;
-        if (chat && Chat()) Chat()->Paint(&target);
+        if (chat && Chat()) {
+            Chat()->Paint(&target);
+            ledger.Record(*Chat(), host.zones);
+        }
         if (!chat && List()) List()->Paint(&target);
     }
     void Check() {
@@ -84,6 +92,8 @@ struct Session {
 
 void SwapHandler::OnSwap(PlayerInfo* own, PlayerInfo* target) {
     FUZZ_CHECK(own && target, "OnSwap without both records");
+    ++calls;
+    lastTargetId = target->id;
     FUZZ_CHECK(own->id == session->selfId, "OnSwap own id %d, self %d", own->id, session->selfId);
     FUZZ_CHECK(session->players.count(target->id), "OnSwap target %d not held", target->id);
     IPlayerList* list = session->List();
@@ -124,15 +134,22 @@ void Step(Session& s, FuzzInput& in) {
     case 0: {
         const uint8_t which = in.Byte();
         pair->Init((which & 1) ? &s.host : nullptr, (which & 2) ? &s.host : nullptr);
-        if ((which & 3) == 3) {
+        // A second Init keeps the panels and what they hold; only new panels start empty.
+        if ((which & 3) == 3 && !list) {
             s.players.clear();
             s.selfId = 0;
+            s.zoneBase = 0;
+            s.swapHandlerSet = false;
         }
         break;
     }
     case 1:
         pair->Release();
         s.players.clear();
+        s.zoneBase = 0;
+        s.selfId = 0;
+        s.swapHandlerSet = false;
+        s.checkedPanel = nullptr; // a later Init makes new panels
         break;
     case 2: {
         const PlayerInfo p = ReadPlayer(in);
@@ -149,9 +166,13 @@ void Step(Session& s, FuzzInput& in) {
     case 4:
         pair->SetChatPanelId(in.Range(0, 3));
         break;
-    case 5:
-        pair->SetListIdentity(in.Range(0, 3), in.Int());
+    case 5: {
+        const int listId = in.Range(0, 3);
+        const int zoneBase = in.Int();
+        pair->SetListIdentity(listId, zoneBase);
+        if (list) s.zoneBase = zoneBase;
         break;
+    }
     case 6: {
         const RECT r = in.Rect();
         pair->SetChatRect(in.Byte() == 0xFF ? nullptr : &r);
@@ -174,9 +195,11 @@ void Step(Session& s, FuzzInput& in) {
         break;
     case 11:
         pair->ScrollUp(in.Range(-1, 4));
+        s.Resync();
         break;
     case 12:
         pair->ScrollDown(in.Range(-1, 4));
+        s.Resync();
         break;
     case 13:
     case 14: { // AddText with a length that may not match the text
@@ -189,10 +212,11 @@ void Step(Session& s, FuzzInput& in) {
         pair->AddText((how & 0x80) ? nullptr : heap.get(), length, in.Int());
         break;
     }
-    case 15:
-        s.selfId = in.Range(0, 6);
-        pair->SetSelfId(s.selfId);
-        break;
+    case 15: {
+        const int id = in.Range(0, 6);
+        pair->SetSelfId(id);
+        if (list) s.selfId = id;
+    } break;
     case 16:
         pair->Clear();
         s.players.clear();
@@ -235,17 +259,18 @@ void Step(Session& s, FuzzInput& in) {
     }
     case 22:
         if (chat) chat->SetThumbPos(in.Int());
+        s.Resync();
         break;
-    case 23: { // clicks: zones of this and earlier frames, and made-up payloads
+    case 23: { // clicks: zones of this and earlier frames (stale ones open nothing), and made-up payloads
         if (!chat) break;
         static const CString foreign("file:///etc/passwd");
         const uint8_t how = in.Byte();
         if (how & 1)
             for (const FuzzZone& z : s.host.zones)
-                chat->OpenLink(z.ownerId, z.payload);
+                s.ledger.Click(*chat, z.ownerId, z.payload);
         if (how & 2)
             for (const FuzzZone& z : s.host.oldZones)
-                chat->OpenLink(z.ownerId, z.payload);
+                s.ledger.Click(*chat, z.ownerId, z.payload);
         chat->OpenLink(in.Range(0, 3), reinterpret_cast<intptr_t>(&foreign));
         chat->OpenLink(in.Range(0, 3), static_cast<intptr_t>(in.Raw32()));
         break;
@@ -265,6 +290,7 @@ void Step(Session& s, FuzzInput& in) {
         break;
     case 28:
         if (chat) (op & 0x40) ? chat->ScrollUp() : chat->ScrollDown();
+        s.Resync();
         break;
     case 29: {
         if (!chat) break;
@@ -332,7 +358,42 @@ void Step(Session& s, FuzzInput& in) {
                         ? static_cast<int32_t>(s.host.zones[in.Byte() % s.host.zones.size()].payload)
                         : in.Int();
         s.swap.action = in.Byte();
-        list->HandlePointer(in.Byte() == 0xFF ? nullptr : &e);
+        const bool given = in.Byte() != 0xFF;
+        // A payload is accepted exactly for a visible row that holds a player: the rows a paint gives a
+        // zone, zoneBase + row wrapped to 32 bits.
+        const uint32_t row = static_cast<uint32_t>(e.payload) - static_cast<uint32_t>(s.zoneBase);
+        const int shown = row <= static_cast<uint32_t>(INT32_MAX) ? list->GetPlayerIdAt(static_cast<int>(row)) : 0;
+        const bool accepted = given && (e.kind == PointerSelect || e.kind == PointerSwap) && shown != 0;
+        const bool swaps =
+            accepted && e.kind == PointerSwap && s.swapHandlerSet && s.selfId != 0 && s.players.count(s.selfId) != 0;
+        // The selection before, as a paint shows it.
+        const bool painted = list->IsActive() != 0;
+        std::vector<int> before;
+        if (painted) {
+            s.Paint(false);
+            before = s.host.highlightTops;
+        }
+        const int calls = s.swap.calls;
+        list->HandlePointer(given ? &e : nullptr);
+        FUZZ_CHECK(s.swap.calls - calls == (swaps ? 1 : 0), "payload %d (row %u, player %d): %d swaps", e.payload, row,
+                   shown, s.swap.calls - calls);
+        if (swaps) FUZZ_CHECK(s.swap.lastTargetId == shown, "swap with %d, row shows %d", s.swap.lastTargetId, shown);
+        // The selection after, unless the swap handler changed the list.
+        if (painted && s.List() == list && (!swaps || s.swap.action % 4 == 0)) {
+            s.Paint(false);
+            if (!accepted) {
+                FUZZ_CHECK(s.host.highlightTops == before, "a refused payload %d moved the selection", e.payload);
+            } else {
+                int zoneTop = 0;
+                bool zoned = false;
+                for (const FuzzZone& z : s.host.zones)
+                    if (z.payload == e.payload) zoneTop = z.top, zoned = true;
+                FUZZ_CHECK(zoned, "an accepted payload %d has no zone", e.payload);
+                const int bandTop = static_cast<int32_t>(static_cast<uint32_t>(zoneTop) - 1u);
+                FUZZ_CHECK(s.host.highlightTops.size() == 1 && s.host.highlightTops[0] == bandTop,
+                           "the selection of payload %d is not its row's", e.payload);
+            }
+        }
         break;
     }
     case 39:
@@ -351,7 +412,10 @@ void Step(Session& s, FuzzInput& in) {
         }
         break;
     case 42:
-        if (list) list->SetSwapHandler((op & 0x40) ? nullptr : &s.swap);
+        if (list) {
+            list->SetSwapHandler((op & 0x40) ? nullptr : &s.swap);
+            s.swapHandlerSet = !(op & 0x40);
+        }
         break;
     default: // the list's own Release and Init
         if (!list) break;
@@ -396,8 +460,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         s.pair->SetListRect(&listRect);
         s.pair->SetChatPanelId(1);
         s.pair->SetListIdentity(2, 100);
+        s.zoneBase = 100;
         s.pair->GetChatPanel()->SetListener(&s.listener);
         s.pair->GetPlayerList()->SetSwapHandler(&s.swap);
+        s.swapHandlerSet = true;
         s.pair->GetPlayerList()->SetColumn(ColumnName, 260, 2, 1);
         s.pair->GetPlayerList()->SetColumn(ColumnRankTitle, 360, 2, 1);
         s.pair->SetActive(TargetBoth, 1);

@@ -15,11 +15,12 @@ CPanelPair::~CPanelPair() { Release(); }
 
 int CPanelPair::Init(IHostRenderer* renderer, IHotZoneSink* hotZones) {
     if (!renderer || !hotZones) return 0;
-    // A second Init replaces the panels: the held ones are released and destroyed first.
-    Release();
-    chatPanel = new (std::nothrow) CChatPanel();
+    // A second Init keeps the panels the host may hold and initialises them again in place: each hands
+    // its images back to the renderer that loaded them, then loads them from the new one. Only a panel
+    // that does not exist yet is created.
+    if (!chatPanel) chatPanel = new (std::nothrow) CChatPanel();
     if (chatPanel) chatPanel->Init(renderer, hotZones);
-    playerList = new (std::nothrow) CPlayerList();
+    if (!playerList) playerList = new (std::nothrow) CPlayerList();
     if (playerList) playerList->Init(renderer, hotZones);
     return 1;
 }

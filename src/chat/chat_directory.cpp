@@ -75,25 +75,25 @@ void CChatPanel::SetPanelId(int id) {
     DrawRegistry::SetLinkOwnerId(id);
 }
 
-// True if payload is the address of a link target of a line in use. Only addresses are compared; the
-// payload is not read.
-bool CChatPanel::HoldsLinkTarget(const void* payload) const {
+// The target of the link that payload names in a line in use (history lines in use, announcements
+// stored), or null. The payload is compared with the lines' link ids only, never read.
+const CString* CChatPanel::FindLinkTarget(intptr_t payload) const {
     for (int i = 0; i < historyCount; ++i)
-        if (history[i].OwnsLinkTarget(payload)) return true;
+        if (const CString* target = history[i].FindLinkTarget(payload)) return target;
     for (int i = 0; i < announcementCount; ++i)
-        if (announcements[i].OwnsLinkTarget(payload)) return true;
-    return false;
+        if (const CString* target = announcements[i].FindLinkTarget(payload)) return target;
+    return nullptr;
 }
 
 void CChatPanel::OpenLink(int ownerId, intptr_t payload) {
     if (ownerId != panelId) return;
-    const void* address = reinterpret_cast<const void*>(payload);
-    // A payload that is stale (its line was re-parsed or cleared) or made up is ignored.
-    if (!address || !HoldsLinkTarget(address)) return;
-    const CString& target = *static_cast<const CString*>(address);
+    // A payload of an earlier parse of its line (re-parsed, cleared, or no longer in use) or a made-up
+    // one names no link: ignored.
+    const CString* target = FindLinkTarget(payload);
+    if (!target) return;
     // Web addresses only, and only bytes that may stand in a URL: the rest is percent-encoded.
-    if (!StartsWithNoCase(target, "http://") && !StartsWithNoCase(target, "https://")) return;
+    if (!StartsWithNoCase(*target, "http://") && !StartsWithNoCase(*target, "https://")) return;
     char encoded[3 * 320 + 1]; // a stored line is under 256 bytes; a longer target is not opened
-    if (EncodeUrlForShell(target.GetString(), target.GetLength(), encoded, sizeof(encoded)) < 0) return;
+    if (EncodeUrlForShell(target->GetString(), target->GetLength(), encoded, sizeof(encoded)) < 0) return;
     platform::ShellOpen(encoded);
 }

@@ -115,4 +115,6 @@ void CChatPanel::Clear() {
         line.SetText("");
     for (CRichLine& line : announcements)
         line.SetText("");
+    // No announcement is stored now: the history has all the panel's rows again.
+    UpdateVisibleRows(false);
 }

@@ -93,6 +93,10 @@ public:
     void ScrollToBottom();
     void UpdateFirstRowFromThumb();
     void LocateFirstMessage();
+    // visibleRows from the panel's rows and the stored announcements' rows. With followBottom, a view that
+    // showed the bottom of the history keeps showing it; any other view keeps its first row as far as
+    // the new number of rows allows.
+    void UpdateVisibleRows(bool followBottom);
 
     // Read-only views of the state, for tests.
     const CRichLine& HistoryLine(int i) const { return history[i]; }
@@ -105,6 +109,7 @@ public:
     int RowOffset() const { return rowOffset; }
     int CharsPerLine() const { return charsPerLine; }
     int ThumbPos() const { return thumbPos; }
+    int PanelId() const { return panelId; }
     int UserCount() const { return static_cast<int>(users.size()); }
 
 private:
@@ -114,7 +119,7 @@ private:
     void HandleBroadcast(int senderId, const CString& text, const CString& name);
     void HandleNotice(const CString& text, const HostCallScope& scope);
     void ReleaseImages();
-    bool HoldsLinkTarget(const void* payload) const;
+    const CString* FindLinkTarget(intptr_t payload) const;
 
     CRichLine history[HistoryCapacity];
     CRichLine announcements[AnnouncementSlots];

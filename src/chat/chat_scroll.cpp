@@ -37,8 +37,27 @@ long long TruncateWide(double x) {
 
 void CChatPanel::SetRect(const RECT* rect) {
     if (rect) platform::CopyRect(&panelRect, rect);
-    visibleRows = Span(panelRect.top, panelRect.bottom) / RowHeight;
     charsPerLine = Span(panelRect.left, panelRect.right) / CellWidth;
+    // A panel wider than the lines can wrap wraps them at the widest width they take.
+    if (charsPerLine > CRichLine::MaxWrapWidth) charsPerLine = CRichLine::MaxWrapWidth;
+    // The stored announcements keep their rows: the history gets what they leave.
+    UpdateVisibleRows(false);
+}
+
+void CChatPanel::UpdateVisibleRows(bool followBottom) {
+    const bool atBottom = static_cast<long long>(firstRow) + visibleRows >= totalRows;
+    long long rows = Span(panelRect.top, panelRect.bottom) / RowHeight;
+    for (int i = 0; i < announcementCount; ++i)
+        rows -= announcements[i].GetRowCount();
+    // rows <= INT_MAX / RowHeight here.
+    visibleRows = rows < 0 ? 0 : static_cast<int>(rows);
+    if (followBottom && atBottom) {
+        ScrollToBottom();
+        return;
+    }
+    const long long last = static_cast<long long>(totalRows) - visibleRows;
+    if (firstRow > last) firstRow = last < 0 ? 0 : static_cast<int>(last);
+    LocateFirstMessage();
 }
 
 void CChatPanel::SetTrackRect(const RECT* rect) {

@@ -44,14 +44,13 @@ void CChatPanel::AddAnnouncement(const CString& text) {
     CRichLine& line = announcements[announcementCount];
     FillLine(line, text.Left(CutToCharBoundary(text, TextBudget)), ParseMarkup | ParseColours, charsPerLine);
     announcementTimers[announcementCount] = AnnouncementLifetime;
-    visibleRows -= line.GetRowCount();
     ++announcementCount;
+    UpdateVisibleRows(true);
 }
 
 void CChatPanel::ExpireOldestAnnouncement() {
     const int n = announcementCount;
     if (n <= 0) return;
-    visibleRows += announcements[0].GetRowCount();
     // Each later line moves one place to the front with its remaining paints. The lines are exchanged
     // rather than copied and parsed again: a moved line keeps exactly its runs and rows, and the paint
     // in which an announcement leaves allocates nothing. The leaving line ends in the last used slot.
@@ -61,6 +60,6 @@ void CChatPanel::ExpireOldestAnnouncement() {
     }
     announcements[n - 1].ClearSegments();
     announcementTimers[n - 1] = 0;
-    LocateFirstMessage();
     announcementCount = n - 1;
+    UpdateVisibleRows(true);
 }

@@ -10,6 +10,12 @@ int CutToCharBoundary(const char* text, int length, int n) {
 
 int CutToCharBoundary(const CString& text, int n) { return CutToCharBoundary(text.GetString(), text.GetLength(), n); }
 
+int CharLengthAt(const char* text, int length) {
+    if (!text || length <= 0) return 0;
+    const unsigned char lead = static_cast<unsigned char>(text[0]);
+    return lead >= 0x81 && lead <= 0xFE && length >= 2 && text[1] != '\0' ? 2 : 1;
+}
+
 int BoundedLength(const char* field, int size) {
     if (!field) return 0;
     int n = 0;

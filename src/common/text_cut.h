@@ -12,5 +12,9 @@
 int CutToCharBoundary(const char* text, int length, int n);
 int CutToCharBoundary(const CString& text, int n);
 
+// The byte length of the character that starts at text, looking at no more than length bytes: 2 for a
+// GBK lead byte (0x81..0xFE) followed by a non-zero byte, 1 for any other byte, 0 when length <= 0.
+int CharLengthAt(const char* text, int length);
+
 // The length of the zero-terminated text in field, looking at no more than size bytes.
 int BoundedLength(const char* field, int size);

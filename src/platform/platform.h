@@ -15,11 +15,14 @@ const char* PreviousChar(const char* start, const char* current);
 // and tests compare the two.
 const char* PortableCharPrev(const char* start, const char* current);
 
-// The primary screen's size (the system metrics 0 and 1).
+// The primary screen's size (the system metrics 0 and 1). Elsewhere no screen is known: INT_MAX both
+// ways, so the default clip cuts only what lies above or left of (0, 0).
 int ScreenWidth();
 int ScreenHeight();
-// Tests replace the size that ScreenWidth/ScreenHeight report (Linux only: Windows asks the system).
+// Tests replace the size that ScreenWidth/ScreenHeight report, and restore the default (Linux only:
+// Windows asks the system).
 void SetScreenSizeForTesting(int width, int height);
+void RestoreScreenSizeForTesting();
 
 void CopyRect(RECT* destination, const RECT* source);
 void OffsetRect(RECT* rect, int dx, int dy);

@@ -1,23 +1,17 @@
 #include "playerlist/player_list.h"
 
-namespace {
-
-// Payloads zoneBase .. zoneBase + 6 select a row, whatever the number of visible rows.
-const int kLastSelectableRow = 6;
-
-} // namespace
+#include <cstdint>
 
 void CPlayerList::HandlePointer(const PointerEvent* event) {
     if (!event || (event->kind != PointerSelect && event->kind != PointerSwap)) return;
-    // The offset is taken in 64 bits so that no zoneBase makes it overflow.
-    const long long row = static_cast<long long>(event->payload) - zoneBase;
-    if (row < 0 || row > kLastSelectableRow) return;
-    selectedRow = static_cast<int>(row);
-    if (event->kind != PointerSwap) return;
-
+    // A payload is accepted exactly for a visible row that holds a player: the rows a paint gives a
+    // zone. Row v's zone carries zoneBase + v wrapped to 32 bits, so the row is the wrapped difference.
+    const uint32_t row = static_cast<uint32_t>(event->payload) - static_cast<uint32_t>(zoneBase);
+    if (visibleRows <= 0 || row >= static_cast<uint32_t>(visibleRows)) return;
+    // The record shown in that row, numbered as Paint numbers them (records with id 0 are not shown).
+    const long long wanted = static_cast<long long>(firstRow) + row;
     PlayerInfo* own = nullptr;
     PlayerInfo* chosen = nullptr;
-    const long long wanted = static_cast<long long>(firstRow) + selectedRow;
     long long i = 0;
     for (const std::unique_ptr<Entry>& entry : records) {
         if (entry->info.id == 0) continue;
@@ -25,10 +19,14 @@ void CPlayerList::HandlePointer(const PointerEvent* event) {
         if (i == wanted) chosen = &entry->info;
         ++i;
     }
+    if (!chosen) return;
+    selectedRow = static_cast<int>(row);
+    if (event->kind != PointerSwap) return;
+
     ISwapHandler* handler = swapHandler;
     // Last step: the handler may update or remove players, even destroy the list; nothing of it is
     // read after this call.
-    if (own && chosen && handler) handler->OnSwap(own, chosen);
+    if (own && handler) handler->OnSwap(own, chosen);
 }
 
 void CPlayerList::ScrollUp() {

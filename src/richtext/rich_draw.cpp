@@ -37,6 +37,8 @@ DrawPoint CRichLine::DrawAt(void* target, int x, int y) {
         if (left < IntMin || top < IntMin || right > IntMax || bottom > IntMax) continue;
         const RECT r{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
         if (ClassifyRect(clip, r) != 1) continue;
+        // An empty text or link run (left by a cut in a row's last cell) draws nothing and gets no zone.
+        if ((run->kind == KindText || run->kind == KindLink) && run->text.IsEmpty()) continue;
         if (run->kind == KindText || run->kind == KindLink) DrawRunText(target, run->text, r.left, r.top, run->colour);
         if (run->kind == KindImage) DrawImage(target, r.left, r.top, run->image);
         if (run->kind == KindLink) {
@@ -44,7 +46,7 @@ DrawPoint CRichLine::DrawAt(void* target, int x, int y) {
                 renderer->DrawLine(target, r.left, r.bottom - 6, r.right, r.bottom - 6, UnderlineColour, 1);
             if (IHotZoneSink* sink = DrawRegistry::HotZoneSink())
                 sink->AddZone(r.left, r.top, run->box.right - run->box.left, run->box.bottom - run->box.top,
-                              DrawRegistry::LinkOwnerId(), reinterpret_cast<intptr_t>(&run->linkTarget));
+                              DrawRegistry::LinkOwnerId(), run->linkId);
         }
     }
     if (!last_) return DrawPoint{x, y};

@@ -16,6 +16,7 @@ void RichSegment::Reset() {
     startsRow = 0;
     image = 0;
     kind = KindText;
+    linkId = 0;
     next = nullptr;
     prev = nullptr;
 }
@@ -49,6 +50,7 @@ void CRichLine::ClearSegments() {
     }
     segments_ = nullptr;
     last_ = nullptr;
+    generation_ = NextGeneration();
     rowCount_ = 0;
     rowHeight_ = 20;
     charWidth_ = 6;
@@ -88,14 +90,34 @@ void CRichLine::SwapWith(CRichLine& other) noexcept {
     std::swap(clip_, other.clip_);
     std::swap(lastFlags_, other.lastFlags_);
     std::swap(pool_, other.pool_);
+    std::swap(generation_, other.generation_);
 }
 
-bool CRichLine::OwnsLinkTarget(const void* payload) const {
-    if (!payload) return false;
-    // Addresses are only compared; payload is never read.
+const CString* CRichLine::FindLinkTarget(intptr_t payload) const {
+    if (payload <= 0) return nullptr;
     for (const RichSegment* run = segments_; run; run = run->next)
-        if (run->kind == KindLink && static_cast<const void*>(&run->linkTarget) == payload) return true;
-    return false;
+        // An empty link run gets no zone, so no payload names it.
+        if (run->kind == KindLink && run->linkId == payload && !run->text.IsEmpty()) return &run->linkTarget;
+    return nullptr;
+}
+
+// The n-th link run of the module gets n times an odd constant, modulo 2^31: a different positive
+// number for each of 2^31 runs in a row, whatever node or text buffer the run reuses. The numbers
+// within 256 of an id belong to runs made millions of runs apart, so a payload made up from a real
+// one (one more, one string further) names no live link.
+intptr_t CRichLine::NextLinkId() {
+    static uint32_t serial = 0;
+    uint32_t id = 0;
+    while (id == 0) {
+        ++serial;
+        id = (serial * 0x5BD1E995u) & 0x7FFFFFFFu;
+    }
+    return static_cast<intptr_t>(id);
+}
+
+unsigned long long CRichLine::NextGeneration() {
+    static unsigned long long last = 0;
+    return ++last;
 }
 
 RichSegment* CRichLine::NewSegment() {

@@ -6,6 +6,8 @@
 // drawing never allocates.
 #pragma once
 
+#include <cstdint>
+
 #include "roompanels/cstring.h"
 #include "roompanels/rect.h"
 
@@ -27,7 +29,10 @@ struct RichSegment {
     CString text;   // the run's bytes; empty for images
     int offset = 0; // where the run begins in the line's text
     int colour = DefaultColour;
-    CString linkTarget; // link runs only; the address of this member is the link zone's payload
+    CString linkTarget; // link runs only
+    // Link runs only: the payload of the run's zone, a number that names this run of this parse and
+    // no other (0 for other kinds).
+    intptr_t linkId = 0;
     int row = 0;
     int column = 0;
     RECT box = {0, 0, 0, 0}; // relative to the line's origin
@@ -58,6 +63,9 @@ public:
     void SetText(const CString& text);
     const CString& GetText() const { return text_; }
 
+    // The widest wrap width Parse accepts, in cells.
+    enum : int { MaxWrapWidth = 300 };
+
     // Rebuilds the runs from the text. width is in cells, 1..300; outside 0..300, or with an empty
     // text, nothing changes; 0 empties the line.
     void Parse(int flags, int width);
@@ -75,8 +83,12 @@ public:
     int GetWrapWidth() const { return wrapWidth_; }
     int GetLastFlags() const { return lastFlags_; }
     const RichSegment* FirstSegment() const { return segments_; }
-    // True if payload is the address of the link target of one of this line's link runs.
-    bool OwnsLinkTarget(const void* payload) const;
+    // The target of the link run whose zone carries payload, or null. payload is only compared with
+    // the runs' link ids, never read as an address.
+    const CString* FindLinkTarget(intptr_t payload) const;
+    // A module-wide number that changes (to one no line has had) whenever the line's runs are dropped:
+    // the runs made since belong to it. SwapWith moves it with the runs.
+    unsigned long long RunsGeneration() const { return generation_; }
 
     // The clip for the next DrawAt only (not copied until then, not owned).
     void SetClip(const RECT* clip) { clip_ = clip; }
@@ -94,6 +106,8 @@ private:
     // Run nodes reused from parse to parse and the text buffer of one parse (rich_line_pool.h).
     struct Pool;
     RichSegment* NewSegment();
+    static intptr_t NextLinkId();
+    static unsigned long long NextGeneration();
     // A string of prefix then bytes, held in this parse's shared buffer.
     // AppendSegment for the bytes of pending's text; whole, when given, holds exactly those bytes.
     int AppendPieces(RichSegment* pending, const char* bytes, int length, const CString* whole);
@@ -115,4 +129,5 @@ private:
     const RECT* clip_ = nullptr;
     int lastFlags_ = 0;
     Pool* pool_ = nullptr;
+    unsigned long long generation_ = NextGeneration();
 };

@@ -1,5 +1,6 @@
 // Parsing a line's markup into runs, in one left-to-right scan over the bytes. Every look at a byte is
 // guarded by the text's length; the numbers inside tags are read from exactly the bytes the tag names.
+#include "common/text_cut.h"
 #include "richtext/markup_number.h"
 #include "richtext/rich_line.h"
 #include "richtext/rich_line_pool.h"
@@ -51,7 +52,7 @@ void CRichLine::Emit(RichSegment& pending, int end) {
 
 void CRichLine::Parse(int flags, int width) {
     RichSegment pending;
-    if (width < 0 || width > 300) return;
+    if (width < 0 || width > MaxWrapWidth) return;
     if (text_.IsEmpty()) return;
     if (segments_) ClearSegments();
     lastFlags_ = flags;
@@ -78,6 +79,11 @@ void CRichLine::Scan(int flags, RichSegment& pending) {
     const int length = text_.GetLength();
     int i = 0;
     while (i < length) {
+        // A double-byte character is stepped over whole: no construct starts at its second byte.
+        if (CharLengthAt(s + i, length - i) == 2) {
+            i += 2;
+            continue;
+        }
         const char c = s[i];
         if (c == '\n') {
             Emit(pending, i);

@@ -5,13 +5,8 @@
 
 namespace {
 
-// The byte length of the character that starts text: a GBK lead byte pairs with a following non-zero byte.
-int FirstCharLength(const char* text, int length) {
-    if (length <= 0) return 0;
-    const unsigned char lead = static_cast<unsigned char>(text[0]);
-    if (lead >= 0x81 && lead <= 0xFE && length >= 2 && text[1] != '\0') return 2;
-    return 1;
-}
+// The byte length of the character that starts text.
+int FirstCharLength(const char* text, int length) { return CharLengthAt(text, length); }
 
 } // namespace
 
@@ -30,6 +25,8 @@ int CRichLine::AppendPieces(RichSegment* pending, const char* bytes, int total, 
         RichSegment* run = NewSegment();
         if (!run) return 1; // out of memory: the rest of the run is dropped
         *run = *pending;
+        // Every link run, each piece of a split one too, gets a zone payload of its own.
+        run->linkId = run->kind == KindLink ? NextLinkId() : 0;
         run->next = nullptr;
         run->prev = last_;
         if (last_)

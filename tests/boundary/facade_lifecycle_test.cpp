@@ -82,29 +82,46 @@ TEST_F(FacadeTest, ReleaseHandsEveryImageBackOnce) {
     EXPECT_TRUE(host.calls.empty());
 }
 
-TEST_F(FacadeTest, SecondInitReleasesTheHeldPanelsFirst) {
+// A host that keeps the panels across a second Init goes on using them: they are initialised again in
+// place, hand their images back to the first renderer and load them from the second, and keep what
+// they hold.
+TEST_F(FacadeTest, SecondInitReinitialisesTheHeldPanelsInPlace) {
     InitPair();
     const PlayerInfo a = MakePlayer(11, "alice");
     pair.UpdateUser(&a);
     pair.AddText("old", 3, 0);
+    IChatPanel* chat = pair.GetChatPanel();
+    IPlayerList* list = pair.GetPlayerList();
     host.ClearCalls();
 
-    ASSERT_EQ(pair.Init(host.Renderer(), host.Sink()), 1);
-
-    // Every image is handed back before the first new one is loaded.
-    size_t firstLoad = 0;
-    while (firstLoad < host.calls.size() && host.calls[firstLoad].op != HostCall::LoadImage)
-        ++firstLoad;
-    const std::vector<HostCall> released(host.calls.begin(), host.calls.begin() + static_cast<long>(firstLoad));
-    const std::vector<HostCall> loaded(host.calls.begin() + static_cast<long>(firstLoad), host.calls.end());
-    ExpectImages(released, HostCall::ReleaseImage);
-    ExpectImages(loaded, HostCall::LoadImage);
-    for (const HostCall& c : loaded)
-        EXPECT_EQ(c.op, HostCall::LoadImage);
-    // Fresh panels: nothing of the first pair's content, and the badges are numbered 0 to 4 again.
-    EXPECT_EQ(pair.GetChatPanel()->GetHistoryCount(), 0);
-    EXPECT_EQ(pair.GetPlayerList()->GetPlayerIdAt(0), 0);
+    RecordingHost next;
+    ASSERT_EQ(pair.Init(next.Renderer(), next.Sink()), 1);
+    EXPECT_EQ(pair.GetChatPanel(), chat);
+    EXPECT_EQ(pair.GetPlayerList(), list);
+    // The first renderer only gets its images back; the second one loads them all.
+    ExpectImages(host.calls, HostCall::ReleaseImage);
+    for (const HostCall& c : host.calls)
+        EXPECT_EQ(c.op, HostCall::ReleaseImage);
+    ExpectImages(next.calls, HostCall::LoadImage);
     EXPECT_EQ(DrawRegistry::ImageCount(), 5);
+
+    // The held panels keep their content and draw through the new host, badges included.
+    EXPECT_EQ(list->GetPlayerIdAt(0), 11);
+    EXPECT_EQ(chat->GetHistoryCount(), 1);
+    pair.AddText("/img0310sys", 11, 0);
+    next.ClearCalls();
+    chat->SetActive(1);
+    chat->Paint(frame);
+    bool drewOld = false, drewBadge = false;
+    for (const HostCall& c : next.calls) {
+        drewOld = drewOld || (c.op == HostCall::DrawText && c.text == "old");
+        drewBadge = drewBadge || (c.op == HostCall::ImageDraw && EndsWith(c.text, "./data/system.tga"));
+    }
+    EXPECT_TRUE(drewOld);
+    EXPECT_TRUE(drewBadge);
+    host.ClearCalls();
+    pair.Release(); // while next still lives
+    EXPECT_TRUE(host.calls.empty());
 }
 
 TEST_F(FacadeTest, RefusedSecondInitKeepsTheHeldPanels) {

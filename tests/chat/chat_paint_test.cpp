@@ -98,7 +98,6 @@ TEST_F(ChatTest, HistoryClipStartsTenPixelsAboveTheAnnouncementsEnd) {
 
     panel.Clear();
     panel.SetActive(1);
-    SetPanelRect(Rect(0, 0, 240, 200));      // Clear kept the rows the announcement took
     Add(MessageAnnouncement, "news");        // 9 rows left
     Add(MessagePlain, std::string(60, 'a')); // rows of 39 and 21 bytes
     AddLines(8);                             // scrolled down one row
@@ -109,6 +108,41 @@ TEST_F(ChatTest, HistoryClipStartsTenPixelsAboveTheAnnouncementsEnd) {
     EXPECT_EQ(texts[1], std::string(21, 'a')) << "the row above the clip is skipped";
     EXPECT_EQ(texts[2], "line0");
 }
+
+#if !defined(_WIN32)
+// Without a known screen, announcements are drawn wherever the panel lies right of and below (0, 0),
+// far outside 1920x1080 too; what lies above or left of it is still cut.
+struct ScreenRow {
+    const char* name;
+    int left, top;
+    bool drawn;
+};
+
+void PrintTo(const ScreenRow& row, std::ostream* out) { *out << row.name; }
+
+const ScreenRow screenRows[] = {
+    {"Inside1920x1080", 100, 100, true},      {"RightOf1920", 2000, 100, true},    {"Below1080", 100, 1200, true},
+    {"FarDownRight", 100000, 50000000, true}, {"AboveTheOrigin", 100, -10, false}, {"LeftOfTheOrigin", -70, 100, false},
+};
+
+class AnnouncementScreen : public ChatTest, public ::testing::WithParamInterface<ScreenRow> {};
+
+TEST_P(AnnouncementScreen, OnlyWhatLiesAboveOrLeftOfTheOriginIsCut) {
+    const ScreenRow& row = GetParam();
+    SetPanelRect(Rect(row.left, row.top, row.left + 240, row.top + 200));
+    Add(MessageGlobalAnnouncement, "news");
+    int newsDrawn = 0;
+    for (const HostCall& c : PaintFrame())
+        if (c.op == HostCall::DrawText && c.text == "news") {
+            ++newsDrawn;
+            EXPECT_EQ(c.b, row.top);
+        }
+    EXPECT_EQ(newsDrawn, row.drawn ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AnnouncementScreen, ::testing::ValuesIn(screenRows),
+                         [](const ::testing::TestParamInfo<ScreenRow>& info) { return info.param.name; });
+#endif
 
 // Four announcements of one row: the history's first row starts right at their end and is drawn.
 TEST_F(ChatTest, HistoryBelowManyAnnouncementsIsDrawn) {

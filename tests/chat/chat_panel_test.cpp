@@ -278,4 +278,88 @@ TEST_F(ChatLinks, OnlyBytesThatMayStandInAUrlReachTheShell) {
                                                 "https://b.example/a%09b%01%C4%E3?q=1&r=%41#top"}));
 }
 
+// The second byte of a double-byte character is no 'w' that starts a web address: the line shows the
+// text whole, and registers no link.
+TEST_F(ChatLinks, ATrailByteStartsNoLink) {
+    Add(MessageSystem, "\x81\x77ww.example.com");
+    EXPECT_TRUE(Payloads().empty());
+    EXPECT_EQ(DrawnTexts(), std::vector<std::string>{"\x81\x77ww.example.com"});
+}
+
+// An address in the last cell of a row: one zone, the one of the address's text in the next row, and
+// no empty text or zero-length underline.
+TEST_F(ChatLinks, AddressInARowsLastCellGetsOneZone) {
+    Add(MessageSystem, std::string(29, 'a') + "www.x.com"); // after the 10-cell badge: cell 39
+    const std::vector<HostCall> calls = PaintFrame();
+    int zones = 0;
+    for (const HostCall& c : calls) {
+        if (c.op == HostCall::DrawText) {
+            EXPECT_FALSE(c.text.empty());
+        }
+        if (c.op == HostCall::DrawLine) {
+            EXPECT_LT(c.a, c.c);
+        }
+        if (c.op == HostCall::AddZone) {
+            ++zones;
+            EXPECT_EQ(c.c, 54);
+        }
+    }
+    EXPECT_EQ(zones, 1);
+}
+
+// A payload names one link of one parse. The history is full and scrolled to its top, so line 0's
+// link is drawn; then slot 0 is parsed again with a link in the same place (its runs reuse the same
+// storage). The earlier payload opens nothing; the new one opens the new line's target.
+enum class Reparse { The129thLine, ClearThenTheSameText, ClearThenAnotherText };
+
+struct ReparseRow {
+    const char* name;
+    Reparse how;
+    const char* newTarget;
+};
+
+void PrintTo(const ReparseRow& row, std::ostream* out) { *out << row.name; }
+
+const ReparseRow reparseRows[] = {
+    {"The129thLine", Reparse::The129thLine, "http://www.new.example"},
+    {"ClearThenTheSameText", Reparse::ClearThenTheSameText, "http://www.l0.example"},
+    {"ClearThenAnotherText", Reparse::ClearThenAnotherText, "http://www.new.example"},
+};
+
+class ReparsedSlot : public ChatLinks, public ::testing::WithParamInterface<ReparseRow> {};
+
+TEST_P(ReparsedSlot, EarlierPayloadOpensNothing) {
+    for (int i = 0; i < CChatPanel::HistoryCapacity; ++i)
+        Add(MessageSystem, "www.l" + std::to_string(i) + ".example");
+    while (panel.FirstRow() > 0)
+        panel.ScrollUp();
+    const intptr_t earlier = Payloads().at(0);
+    panel.OpenLink(42, earlier);
+    ASSERT_EQ(opened, std::vector<std::string>{"http://www.l0.example"});
+    // Numbers next to a live payload name nothing.
+    opened.clear();
+    for (intptr_t near : {earlier + 1, earlier - 1, earlier + 8, earlier - static_cast<intptr_t>(sizeof(CString))})
+        panel.OpenLink(42, near);
+    EXPECT_TRUE(opened.empty());
+
+    const ReparseRow& row = GetParam();
+    if (row.how != Reparse::The129thLine) {
+        panel.Clear();
+        panel.SetActive(1);
+    }
+    Add(MessageSystem, row.how == Reparse::ClearThenTheSameText ? "www.l0.example" : "www.new.example");
+    ASSERT_EQ(panel.GetHistoryCount(), 1);
+    const std::vector<intptr_t> now = Payloads();
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_NE(now[0], earlier);
+
+    panel.OpenLink(42, earlier);
+    EXPECT_TRUE(opened.empty()) << "a payload of slot 0's earlier parse";
+    panel.OpenLink(42, now[0]);
+    EXPECT_EQ(opened, std::vector<std::string>{row.newTarget});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ReparsedSlot, ::testing::ValuesIn(reparseRows),
+                         [](const ::testing::TestParamInfo<ReparseRow>& info) { return info.param.name; });
+
 } // namespace

@@ -221,7 +221,7 @@ TEST_F(ChatTest, VisibleRowsReturnToFullHeightAfterEveryAnnouncementLeaves) {
 }
 
 // Clear leaves the old runs in the slots; a slot used again for an empty text shows nothing of them,
-// nor does a slot parsed at a width the lines refuse (over 300 cells).
+// nor does a slot parsed at a width the lines refuse (below 0 cells).
 TEST_F(ChatTest, ReusedSlotsShowNothingOfTheirEarlierLine) {
     Add(MessagePlain, "old history");
     Add(MessageAnnouncement, "old news");
@@ -238,13 +238,13 @@ TEST_F(ChatTest, ReusedSlotsShowNothingOfTheirEarlierLine) {
     Add(MessagePlain, "old history");
     panel.Clear();
     panel.SetActive(1);
-    SetPanelRect(Rect(0, 0, 1900, 200)); // 316 cells
+    SetPanelRect(Rect(240, 0, 0, 200)); // right of left: -40 cells
     Add(MessagePlain, "new");
     EXPECT_EQ(panel.HistoryLine(0).GetRowCount(), 0);
     EXPECT_TRUE(DrawnTexts().empty());
 }
 
-TEST_F(ChatTest, ClearEmptiesStoresKeepsVisibleRows) {
+TEST_F(ChatTest, ClearEmptiesStoresAndGivesTheirRowsBack) {
     Add(MessageAnnouncement, "a");
     Add(MessageAnnouncement, "b");
     AddLines(30);
@@ -258,7 +258,7 @@ TEST_F(ChatTest, ClearEmptiesStoresKeepsVisibleRows) {
     EXPECT_EQ(panel.FirstMessage(), 0);
     EXPECT_EQ(panel.RowOffset(), 0);
     EXPECT_EQ(panel.AnnouncementTimer(0), 0);
-    EXPECT_EQ(panel.VisibleRows(), 8);
+    EXPECT_EQ(panel.VisibleRows(), 10);
 }
 
 } // namespace

@@ -22,15 +22,14 @@ TEST_F(PaintRegression, BandAtTheEdgeOfTheIntRangeStaysThere) {
     EXPECT_EQ(shades[0].c, 240);
 }
 
-// A rectangle upside down across the whole range leaves visibleRows hugely negative, so the view's
-// first line lies millions of rows above the pen: moving the pen up by them overflowed. Nothing of
-// the history is drawn, and the announcements still are.
+// A rectangle upside down across the whole range once left visibleRows hugely negative, so the view's
+// first line lay millions of rows above the pen: moving the pen up by them overflowed. Such a panel
+// now has no rows for the history, and nothing of it is drawn.
 TEST_F(PaintRegression, HugeRowOffsetDrawsNoHistory) {
     SetPanelRect(Rect(0, INT_MAX, 240, INT_MIN));
-    ASSERT_LT(panel.VisibleRows(), -1000000);
+    ASSERT_EQ(panel.VisibleRows(), 0);
     Add(MessagePlain, "history line");
     Add(MessageAnnouncement, "notice");
-    ASSERT_GT(panel.RowOffset(), 1000000);
     const std::vector<std::string> texts = DrawnTexts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "history line"), 0);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,13 +22,16 @@
 namespace {
 
 #if !defined(_WIN32)
-TEST(Screen, DefaultsTo1920x1080AndTestsCanSetIt) {
-    EXPECT_EQ(platform::ScreenWidth(), 1920);
-    EXPECT_EQ(platform::ScreenHeight(), 1080);
+// No screen is known: the default reaches as far as coordinates go.
+TEST(Screen, DefaultsToTheWholeCoordinateRangeAndTestsCanSetIt) {
+    EXPECT_EQ(platform::ScreenWidth(), INT_MAX);
+    EXPECT_EQ(platform::ScreenHeight(), INT_MAX);
     platform::SetScreenSizeForTesting(800, 600);
     EXPECT_EQ(platform::ScreenWidth(), 800);
     EXPECT_EQ(platform::ScreenHeight(), 600);
-    platform::SetScreenSizeForTesting(1920, 1080);
+    platform::RestoreScreenSizeForTesting();
+    EXPECT_EQ(platform::ScreenWidth(), INT_MAX);
+    EXPECT_EQ(platform::ScreenHeight(), INT_MAX);
 }
 #else
 TEST(Screen, ReportsThePrimaryScreen) {

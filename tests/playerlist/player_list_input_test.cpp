@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "list_fixture.h"
@@ -42,8 +45,10 @@ TEST_F(ListInput, PayloadsAndKindsThatSelectOrNot) {
         {"swap, seventh row", PointerSwap, 6, true},
         {"select, below zoneBase", PointerSelect, -1, false},
         {"swap, below zoneBase", PointerSwap, -1, false},
-        {"select, eighth row", PointerSelect, 7, false},
-        {"swap, eighth row", PointerSwap, 7, false},
+        {"select, eighth row", PointerSelect, 7, true},
+        {"swap, eighth row", PointerSwap, 7, true},
+        {"select, below the last row", PointerSelect, 8, false},
+        {"swap, below the last row", PointerSwap, 8, false},
         {"kind 1", 1, 2, false},
         {"kind 3", 3, 2, false},
         {"kind -1", -1, 2, false},
@@ -72,6 +77,67 @@ TEST_F(ListInput, PayloadsNearTheEndsOfTheIntegerRange) {
     Point(PointerSelect, INT32_MAX); // far above the accepted payloads
     Point(PointerSelect, INT32_MIN + 1);
     EXPECT_EQ(HighlightedRows(), std::vector<int>{1});
+}
+
+// A payload is accepted exactly for the visible rows that hold a player, the rows a paint gives a
+// zone, whether that paint has happened yet or not.
+struct RowPayloadRow {
+    const char* name;
+    int rows, players, scrolls;
+};
+
+void PrintTo(const RowPayloadRow& row, std::ostream* out) { *out << row.name; }
+
+const RowPayloadRow rowPayloadRows[] = {
+    {"TenRowsTenPlayers", 10, 10, 0},
+    {"FourRowsTwoPlayers", 4, 2, 0},
+    {"FourRowsTenPlayersScrolled", 4, 10, 3},
+    {"TwelveRowsNinePlayers", 12, 9, 0},
+};
+
+class RowPayloads : public ListInput, public ::testing::WithParamInterface<RowPayloadRow> {};
+
+TEST_P(RowPayloads, AcceptedExactlyForTheRowsThatGetAZone) {
+    const RowPayloadRow& row = GetParam();
+    SetRows(row.rows);
+    AddPlayers(row.players);
+    for (int i = 0; i < row.scrolls; ++i)
+        list.ScrollDown();
+    list.SetSelfId(1);
+    std::vector<intptr_t> zoned;
+    for (const HostCall& c : PaintCalls())
+        if (c.op == HostCall::AddZone) zoned.push_back(c.payload);
+    for (int v = -1; v <= row.rows + 1; ++v) {
+        SCOPED_TRACE("row " + std::to_string(v));
+        const bool hasZone = std::find(zoned.begin(), zoned.end(), kZoneBase + v) != zoned.end();
+        SetRows(row.rows); // no selection, window back at the top
+        for (int i = 0; i < row.scrolls; ++i)
+            list.ScrollDown();
+        const int shown = list.GetPlayerIdAt(v);
+        swaps.calls.clear();
+        Point(PointerSwap, kZoneBase + v);
+        EXPECT_EQ(HighlightedRows(), hasZone ? std::vector<int>{v} : std::vector<int>{});
+        ASSERT_EQ(swaps.calls.size(), hasZone ? 1u : 0u);
+        if (hasZone) {
+            EXPECT_EQ(swaps.calls[0].targetId, shown);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RowPayloads, ::testing::ValuesIn(rowPayloadRows),
+                         [](const ::testing::TestParamInfo<RowPayloadRow>& info) { return info.param.name; });
+
+// Zone payloads wrap at the top of the 32-bit range; the rows behind the wrap take them all the same.
+TEST_F(ListInput, RowsWhosePayloadsWrapAreAccepted) {
+    SetRows(4);
+    AddPlayers(4);
+    list.SetListIdentity(kListId, INT32_MAX - 1);
+    std::vector<intptr_t> zoned;
+    for (const HostCall& c : PaintCalls())
+        if (c.op == HostCall::AddZone) zoned.push_back(c.payload);
+    ASSERT_EQ(zoned.size(), 4u);
+    Point(PointerSelect, static_cast<int>(zoned[3])); // INT32_MAX + 2, wrapped
+    EXPECT_EQ(HighlightedRows(), std::vector<int>{3});
 }
 
 TEST_F(ListInput, SwapRequestsTheOwnRecordAndTheSelectedRowsRecord) {
@@ -104,12 +170,13 @@ TEST_F(ListInput, NoSwapWithoutTheLocalUserOrOnAnEmptyRow) {
     EXPECT_TRUE(swaps.calls.empty());
     EXPECT_EQ(HighlightedRows(), std::vector<int>{1});
 
+    // Row 5 holds no record: no zone is painted there, and its payload changes nothing.
     list.SetSelfId(1);
     Point(PointerSwap, kZoneBase + 5);
     EXPECT_TRUE(swaps.calls.empty());
-    EXPECT_TRUE(HighlightedRows().empty()); // row 5 holds no record
+    EXPECT_EQ(HighlightedRows(), std::vector<int>{1});
     AddPlayers(3, 10);
-    EXPECT_EQ(HighlightedRows(), std::vector<int>{5}); // the selection was moved all the same
+    EXPECT_EQ(HighlightedRows(), std::vector<int>{1});
 
     list.SetSwapHandler(nullptr);
     Point(PointerSwap, kZoneBase);

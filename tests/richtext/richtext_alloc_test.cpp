@@ -48,7 +48,10 @@ protected:
         for (int i = 0; i < 5; ++i)
             DrawRegistry::RegisterImage(host.LoadImage("badge"));
     }
-    void TearDown() override { DrawRegistry::ResetForTesting(); }
+    void TearDown() override {
+        DrawRegistry::ResetForTesting();
+        platform::RestoreScreenSizeForTesting();
+    }
 
     NullHost host;
 };
@@ -167,10 +170,11 @@ TEST(RichLineSwap, ExchangesRunsAndMetricsWithoutAllocating) {
     const RichSegment* runsOfA = a.FirstSegment();
     const int rowsOfA = a.GetRowCount();
     const int heightOfB = b.GetPixelHeight();
-    const void* linkOfA = nullptr;
+    intptr_t linkOfA = 0;
     for (const RichSegment* run = runsOfA; run; run = run->next)
-        if (run->kind == KindLink) linkOfA = &run->linkTarget;
-    ASSERT_NE(linkOfA, nullptr);
+        if (run->kind == KindLink) linkOfA = run->linkId;
+    ASSERT_NE(linkOfA, 0);
+    const unsigned long long generationOfA = a.RunsGeneration();
 
     AllocationCounter counter;
     a.SwapWith(b);
@@ -179,8 +183,9 @@ TEST(RichLineSwap, ExchangesRunsAndMetricsWithoutAllocating) {
     EXPECT_EQ(b.GetRowCount(), rowsOfA);
     EXPECT_EQ(b.GetWrapWidth(), 40);
     EXPECT_EQ(b.GetLastFlags(), ParseMarkup | ParseLinks | ParseColours);
-    EXPECT_TRUE(b.OwnsLinkTarget(linkOfA));
-    EXPECT_FALSE(a.OwnsLinkTarget(linkOfA));
+    EXPECT_NE(b.FindLinkTarget(linkOfA), nullptr);
+    EXPECT_EQ(a.FindLinkTarget(linkOfA), nullptr);
+    EXPECT_EQ(b.RunsGeneration(), generationOfA);
     EXPECT_EQ(a.GetPixelHeight(), heightOfB);
     EXPECT_EQ(a.GetWrapWidth(), 30);
     EXPECT_EQ(std::string(a.GetText().GetString()), "/img0104short");

@@ -28,10 +28,10 @@ protected:
     }
     void TearDown() override {
         DrawRegistry::ResetForTesting();
-        platform::SetScreenSizeForTesting(1920, 1080);
+        platform::RestoreScreenSizeForTesting();
     }
 
-    static intptr_t PayloadOf(const RichSegment* run) { return reinterpret_cast<intptr_t>(&run->linkTarget); }
+    static intptr_t PayloadOf(const RichSegment* run) { return run->linkId; }
 
     RecordingHost host;
     CRichLine line;
@@ -49,10 +49,28 @@ TEST_F(DrawTest, LinkRunGivesTextUnderlineAndZone) {
     EXPECT_EQ(next.x, 0);
     EXPECT_EQ(next.y, 20);
 
-    // The payload is the address of the run's target, and the line recognises it.
-    const intptr_t payload = host.calls[2].payload;
-    ASSERT_TRUE(line.OwnsLinkTarget(reinterpret_cast<const void*>(payload)));
-    EXPECT_EQ(Str(*reinterpret_cast<const CString*>(payload)), "http://www.example.com");
+    // The payload names the run, and the line finds the run's target by it.
+    const CString* target = line.FindLinkTarget(host.calls[2].payload);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(Str(*target), "http://www.example.com");
+}
+
+// An address that starts in a row's last cell leaves an empty link run there (the cut keeps no byte)
+// and goes on in the next row: the empty run draws no text, no underline and no zone.
+TEST_F(DrawTest, EmptyRunsDrawNothing) {
+    ParseLine(line, std::string(39, 'a') + "www.x.com", 7, 40);
+    const RichSegment* empty = line.FirstSegment()->next;
+    ASSERT_EQ(empty->kind, KindLink);
+    ASSERT_TRUE(empty->text.IsEmpty());
+    line.DrawAt(Target, 0, 0);
+    const std::vector<HostCall> expected = {
+        TextCall(std::string(39, 'a'), 0, 0, 0xFFFFFF, Target),
+        TextCall("www.x.com", 0, 20, 0xCFE7F1, Target),
+        LineCall(0, 34, 54, 34, 0xFFFFFF00, Target),
+        ZoneCall(0, 20, 54, 20, 42, PayloadOf(empty->next)),
+    };
+    EXPECT_EQ(host.calls, expected);
+    EXPECT_EQ(line.FindLinkTarget(empty->linkId), nullptr);
 }
 
 TEST_F(DrawTest, RunsGoOutInOrderAtTheirMovedBoxes) {

@@ -304,20 +304,31 @@ TEST(CopyFromTest, OfALineWithoutRunsGivesAnEmptyLineWithItsMetrics) {
     EXPECT_EQ(Str(copy.GetText()), "www.example.com");
 }
 
-TEST(OwnsLinkTargetTest, RecognisesOnlyThisLinesLinkTargets) {
+TEST(LinkIdTest, NamesOnlyThisParsesLinks) {
     CRichLine line, other;
     ParseLine(line, "a www.example.com b", 7, 40);
     ParseLine(other, "www.example.com", 7, 40);
     const RichSegment* text = line.FirstSegment();
     const RichSegment* link = text->next;
     ASSERT_EQ(link->kind, KindLink);
-    EXPECT_TRUE(line.OwnsLinkTarget(&link->linkTarget));
-    EXPECT_FALSE(line.OwnsLinkTarget(&text->linkTarget));
-    EXPECT_FALSE(line.OwnsLinkTarget(&link->text));
-    EXPECT_FALSE(line.OwnsLinkTarget(&other.FirstSegment()->linkTarget));
-    EXPECT_FALSE(line.OwnsLinkTarget(nullptr));
+    EXPECT_EQ(text->linkId, 0);
+    EXPECT_GT(link->linkId, 0);
+    EXPECT_EQ(line.FindLinkTarget(link->linkId), &link->linkTarget);
+    for (intptr_t forged :
+         {intptr_t{0}, intptr_t{-1}, link->linkId + 1, link->linkId - 1,
+          static_cast<intptr_t>(reinterpret_cast<uintptr_t>(&link->linkTarget)), other.FirstSegment()->linkId})
+        EXPECT_EQ(line.FindLinkTarget(forged), nullptr) << forged;
+
+    // Parsed again, the line reuses the same run nodes, yet the earlier id names nothing.
+    const intptr_t earlier = link->linkId;
+    const unsigned long long generation = line.RunsGeneration();
+    ParseLine(line, "a www.example.com b", 7, 40);
+    ASSERT_EQ(line.FirstSegment()->next, link);
+    EXPECT_EQ(line.FindLinkTarget(earlier), nullptr);
+    EXPECT_NE(line.FindLinkTarget(link->linkId), nullptr);
+    EXPECT_NE(line.RunsGeneration(), generation);
     line.ClearSegments();
-    EXPECT_FALSE(line.OwnsLinkTarget(&link->linkTarget));
+    EXPECT_EQ(line.FindLinkTarget(link->linkId), nullptr);
 }
 
 } // namespace
