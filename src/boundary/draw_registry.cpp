@@ -1,55 +1,58 @@
 #include "boundary/draw_registry.h"
 
-namespace DrawRegistry {
-
-namespace {
-struct State {
-    IHostRenderer* renderer = nullptr;
-    IHotZoneSink* sink = nullptr;
-    int linkOwnerId = 0;
-    IHostImage* images[MaxImages] = {};
-    bool vacant[MaxImages] = {}; // taken out by UnregisterImages
-    int imageCount = 0;
-};
-State state;
-} // namespace
-
-void SetRenderer(IHostRenderer* renderer) { state.renderer = renderer; }
-void SetHotZoneSink(IHotZoneSink* sink) { state.sink = sink; }
-void SetLinkOwnerId(int id) { state.linkOwnerId = id; }
-IHostRenderer* Renderer() { return state.renderer; }
-IHotZoneSink* HotZoneSink() { return state.sink; }
-int LinkOwnerId() { return state.linkOwnerId; }
-
-int RegisterImage(IHostImage* image) {
-    if (state.imageCount >= MaxImages) return -1;
-    const int n = state.imageCount++;
-    state.images[n] = image;
-    state.vacant[n] = false;
+int DrawContext::RegisterImage(IHostImage* image) {
+    if (imageCount_ >= MaxImages) return -1;
+    const int n = imageCount_++;
+    images_[n] = image;
+    vacant_[n] = false;
     return n;
 }
 
-void UnregisterImages(int first, int count) {
+void DrawContext::UnregisterImages(int first, int count) {
     if (count <= 0) return;
     // Only numbers in use are visited, and first + count is never formed: it may overflow.
-    for (int n = first < 0 ? 0 : first; n < state.imageCount; ++n) {
+    for (int n = first < 0 ? 0 : first; n < imageCount_; ++n) {
         if (static_cast<long long>(n) - first >= count) break;
-        state.images[n] = nullptr;
-        state.vacant[n] = true;
+        images_[n] = nullptr;
+        vacant_[n] = true;
     }
-    while (state.imageCount > 0 && state.vacant[state.imageCount - 1]) {
-        --state.imageCount;
-        state.vacant[state.imageCount] = false;
+    while (imageCount_ > 0 && vacant_[imageCount_ - 1]) {
+        --imageCount_;
+        vacant_[imageCount_] = false;
     }
 }
 
-int ImageCount() { return state.imageCount; }
-
-IHostImage* LookupImage(int n) {
-    if (n < 0 || n >= MaxImages || n >= state.imageCount) return nullptr;
-    return state.images[n];
+IHostImage* DrawContext::LookupImage(int n) const {
+    if (n < 0 || n >= MaxImages || n >= imageCount_) return nullptr;
+    return images_[n];
 }
 
-void ResetForTesting() { state = State(); }
+namespace DrawRegistry {
+
+namespace {
+DrawContext moduleTable;
+const DrawContext* inUse = nullptr; // null: the module-wide table
+const DrawContext& Drawing() { return inUse ? *inUse : moduleTable; }
+} // namespace
+
+void SetRenderer(IHostRenderer* renderer) { moduleTable.renderer = renderer; }
+void SetHotZoneSink(IHotZoneSink* sink) { moduleTable.sink = sink; }
+void SetLinkOwnerId(int id) { moduleTable.linkOwnerId = id; }
+int RegisterImage(IHostImage* image) { return moduleTable.RegisterImage(image); }
+void UnregisterImages(int first, int count) { moduleTable.UnregisterImages(first, count); }
+int ImageCount() { return moduleTable.ImageCount(); }
+
+IHostRenderer* Renderer() { return Drawing().renderer; }
+IHotZoneSink* HotZoneSink() { return Drawing().sink; }
+int LinkOwnerId() { return Drawing().linkOwnerId; }
+IHostImage* LookupImage(int n) { return Drawing().LookupImage(n); }
+
+UseContext::UseContext(const DrawContext* context) : previous_(inUse) { inUse = context; }
+UseContext::~UseContext() { inUse = previous_; }
+
+void ResetForTesting() {
+    moduleTable = DrawContext();
+    inUse = nullptr;
+}
 
 } // namespace DrawRegistry

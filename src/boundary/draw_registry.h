@@ -1,20 +1,47 @@
-// DrawRegistry: what rich-text lines need from outside to draw themselves, module-wide: the renderer,
-// the hot-zone sink, the owner id of link zones and a table of 16 numbered images. The chat panel
-// fills it; lines read it while drawing. It owns nothing.
+// DrawRegistry: what rich-text lines need from outside to draw themselves: the renderer, the hot-zone
+// sink, the owner id of link zones and a table of 16 numbered images. It owns nothing.
+//
+// There is one module-wide table, which every chat panel fills as it is initialised. Each chat panel
+// also keeps a DrawContext of its own and draws its lines through it (UseContext), so that two facades
+// in one module never draw through each other's renderer, sink, owner id or images, and releasing one
+// never changes what the other draws. With a single facade the two hold the same values.
 #pragma once
 
 #include "roompanels/host.h"
 
+// A renderer, a sink, a link owner id and up to 16 numbered images.
+class DrawContext {
+public:
+    enum : int { MaxImages = 16 };
+
+    IHostRenderer* renderer = nullptr;
+    IHotZoneSink* sink = nullptr;
+    int linkOwnerId = 0;
+
+    // Appends an image (null too: it takes its number all the same) and returns its number, or -1
+    // when the table is full and the image is dropped.
+    int RegisterImage(IHostImage* image);
+    // Takes the images numbered first .. first + count - 1 out again: those numbers select nothing
+    // from now on, and numbers freed at the end of the table are given out again.
+    void UnregisterImages(int first, int count);
+    int ImageCount() const { return imageCount_; }
+    // The image numbered n, or null: n must be 0..15, below the image count, and its entry non-null.
+    IHostImage* LookupImage(int n) const;
+
+private:
+    IHostImage* images_[MaxImages] = {};
+    bool vacant_[MaxImages] = {}; // taken out by UnregisterImages
+    int imageCount_ = 0;
+};
+
 namespace DrawRegistry {
 
-enum : int { MaxImages = 16 };
+enum : int { MaxImages = DrawContext::MaxImages };
 
+// The module-wide table.
 void SetRenderer(IHostRenderer* renderer);
 void SetHotZoneSink(IHotZoneSink* sink);
 void SetLinkOwnerId(int id);
-IHostRenderer* Renderer();
-IHotZoneSink* HotZoneSink();
-int LinkOwnerId();
 
 // Appends an image (null too: it takes its number all the same) and returns its number, or -1 when the
 // table is full and the image is dropped.
@@ -24,8 +51,26 @@ int RegisterImage(IHostImage* image);
 // given out again.
 void UnregisterImages(int first, int count);
 int ImageCount();
-// The image numbered n, or null: n must be 0..15, below the image count, and its entry non-null.
+
+// What lines draw through: the context in use (a chat panel's own while it paints), else the
+// module-wide table.
+IHostRenderer* Renderer();
+IHotZoneSink* HotZoneSink();
+int LinkOwnerId();
 IHostImage* LookupImage(int n);
+
+// Puts a context in use for as long as it lives, then the one in use before (paints may nest when a
+// host callback paints another panel).
+class UseContext {
+public:
+    explicit UseContext(const DrawContext* context);
+    ~UseContext();
+    UseContext(const UseContext&) = delete;
+    UseContext& operator=(const UseContext&) = delete;
+
+private:
+    const DrawContext* previous_;
+};
 
 // Back to the state of a freshly loaded module (tests).
 void ResetForTesting();

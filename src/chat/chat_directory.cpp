@@ -73,6 +73,7 @@ const ChatUser* CChatPanel::FindUser(int id) const {
 void CChatPanel::SetPanelId(int id) {
     panelId = id;
     DrawRegistry::SetLinkOwnerId(id);
+    drawContext.linkOwnerId = id;
 }
 
 // The target of the link that payload names in a line in use (history lines in use, announcements

@@ -2,6 +2,7 @@
 // of the history as fits below them, all with one pen. Nothing here allocates.
 #include <climits>
 
+#include "boundary/draw_registry.h"
 #include "chat/chat_panel.h"
 
 namespace {
@@ -18,6 +19,8 @@ void CChatPanel::Paint(void* target) {
     if (!active) return;
     // The renderer may release or destroy the panel: the frame then ends after the line being drawn.
     const HostCallScope scope(this);
+    // The lines draw through this panel's renderer, sink, owner id and images.
+    const DrawRegistry::UseContext use(&drawContext);
     DrawPoint pen = {panelRect.left, panelRect.top};
     long long announcementHeight = 0;
     const long long span = static_cast<long long>(panelRect.right) - panelRect.left;

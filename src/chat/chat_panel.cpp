@@ -48,6 +48,11 @@ int CChatPanel::Init(IHostRenderer* newRenderer, IHotZoneSink* hotZones) {
     DrawRegistry::SetRenderer(renderer);
     for (int i = 0; i < BadgeCount; ++i)
         badgeNumbers[i] = DrawRegistry::RegisterImage(*fields[i]);
+    // The panel's own context, which its lines draw through: always the numbers 0..4.
+    drawContext.sink = hotZones;
+    drawContext.renderer = renderer;
+    for (int i = 0; i < BadgeCount; ++i)
+        drawContext.RegisterImage(*fields[i]);
     return 1;
 }
 
@@ -55,6 +60,14 @@ void CChatPanel::ReleaseImages() {
     // A renderer that releases the panel again from inside ReleaseImage gets no second round.
     if (releasingImages) return;
     releasingImages = true;
+    // The images leave both tables before they go back, so that no paint (a renderer's callback may
+    // paint) draws one the renderer already has: their numbers select nothing from now on and are
+    // free for the next panel.
+    for (int i = 0; i < BadgeCount; ++i) {
+        if (badgeNumbers[i] >= 0) DrawRegistry::UnregisterImages(badgeNumbers[i], 1);
+        badgeNumbers[i] = -1;
+    }
+    drawContext.UnregisterImages(0, DrawContext::MaxImages);
     if (renderer) {
         // Always all five, in this order, also when a field holds null.
         renderer->ReleaseImage(&gameVipImage);
@@ -64,12 +77,6 @@ void CChatPanel::ReleaseImages() {
         renderer->ReleaseImage(&globalAdminImage);
     }
     gameVipImage = KEMUserImage = highAdminImage = systemImage = globalAdminImage = nullptr;
-    // The released images must never be drawn again: their numbers select nothing from now on and
-    // are free for the next panel.
-    for (int i = 0; i < BadgeCount; ++i) {
-        if (badgeNumbers[i] >= 0) DrawRegistry::UnregisterImages(badgeNumbers[i], 1);
-        badgeNumbers[i] = -1;
-    }
     releasingImages = false;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "boundary/destructor_slot.h"
+#include "boundary/draw_registry.h"
 #include "common/host_call_guard.h"
 #include "richtext/rich_line.h"
 #include "roompanels/chat_panel.h"
@@ -152,4 +153,6 @@ private:
     // The DrawRegistry numbers Init got for the badges (-1: not registered), in load order, so that
     // Release can take exactly these out again.
     int badgeNumbers[BadgeCount] = {-1, -1, -1, -1, -1};
+    // What this panel's lines draw through (its own renderer, sink, owner id and badges 0..4).
+    DrawContext drawContext;
 };
