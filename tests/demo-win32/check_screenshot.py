@@ -1,0 +1,294 @@
+#!/usr/bin/env python3
+"""Plays the shipped scenario in the Win32 sample host under Wine, offscreen, and checks what it drew.
+
+usage: check_screenshot.py WINE_RUN HOST.exe OUTPUT.bmp
+
+The BMP is checked region by region (size, the announcement bands, text in the history and in the
+list rows, each badge's own colour where that badge is drawn, the selection highlight on the row the
+scenario clicks, the bands gone later on). The host's --trace file holds the bytes of every text call
+that reached GDI in the kept frame: they must be whole GBK characters, and the component's texts must
+be exactly what the session sent (compared with the scenario converted to GBK here, independently of
+the host's own conversion).
+"""
+import json
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bmp_image import read_bmp  # noqa: E402
+
+FRAMES = 720
+LATER_FRAMES = 1620
+SECONDS = FRAMES / 60.0
+
+# The badge colours scripts/make-badges.py draws.
+BADGES = {
+    "gamevip": (0xF2, 0xB7, 0x05),
+    "KEMUser": (0x2E, 0x86, 0xDE),
+    "highadmin": (0xC0, 0x39, 0x2B),
+    "system": (0x27, 0xAE, 0x60),
+    "globaladmin": (0x8E, 0x44, 0xAD),
+}
+PANEL_BACKGROUND = (0x10, 0x15, 0x1E)
+HIGHLIGHT = (0xF1, 0xE7, 0xCF)
+HIGHLIGHT_ALPHA = round(255 * 0.45)
+SHADE = (0x00, 0x00, 0x80)
+SHADE_ALPHA = round(255 * 0.75)
+
+failures = []
+
+
+def check(condition, message):
+    print(("ok    " if condition else "FAIL  ") + message)
+    if not condition:
+        failures.append(message)
+
+
+def blend(dst, src, alpha):
+    return tuple((s * alpha + d * (255 - alpha)) // 255 for s, d in zip(src, dst))
+
+
+def near(a, b, tolerance=4):
+    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
+def lit(rgb):
+    """A text pixel in any of the markup's colours (the badges' own colours excluded)."""
+    return max(rgb) >= 180 and rgb not in BADGES.values()
+
+
+def count(image, box, test):
+    return sum(1 for _, _, p in image.pixels(*box) if test(p))
+
+
+def run(wine, host, *args):
+    return subprocess.run([wine, host] + list(args), capture_output=True, timeout=180)
+
+
+def session_of(stdout):
+    """The host's closing 'session:' line as a dict of numbers."""
+    for line in stdout.splitlines():
+        if "session:" in line:
+            return {k: int(v) for k, v in (item.split("=") for item in line.split("session:")[1].split())}
+    return {}
+
+
+def scenario_events(path, seconds):
+    """(command, words, rest) of every event at or before seconds; rest is the text after the words."""
+    events = []
+    clock = 0.0
+    for line in open(path, encoding="utf-8"):
+        m = re.match(r"\s*(\+?)([\d.]+)\s+(\S+)\s*(.*?)\s*$", line)
+        if not m or line.lstrip().startswith("#"):
+            continue
+        clock = (clock if m.group(1) else 0.0) + float(m.group(2))
+        if clock <= seconds:
+            events.append((m.group(3), m.group(4)))
+    return events
+
+
+def visible(markup, players_chat):
+    """What a line of markup shows: colour tags, link tags and badges removed; players' chat loses its
+    bare web addresses (the component drops links from users' chat)."""
+    text = re.sub(r"/<c=[0-9a-fA-F]{6}>", "", markup)
+    text = re.sub(r"/<e\d{4}[^>]*>", "", text)
+    text = text.replace("</e>", "")
+    text = re.sub(r"/img\d{4}", "", text)
+    if players_chat:
+        text = re.sub(r"(https?://|www\.)\S*", "", text)
+    return text
+
+
+def rank_titles(path):
+    """(threshold, title) pairs of rank.ini (GBK), highest threshold first."""
+    pairs = []
+    for line in open(path, "rb").read().decode("gbk").splitlines():
+        name, _, value = line.partition("=")
+        if name.strip() and name.strip() != "Count" and value.strip().lstrip("-").isdigit():
+            pairs.append((int(value), name.strip()))
+    return sorted(pairs, reverse=True)
+
+
+def read_trace(path):
+    """(source, x, y, raw bytes) of every text call in the trace."""
+    calls = []
+    for line in open(path, encoding="ascii"):
+        parts = line.split()
+        if len(parts) == 6 and parts[0] == "text":
+            calls.append((parts[1], int(parts[2]), int(parts[3]), bytes.fromhex(parts[5])))
+        elif len(parts) == 5 and parts[0] == "text":  # an empty text
+            calls.append((parts[1], int(parts[2]), int(parts[3]), b""))
+    return calls
+
+
+def check_trace(trace_path, scenario, rank_ini, layout):
+    calls = read_trace(trace_path)
+    component = [c for c in calls if c[0] == "component"]
+    check(len(component) > 50, "the trace holds the component's text calls of the kept frame (%d)" % len(component))
+    texts = []
+    broken = []
+    for _, x, y, raw in component:
+        try:
+            texts.append((x, y, raw.decode("gbk")))  # strict: a split double-byte character fails
+        except UnicodeDecodeError:
+            broken.append(raw.hex())
+    check(not broken, "every text reaching GDI is whole GBK characters (%s)" % broken[:3])
+
+    events = scenario_events(scenario, SECONDS)
+    # What the session sent, as the host's packets and records carry it.
+    sent = []
+    names = {}  # the players in the room now
+    everyone = []  # every name that joined: a line keeps its sender's name after the sender left
+    for command, rest in events:
+        words = rest.split()
+        if command in ("join", "update"):
+            names[int(words[0])] = (rest.split(None, 4)[4], int(words[2]))
+            everyone.append(names[int(words[0])][0])
+        elif command == "leave":
+            names.pop(int(words[0]), None)
+        elif command == "chat":
+            sent.append(("chat", visible(rest.split(None, 1)[1], True)))
+        elif command == "broadcast":
+            _, sender, text = rest.split(None, 2)
+            sent.append(("band", sender))
+            sent.append(("band", visible(text, False)))
+        elif command == "announce":
+            sent.append(("band", visible(rest, False)))
+        elif command in ("system", "notice"):
+            sent.append(("history", visible(rest, False)))
+        elif command == "type":
+            sent.append(("chat", rest))
+    corpus = [t for _, t in sent] + everyone + [t for _, t in rank_titles(rank_ini)]
+
+    # Every piece of every text the component drew is a piece of something the session sent (the
+    # component adds only its separators and the players' seats and scores).
+    joined_chat = "".join(t for x, y, t in texts if x < layout["chat"][2]).replace(" ", "")
+    strays = []
+    for x, y, text in texts:
+        for piece in re.split(r"[\[\]:：\s]+", text):
+            if piece and not piece.isdigit() and not any(piece in s for s in corpus):
+                strays.append(piece)
+    check(not strays, "every text the component drew is bytes the session sent (strays: %s)" % strays[:5])
+    # And everything sent into the history is drawn, intact: each history line's text appears whole in
+    # the history's text calls (wrapped rows joined), at the moment of the screenshot.
+    missing = [t for kind, t in sent if kind in ("chat", "history") and t.replace(" ", "") not in joined_chat]
+    check(not missing, "every chat and system line sent so far is drawn intact (missing: %s)" % missing[:3])
+    bands = [t for kind, t in sent if kind == "band"][-2:]
+    check(all(b.replace(" ", "") in joined_chat for b in bands), "the last two broadcasts are drawn intact on the bands")
+
+    # The list: each player's name, score and rank title exactly, in the list's columns.
+    cols = layout["columns"]
+    at = {}
+    for x, y, text in texts:
+        at.setdefault(x, []).append(text)
+    ranks = rank_titles(rank_ini)
+    for pid, (name, score) in sorted(names.items()):
+        title = next((t for threshold, t in ranks if score >= threshold), ranks[-1][1])
+        check(name in at.get(cols["name"], []) and str(score) in at.get(cols["score"], []) and
+              title in at.get(cols["rank"], []),
+              "list: %s with score %d and rank title %s" % (name, score, title))
+
+
+def main():
+    wine, host, output = sys.argv[1], sys.argv[2], sys.argv[3]
+    here = os.path.dirname(os.path.abspath(host))
+    scenario = os.path.join(here, "scenario.txt")
+    layout_run = run(wine, host, "--layout")
+    layout = json.loads(layout_run.stdout.decode())
+    trace = output.replace(".bmp", ".trace")
+    for f in (output, trace):
+        if os.path.exists(f):
+            os.remove(f)
+    shot = run(wine, host, "--screenshot", output, "--frames", str(FRAMES), "--trace", trace)
+    stdout = shot.stdout.decode("gbk", "replace")
+    check(shot.returncode == 0, "the host runs offscreen under Wine (exit %d, %s)" %
+          (shot.returncode, shot.stderr.decode("gbk", "replace").strip()))
+    check("screenshot written to %s" % output in stdout, "the host prints where the screenshot is")
+    if not os.path.exists(output):
+        return 1
+    session = session_of(stdout)
+    expected_chat = sum(1 for c, _ in scenario_events(scenario, SECONDS) if c in ("chat", "enter"))
+    check(session.get("swaps") == 1 and session.get("self_seat") == 2,
+          "the scripted double click swapped the local user into seat 2 (%s)" % session)
+    check(session.get("chat_shown") == expected_chat,
+          "all %d chat lines, the typed one included, reached the history" % expected_chat)
+    check(session.get("players") == 8 and session.get("announcements") == 2, "eight players, two announcements")
+
+    image = read_bmp(output)
+    width, height = layout["window"]
+    check((image.width, image.height) == (width, height), "the screenshot is %dx%d" % (width, height))
+    chat, lst, row = layout["chat"], layout["list"], layout["row"]
+
+    # The two announcement bands at the top of the chat panel: shaded, with text and badges on them.
+    band_colour = blend(PANEL_BACKGROUND, SHADE, SHADE_ALPHA)
+    twice = blend(band_colour, SHADE, SHADE_ALPHA)  # where two bands overlap the shade is laid on twice
+    bands = (chat[0], chat[1] - 3, chat[2], chat[1] + 2 * row - 3)
+    probe_x = chat[0] + 560
+    check(all(near(image.pixel(probe_x, y), band_colour) or near(image.pixel(probe_x, y), twice)
+              for y in range(chat[1] - 3, chat[1] + 2 * row - 3)),
+          "two announcement bands are shaded at the top of the chat panel")
+    check(not near(image.pixel(probe_x, chat[1] + 2 * row + 6), band_colour), "the bands end after two rows")
+    check(count(image, bands, lit) > 300, "text is drawn on the announcement bands")
+    history = (chat[0], chat[1] + 2 * row, chat[2], chat[3])
+    check(count(image, history, lit) > 3000, "text is drawn in the chat history")
+
+    # Player list rows: eight players by the screenshot, then empty rows.
+    for r in range(8):
+        top = lst[1] + r * row
+        check(count(image, (layout["columns"]["name"], top, lst[2], top + row - 2), lit) > 40,
+              "player list row %d has text" % r)
+    check(count(image, (lst[0], lst[1] + 9 * row, lst[2], lst[1] + 10 * row), lit) == 0, "player list row 9 is empty")
+
+    # Badges, each where it is drawn, in its exact colour (drawn with its alpha over the panel).
+    vip_column = (layout["columns"]["vip"], lst[1], layout["columns"]["name"], lst[3])
+    where = {
+        "gamevip": ("the player list's VIP column", vip_column),
+        "KEMUser": ("the announcement bands", bands),
+        "globaladmin": ("the announcement bands", bands),
+        "highadmin": ("the chat history", history),
+        "system": ("the chat history", history),
+    }
+    for name, colour in BADGES.items():
+        label, box = where[name]
+        n = count(image, box, lambda p, c=colour: p == c)
+        check(n >= 40, "badge %s (#%02X%02X%02X) is drawn in %s (%d pixels)" % ((name,) + colour + (label, n)))
+
+    # The selection highlight on the clicked row, and only there.
+    chosen = None
+    for command, rest in scenario_events(scenario, SECONDS):
+        m = re.match(r"list\s+(\d+)$", rest)
+        if command == "click" and m:
+            chosen = int(m.group(1))
+    check(chosen is not None, "the scenario clicks a list row before the screenshot")
+    highlight = blend(PANEL_BACKGROUND, HIGHLIGHT, HIGHLIGHT_ALPHA)
+    for r in range(10):
+        p = image.pixel(lst[2] - 8, lst[1] + r * row + 8)
+        if r == chosen:
+            check(near(p, highlight), "row %d carries the selection highlight %s" % (r, p))
+        else:
+            check(near(p, PANEL_BACKGROUND), "row %d has no highlight" % r)
+
+    check_trace(trace, scenario, os.path.join(here, "rank.ini"), layout)
+
+    # Later (27 s, more than 1200 paints after the last announcement) the bands are gone.
+    later = output.replace(".bmp", "-later.bmp")
+    shot = run(wine, host, "--screenshot", later, "--frames", str(LATER_FRAMES))
+    check(shot.returncode == 0, "the host runs on to %d frames" % LATER_FRAMES)
+    check(session_of(shot.stdout.decode("gbk", "replace")).get("announcements") == 0,
+          "no announcement is left at %d frames" % LATER_FRAMES)
+    if os.path.exists(later):
+        image = read_bmp(later)
+        check(all(near(image.pixel(probe_x, y), PANEL_BACKGROUND) for y in range(chat[1] - 3, chat[1] + 2 * row)),
+              "the announcements have aged out: no band is left")
+        first_row = (chat[0], chat[1], chat[2], chat[1] + row)
+        check(count(image, first_row, lit) + count(image, first_row, lambda p: p in BADGES.values()) > 100,
+              "the history is drawn from the panel's top row")
+
+    print("%d checks failed" % len(failures) if failures else "all checks passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
