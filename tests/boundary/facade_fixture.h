@@ -10,24 +10,10 @@
 #include "boundary/draw_registry.h"
 #include "boundary/panel_pair.h"
 #include "support/recording_host.h"
+#include "support/recording_listener.h"
+#include "support/records.h"
 
-inline PlayerInfo MakePlayer(int id, const char* name, int flags = 0) {
-    PlayerInfo p;
-    std::memset(&p, 0, sizeof(p));
-    p.id = id;
-    std::strncpy(p.name, name, sizeof(p.name) - 1); // bounded by the 26-byte name field
-    p.flags = flags;
-    return p;
-}
-
-inline RECT MakeRect(int left, int top, int right, int bottom) {
-    RECT r;
-    r.left = left;
-    r.top = top;
-    r.right = right;
-    r.bottom = bottom;
-    return r;
-}
+inline PlayerInfo MakePlayer(int id, const char* name, int flags = 0) { return PlayerRecord(id, name).Flags(flags); }
 
 class FacadeTest : public ::testing::Test {
 protected:

@@ -262,15 +262,6 @@ TEST_F(FacadeTest, EverySetChatRectPutsTheAnnouncementCapacityBackToTwo) {
     EXPECT_EQ(Chat().GetAnnouncementCount(), 2);
 }
 
-class SwapRecorder : public ISwapHandler {
-public:
-    void OnSwap(PlayerInfo* own, PlayerInfo* target) override {
-        ownId = own ? own->id : -1;
-        targetId = target ? target->id : -1;
-    }
-    int ownId = 0, targetId = 0;
-};
-
 TEST_F(FacadeTest, SelfIdReachesBothPanels) {
     InitPair();
     const PlayerInfo self = MakePlayer(11, "me", PlayerAdmin);
@@ -280,7 +271,7 @@ TEST_F(FacadeTest, SelfIdReachesBothPanels) {
     pair.SetSelfId(11);
 
     // The list knows whose record is the user's own: a swap on row 1 pairs 11 with 22.
-    SwapRecorder swaps;
+    RecordingSwapHandler swaps;
     List().SetSwapHandler(&swaps);
     const PointerEvent swap = {PointerSwap, 0, 1};
     List().HandlePointer(&swap);

@@ -13,30 +13,6 @@
 
 namespace {
 
-std::vector<unsigned char> Packet(int senderId, int chatFlags, int noticeFlag, const char* text) {
-    std::vector<unsigned char> packet(512);
-    const int n = WriteChatPacket(packet.data(), static_cast<int>(packet.size()), senderId, chatFlags, noticeFlag, 0,
-                                  text, nullptr);
-    packet.resize(static_cast<size_t>(n));
-    return packet;
-}
-
-// A listener whose calls run a hook.
-class HookListener final : public IChatListener {
-public:
-    void OnUserChat(int, const char*) override { Run("chat"); }
-    void OnUserChatShown(int) override { Run("shown"); }
-    void OnSystemNotice(const char*) override { Run("notice"); }
-    std::function<void()> hook;
-    std::vector<std::string> heard;
-
-private:
-    void Run(const char* what) {
-        heard.push_back(what);
-        if (hook) hook();
-    }
-};
-
 // A facade made by the factory, over a recording host whose released images are freed.
 class ReentryTest : public ::testing::Test {
 protected:
@@ -80,29 +56,42 @@ TEST_F(ReentryTest, AListenerMayReleaseTheFacadeInsideEveryCall) {
     struct Case {
         const char* name;
         int sender, chatFlags, noticeFlag;
-        const char* releaseIn; // the listener call that releases
-        std::vector<std::string> heard;
+        ListenerCall::Op releaseIn; // the listener call that releases
+        std::vector<ListenerCall::Op> heard;
     };
     const Case cases[] = {
-        {"user chat", 3, ChatFlagChat, 0, "chat", {"chat"}},
-        {"user chat shown", 3, ChatFlagChat, 0, "shown", {"chat", "shown"}},
-        {"system message", 0, ChatFlagSystem | ChatFlagSystemMessage, 0, "notice", {"notice"}},
-        {"notice", 0, 0, 1, "notice", {"notice"}},
+        {"user chat", 3, ChatFlagChat, 0, ListenerCall::UserChat, {ListenerCall::UserChat}},
+        {"user chat shown",
+         3,
+         ChatFlagChat,
+         0,
+         ListenerCall::UserChatShown,
+         {ListenerCall::UserChat, ListenerCall::UserChatShown}},
+        {"system message",
+         0,
+         ChatFlagSystem | ChatFlagSystemMessage,
+         0,
+         ListenerCall::SystemNotice,
+         {ListenerCall::SystemNotice}},
+        {"notice", 0, 0, 1, ListenerCall::SystemNotice, {ListenerCall::SystemNotice}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        HookListener listener;
+        RecordingListener listener;
         IChatPanel* chat = facade->GetChatPanel();
         chat->SetListener(&listener);
-        listener.hook = [&] {
-            if (listener.heard.back() == c.releaseIn && facade) ReleaseAndDestroy();
+        listener.onCall = [&](const ListenerCall& call) {
+            if (call.op == c.releaseIn && facade) ReleaseAndDestroy();
         };
-        const std::vector<unsigned char> packet = Packet(c.sender, c.chatFlags, c.noticeFlag, "hi www.example.com");
+        const std::vector<unsigned char> packet = Packet(c.sender, c.chatFlags, c.noticeFlag, 0, "hi www.example.com");
         host.ClearCalls();
         chat->HandlePacket(static_cast<int>(packet.size()), packet.data());
-        EXPECT_EQ(listener.heard, c.heard);
+        std::vector<ListenerCall::Op> heard;
+        for (const ListenerCall& call : listener.calls)
+            heard.push_back(call.op);
+        EXPECT_EQ(heard, c.heard);
         EXPECT_EQ(facade, nullptr);
         // Every image was handed back once, and nothing was drawn.
         int released = 0;
@@ -114,16 +103,16 @@ TEST_F(ReentryTest, AListenerMayReleaseTheFacadeInsideEveryCall) {
 }
 
 TEST_F(ReentryTest, AListenerMayClearAndChangeUsersMidPacket) {
-    HookListener listener;
+    RecordingListener listener;
     IChatPanel* chat = facade->GetChatPanel();
     chat->SetListener(&listener);
-    listener.hook = [&] {
-        if (listener.heard.back() != "chat") return;
+    listener.onCall = [&](const ListenerCall& call) {
+        if (call.op != ListenerCall::UserChat) return;
         facade->RemoveUser(3);
         facade->Clear();
         facade->SetActive(TargetChat, 1);
     };
-    const std::vector<unsigned char> packet = Packet(3, ChatFlagChat, 0, "still shown");
+    const std::vector<unsigned char> packet = Packet(3, ChatFlagChat, 0, 0, "still shown");
     chat->HandlePacket(static_cast<int>(packet.size()), packet.data());
     EXPECT_EQ(chat->GetHistoryCount(), 1); // the line keeps the sender it was composed with
     host.ClearCalls();

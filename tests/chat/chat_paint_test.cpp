@@ -23,7 +23,7 @@ TEST_F(ChatTest, InactivePanelDrawsNothingAndDoesNotAge) {
 // The whole frame of a panel at (10, 50), 240 x 200: two one-row announcements, each on its band,
 // then the history line right below them.
 TEST_F(ChatTest, FrameDrawsBandsAnnouncementsThenHistory) {
-    SetPanelRect(Rect(10, 50, 250, 250));
+    SetPanelRect(MakeRect(10, 50, 250, 250));
     Add(MessageAnnouncement, "news");
     Add(MessageAnnouncement, "more");
     Add(MessagePlain, "hello");
@@ -129,7 +129,7 @@ class AnnouncementScreen : public ChatTest, public ::testing::WithParamInterface
 
 TEST_P(AnnouncementScreen, OnlyWhatLiesAboveOrLeftOfTheOriginIsCut) {
     const ScreenRow& row = GetParam();
-    SetPanelRect(Rect(row.left, row.top, row.left + 240, row.top + 200));
+    SetPanelRect(MakeRect(row.left, row.top, row.left + 240, row.top + 200));
     Add(MessageGlobalAnnouncement, "news");
     int newsDrawn = 0;
     for (const HostCall& c : PaintFrame())
@@ -164,7 +164,7 @@ TEST(ChatPaintAllocations, FrameOfAFullPanelAllocatesNothing) {
     NullHost host;
     CChatPanel panel;
     ASSERT_EQ(panel.Init(&host, &host), 1);
-    const RECT rect = Rect(0, 0, 240, 600);
+    const RECT rect = MakeRect(0, 0, 240, 600);
     panel.SetRect(&rect);
     panel.SetAnnouncementCapacity(2);
     panel.SetPanelId(3);
@@ -181,12 +181,12 @@ TEST(ChatPaintAllocations, FrameOfAFullPanelAllocatesNothing) {
     panel.SetActive(1);
     panel.Paint(nullptr);
 
-    const long long before = host.count;
+    const long long before = host.Total();
     AllocationCounter counter;
     panel.Paint(nullptr);
     panel.Paint(nullptr);
     EXPECT_EQ(counter.Count(), 0);
-    EXPECT_GT(host.count, before) << "the frames drew something";
+    EXPECT_GT(host.Total(), before) << "the frames drew something";
 
     // The paint in which an announcement leaves and the next one moves to the front allocates nothing
     // either, and the moved line keeps its rows.

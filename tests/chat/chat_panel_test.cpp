@@ -58,7 +58,7 @@ TEST_F(ChatLifecycle, InitLoadsAndRegistersTheBadgesInOrder) {
 TEST_F(ChatLifecycle, ReleaseHandsBackEveryBadgeAndFreesTheirNumbers) {
     CChatPanel panel;
     ASSERT_EQ(panel.Init(host.Renderer(), host.Sink()), 1);
-    const RECT rect = Rect(0, 100, 240, 300);
+    const RECT rect = MakeRect(0, 100, 240, 300);
     panel.SetRect(&rect);
     panel.SetActive(1);
     const ChatMessage m = Message(MessageSystem, "x");

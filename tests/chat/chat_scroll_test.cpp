@@ -44,7 +44,7 @@ class PanelWidth : public ChatTest, public ::testing::WithParamInterface<WidthRo
 
 TEST_P(PanelWidth, CellsAreCappedAtTheWidestWrap) {
     const WidthRow& row = GetParam();
-    SetPanelRect(Rect(0, 0, row.pixels, 200));
+    SetPanelRect(MakeRect(0, 0, row.pixels, 200));
     EXPECT_EQ(panel.CharsPerLine(), row.cells);
     Add(MessagePlain, "wide " + std::string(200, 'x'));
     EXPECT_EQ(panel.HistoryLine(0).GetRowCount(), 1);
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, PanelWidth, ::testing::ValuesIn(widthRows),
                          [](const ::testing::TestParamInfo<WidthRow>& info) { return info.param.name; });
 
 TEST_F(ChatTest, FixedAnswersOfTheSmallOperations) {
-    RECT aux = Rect(1, 2, 3, 4);
+    RECT aux = MakeRect(1, 2, 3, 4);
     panel.GetAuxRect(&aux);
     EXPECT_EQ(aux.left, 0);
     EXPECT_EQ(aux.top, 0);
@@ -90,7 +90,7 @@ class ThumbDrag : public ChatTest, public ::testing::WithParamInterface<ThumbRow
 TEST_P(ThumbDrag, SnapsAndScrolls) {
     const ThumbRow& row = GetParam();
     AddLines(row.lines);
-    const RECT track = Rect(0, 100, 10, 300);
+    const RECT track = MakeRect(0, 100, 10, 300);
     panel.SetTrackRect(&track);
     panel.SetThumbPos(row.y);
     EXPECT_EQ(panel.ThumbPos(), row.thumb);
@@ -126,7 +126,7 @@ TEST_P(DegenerateTrack, GoesToTheFirstRow) {
     AddLines(30);
     ASSERT_EQ(panel.FirstRow(), 20);
     if (row.top || row.bottom) {
-        const RECT track = Rect(0, row.top, 10, row.bottom);
+        const RECT track = MakeRect(0, row.top, 10, row.bottom);
         panel.SetTrackRect(&track);
     }
     panel.SetThumbPos(row.y);
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, DegenerateTrack, ::testing::ValuesIn(degenerateTr
 
 TEST_F(ChatTest, NullTrackChangesNothing) {
     AddLines(30);
-    const RECT track = Rect(0, 100, 10, 300);
+    const RECT track = MakeRect(0, 100, 10, 300);
     panel.SetTrackRect(&track);
     panel.SetTrackRect(nullptr);
     panel.SetThumbPos(157);
@@ -149,7 +149,7 @@ TEST_F(ChatTest, NullTrackChangesNothing) {
 
 // Lines of 2, 3 and 1 rows with 2 rows visible.
 TEST_F(ChatTest, FirstMessageAndRowOffsetFollowTheScrollPosition) {
-    SetPanelRect(Rect(0, 0, 240, 40));
+    SetPanelRect(MakeRect(0, 0, 240, 40));
     Add(MessagePlain, std::string(60, 'a'));
     Add(MessagePlain, std::string(100, 'b'));
     Add(MessagePlain, "c");
@@ -202,7 +202,7 @@ TEST_F(ChatTest, ScrollingAtTheEnds) {
 // With more announcement rows than the panel has, the view has no rows (never fewer): the first line
 // shown is the one before the walk stops.
 TEST_F(ChatTest, NoVisibleRowsStillLocatesALine) {
-    SetPanelRect(Rect(0, 0, 240, 20));
+    SetPanelRect(MakeRect(0, 0, 240, 20));
     panel.SetAnnouncementCapacity(3);
     Add(MessageAnnouncement, "a");
     Add(MessageAnnouncement, "b");
@@ -227,7 +227,7 @@ protected:
     }
     void SetRows(int rows) {
         panelRows = rows;
-        SetPanelRect(Rect(0, 0, 240, 20 * rows));
+        SetPanelRect(MakeRect(0, 0, 240, 20 * rows));
     }
     void Play(char step) {
         switch (step) {

@@ -178,7 +178,7 @@ class AnnouncementCapacity : public ChatTest, public ::testing::WithParamInterfa
 
 TEST_P(AnnouncementCapacity, StoreNeverOverflows) {
     const CapacityRow& row = GetParam();
-    SetPanelRect(Rect(0, 0, 240, 1000)); // 50 rows
+    SetPanelRect(MakeRect(0, 0, 240, 1000)); // 50 rows
     panel.SetAnnouncementCapacity(row.capacity);
     for (int i = 0; i < row.added; ++i)
         Add(MessageAnnouncement, "n" + std::to_string(i));
@@ -238,7 +238,7 @@ TEST_F(ChatTest, ReusedSlotsShowNothingOfTheirEarlierLine) {
     Add(MessagePlain, "old history");
     panel.Clear();
     panel.SetActive(1);
-    SetPanelRect(Rect(240, 0, 0, 200)); // right of left: -40 cells
+    SetPanelRect(MakeRect(240, 0, 0, 200)); // right of left: -40 cells
     Add(MessagePlain, "new");
     EXPECT_EQ(panel.HistoryLine(0).GetRowCount(), 0);
     EXPECT_TRUE(DrawnTexts().empty());

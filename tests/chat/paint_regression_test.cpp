@@ -11,7 +11,7 @@ using PaintRegression = ChatTest;
 // A panel placed at the far corner of the int range: the band's position (2 pixels left and 3 above
 // the pen) overflowed. It now stays at the edge of the range.
 TEST_F(PaintRegression, BandAtTheEdgeOfTheIntRangeStaysThere) {
-    SetPanelRect(Rect(INT_MIN, INT_MIN, INT_MIN + 240, INT_MIN + 200));
+    SetPanelRect(MakeRect(INT_MIN, INT_MIN, INT_MIN + 240, INT_MIN + 200));
     Add(MessageAnnouncement, "notice");
     std::vector<HostCall> shades;
     for (const HostCall& c : PaintFrame())
@@ -26,7 +26,7 @@ TEST_F(PaintRegression, BandAtTheEdgeOfTheIntRangeStaysThere) {
 // first line lay millions of rows above the pen: moving the pen up by them overflowed. Such a panel
 // now has no rows for the history, and nothing of it is drawn.
 TEST_F(PaintRegression, HugeRowOffsetDrawsNoHistory) {
-    SetPanelRect(Rect(0, INT_MAX, 240, INT_MIN));
+    SetPanelRect(MakeRect(0, INT_MAX, 240, INT_MIN));
     ASSERT_EQ(panel.VisibleRows(), 0);
     Add(MessagePlain, "history line");
     Add(MessageAnnouncement, "notice");

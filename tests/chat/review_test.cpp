@@ -80,7 +80,7 @@ class TallTrack : public ChatTest, public ::testing::WithParamInterface<TallTrac
 TEST_P(TallTrack, ThumbSnapsAndScrolls) {
     const TallTrackRow& row = GetParam();
     AddLines(30); // 30 rows, 10 visible: 20 rows to scroll
-    const RECT track = Rect(0, INT_MIN, 10, INT_MAX);
+    const RECT track = MakeRect(0, INT_MIN, 10, INT_MAX);
     panel.SetTrackRect(&track);
     panel.SetThumbPos(row.y);
     EXPECT_EQ(panel.ThumbPos(), row.thumb);

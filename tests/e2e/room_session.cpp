@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "checks.h"
-#include "host_objects.h"
 #include "library_loader.h"
 #include "roompanels/roompanels.h"
+#include "support/recording_host.h"
+#include "support/recording_listener.h"
+#include "support/records.h"
 
 namespace {
 
@@ -34,34 +36,8 @@ const std::string openedTarget = "https://example.com/room?id=7&b=2;touch%20x%20
 
 const int chatId = 9, listId = 5, zoneBase = 1000, selfId = 1001;
 
-RECT Rect(int left, int top, int right, int bottom) {
-    RECT r;
-    r.left = left;
-    r.top = top;
-    r.right = right;
-    r.bottom = bottom;
-    return r;
-}
-
 PlayerInfo Player(int id, const std::string& name, int flags, int score, int status = 0) {
-    PlayerInfo p;
-    std::memset(&p, 0, sizeof(p));
-    p.id = id;
-    std::memcpy(p.name, name.data(), name.size() < sizeof(p.name) ? name.size() : sizeof(p.name) - 1); // field bound
-    p.flags = flags;
-    p.score = score;
-    p.extraNumber = id % 100;
-    p.status = static_cast<uint8_t>(status);
-    return p;
-}
-
-std::vector<unsigned char> Packet(int sender, int chatFlags, int noticeFlag, int broadcastFlag, const std::string& text,
-                                  const std::string& name = "") {
-    std::vector<unsigned char> bytes(600);
-    const int n = WriteChatPacket(bytes.data(), static_cast<int>(bytes.size()), sender, chatFlags, noticeFlag,
-                                  broadcastFlag, text.c_str(), name.c_str());
-    bytes.resize(static_cast<size_t>(n));
-    return bytes;
+    return PlayerRecord(id, name).Flags(flags).Score(score).ExtraNumber(id % 100).Status(status);
 }
 
 void Send(IChatPanel* chat, const std::vector<unsigned char>& packet, int length = -1) {
@@ -69,28 +45,26 @@ void Send(IChatPanel* chat, const std::vector<unsigned char>& packet, int length
 }
 
 struct Host {
-    SessionRenderer renderer;
-    SessionSink sink;
-    SessionListener listener;
-    SessionSwap swap;
+    RecordingHost renderer; // also the hot-zone sink
+    RecordingListener listener;
+    RecordingSwapHandler swap;
     int frameTarget = 0;
     void* frame = &frameTarget;
 
     void Paint(IChatPanel* chat) {
-        renderer.drawn.clear();
-        sink.zones.clear();
+        renderer.ClearCalls();
         chat->Paint(frame);
     }
     void Paint(IPlayerList* list) {
-        renderer.drawn.clear();
-        sink.zones.clear();
+        renderer.ClearCalls();
         list->Paint(frame);
     }
     bool AllDrawnOnFrame() const {
-        for (const Drawn& d : renderer.drawn)
+        for (const HostCall& d : renderer.Drawing())
             if (d.target != frame) return false;
         return true;
     }
+    std::vector<HostCall> Zones() const { return renderer.Only(HostCall::AddZone); }
 };
 
 const char* const badgeFiles[] = {"./data/gamevip.tga", "data/KEMUser.tga",       "./data/highadmin.tga",
@@ -102,9 +76,10 @@ void CheckImages(const std::vector<std::string>& paths, const std::string& direc
         CHECK_EQ(paths[i], directory + badgeFiles[i]);
 }
 
-bool HasText(const std::vector<Drawn>& texts, const std::string& text, int x, int y) {
-    for (const Drawn& d : texts)
-        if (d.op == Drawn::Text && d.text == text && d.a == x && d.b == y && d.colour == 0xFFFFFFFFu) return true;
+bool HasText(const std::vector<HostCall>& texts, const std::string& text, int x, int y) {
+    for (const HostCall& d : texts)
+        if (d.op == HostCall::DrawText && d.text == text && d.a == x && d.b == y && d.colour == 0xFFFFFFFFu)
+            return true;
     return false;
 }
 
@@ -121,17 +96,18 @@ void ClickLink(Host& host, IChatPanel* chat, const std::string& directory) {
     PrependToPath(bin);
 
     host.Paint(chat);
-    const Zone* link = nullptr;
-    for (const Zone& z : host.sink.zones)
-        if (z.ownerId == chatId) link = &z;
+    const std::vector<HostCall> zones = host.Zones();
+    const HostCall* link = nullptr;
+    for (const HostCall& z : zones)
+        if (z.last == chatId) link = &z;
     if (!CHECK(link != nullptr)) return;
-    const Zone zone = *link;
+    const HostCall zone = *link;
 
     // Clicks the panel must not act on: another owner, a payload it never gave out.
     chat->OpenLink(chatId + 1, zone.payload);
     chat->OpenLink(chatId, zone.payload + 1);
     chat->OpenLink(chatId, 12345);
-    chat->OpenLink(zone.ownerId, zone.payload);
+    chat->OpenLink(zone.last, zone.payload);
 
     const std::string expected = "1\n" + openedTarget + "\n";
     std::string opened;
@@ -153,18 +129,18 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
 
     // ---- Init ----
     CHECK_EQ(pair->Init(&host.renderer, nullptr), 0);
-    CHECK(host.renderer.loaded.empty());
+    CHECK(host.renderer.loadedPaths.empty());
     CHECK(pair->GetChatPanel() == nullptr);
-    CHECK_EQ(pair->Init(&host.renderer, &host.sink), 1);
-    CheckImages(host.renderer.loaded, directory);
+    CHECK_EQ(pair->Init(&host.renderer, host.renderer.Sink()), 1);
+    CheckImages(host.renderer.loadedPaths, directory);
     IChatPanel* chat = pair->GetChatPanel();
     IPlayerList* list = pair->GetPlayerList();
     if (!CHECK(chat != nullptr) || !CHECK(list != nullptr)) return;
 
     // ---- Rectangles, identities, focus, host objects on the panels ----
-    const RECT chatRect = Rect(10, 10, 310, 210);  // 50 cells, 10 rows
-    const RECT listRect = Rect(400, 10, 600, 110); // 5 rows
-    const RECT track = Rect(312, 10, 322, 210);
+    const RECT chatRect = MakeRect(10, 10, 310, 210);  // 50 cells, 10 rows
+    const RECT listRect = MakeRect(400, 10, 600, 110); // 5 rows
+    const RECT track = MakeRect(312, 10, 322, 210);
     pair->SetChatRect(&chatRect);
     pair->SetListRect(&listRect);
     pair->SetChatPanelId(chatId);
@@ -203,48 +179,49 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
     // ---- Chat packets of every kind ----
     Send(chat, Packet(1002, ChatFlagChat, 0, 0, hello));
     CHECK_EQ(chat->GetHistoryCount(), 1);
-    if (CHECK_EQ(host.listener.chats.size(), static_cast<size_t>(1))) {
-        CHECK_EQ(host.listener.chats[0].id, 1002);
-        CHECK_EQ(host.listener.chats[0].text, hello);
+    if (CHECK_EQ(host.listener.Of(ListenerCall::UserChat).size(), static_cast<size_t>(1))) {
+        CHECK_EQ(host.listener.Of(ListenerCall::UserChat)[0].id, 1002);
+        CHECK_EQ(host.listener.Of(ListenerCall::UserChat)[0].text, hello);
     }
-    CHECK(host.listener.shown == std::vector<int>{1002});
+    CHECK(host.listener.Ids(ListenerCall::UserChatShown) == std::vector<int>{1002});
 
     Send(chat, Packet(1001, ChatFlagChat, 0, 0, "see /<e0001www.example.com>here</e> http://example.com/a"));
     CHECK_EQ(chat->GetHistoryCount(), 2);
-    if (CHECK_EQ(host.listener.chats.size(), static_cast<size_t>(2)))
-        CHECK_EQ(host.listener.chats[1].text, std::string("see here http://example.com/a"));
+    if (CHECK_EQ(host.listener.Of(ListenerCall::UserChat).size(), static_cast<size_t>(2)))
+        CHECK_EQ(host.listener.Of(ListenerCall::UserChat)[1].text, std::string("see here http://example.com/a"));
 
     Send(chat, Packet(1003, ChatFlagChat, 0, 0, "quiet")); // muted for the listener, shown all the same
     CHECK_EQ(chat->GetHistoryCount(), 3);
-    CHECK_EQ(host.listener.chats.size(), static_cast<size_t>(2));
-    CHECK(host.listener.shown == (std::vector<int>{1002, 1001, 1003}));
+    CHECK_EQ(host.listener.Of(ListenerCall::UserChat).size(), static_cast<size_t>(2));
+    CHECK(host.listener.Ids(ListenerCall::UserChatShown) == (std::vector<int>{1002, 1001, 1003}));
 
     Send(chat, Packet(4242, ChatFlagChat, 0, 0, "stranger")); // not in the room
     CHECK_EQ(chat->GetHistoryCount(), 3);
-    CHECK_EQ(host.listener.shown.size(), static_cast<size_t>(3));
+    CHECK_EQ(host.listener.Ids(ListenerCall::UserChatShown).size(), static_cast<size_t>(3));
 
     const std::string systemText = server + " restarts at 12:00";
     Send(chat, Packet(0, ChatFlagSystem | ChatFlagSystemMessage, 0, 0, systemText));
     CHECK_EQ(chat->GetHistoryCount(), 4);
-    if (CHECK_EQ(host.listener.notices.size(), static_cast<size_t>(1)))
-        CHECK_EQ(host.listener.notices[0], "/<c=00ffff>" + systemTag + ": " + systemText);
+    if (CHECK_EQ(host.listener.Of(ListenerCall::SystemNotice).size(), static_cast<size_t>(1)))
+        CHECK_EQ(host.listener.Of(ListenerCall::SystemNotice)[0].text, "/<c=00ffff>" + systemTag + ": " + systemText);
 
     Send(chat, Packet(1002, ChatFlagChat, 0, BroadcastFlagBroadcast, "hi all", liSi));
     CHECK_EQ(chat->GetAnnouncementCount(), 1);
     Send(chat, Packet(GlobalAdminSenderId, ChatFlagChat, 0, BroadcastFlagBroadcast, notice, "GM"));
     CHECK_EQ(chat->GetAnnouncementCount(), 2);
-    CHECK_EQ(host.listener.notices.size(), static_cast<size_t>(1));
+    CHECK_EQ(host.listener.Of(ListenerCall::SystemNotice).size(), static_cast<size_t>(1));
 
     const std::string noticeText = "/<e0001" + linkTarget + ">" + clickMe + "</e> now";
     Send(chat, Packet(0, 0, 1, 0, noticeText));
     CHECK_EQ(chat->GetHistoryCount(), 5);
-    if (CHECK_EQ(host.listener.notices.size(), static_cast<size_t>(2))) CHECK_EQ(host.listener.notices[1], noticeText);
+    if (CHECK_EQ(host.listener.Of(ListenerCall::SystemNotice).size(), static_cast<size_t>(2)))
+        CHECK_EQ(host.listener.Of(ListenerCall::SystemNotice)[1].text, noticeText);
 
     const std::vector<unsigned char> rejected = Packet(1002, 0x41, 0, 0, "hidden");
     Send(chat, rejected);
     Send(chat, Packet(1002, ChatFlagChat, 0, 0, "short"), 11);
     CHECK_EQ(chat->GetHistoryCount(), 5);
-    CHECK_EQ(host.listener.chats.size(), static_cast<size_t>(2));
+    CHECK_EQ(host.listener.Of(ListenerCall::UserChat).size(), static_cast<size_t>(2));
 
     // ---- Plain lines through the facade ----
     const std::string welcomeLine = welcome + " to the room";
@@ -257,7 +234,7 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
     // ---- A frame of the chat panel ----
     host.Paint(chat);
     CHECK(host.AllDrawnOnFrame());
-    const std::vector<Drawn> shades = host.renderer.Of(Drawn::Shade);
+    const std::vector<HostCall> shades = host.renderer.Only(HostCall::ShadeRect);
     if (CHECK_EQ(shades.size(), static_cast<size_t>(2))) {
         CHECK_EQ(shades[0].a, 8);
         CHECK_EQ(shades[0].b, 7);
@@ -279,11 +256,11 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
     CHECK(host.renderer.DrewTextContaining(welcome));
     CHECK(!host.renderer.DrewTextContaining("example.com")); // users' addresses are dropped
     int linkZones = 0;
-    for (const Zone& z : host.sink.zones)
-        linkZones += z.ownerId == chatId ? 1 : 0;
+    for (const HostCall& z : host.Zones())
+        linkZones += z.last == chatId ? 1 : 0;
     CHECK_EQ(linkZones, 1);
-    CHECK_EQ(host.sink.zones.size(), static_cast<size_t>(1));
-    const std::vector<Drawn> lines = host.renderer.Of(Drawn::Line);
+    CHECK_EQ(host.Zones().size(), static_cast<size_t>(1));
+    const std::vector<HostCall> lines = host.renderer.Only(HostCall::DrawLine);
     if (CHECK_EQ(lines.size(), static_cast<size_t>(1))) {
         CHECK_EQ(lines[0].b, lines[0].d);
         CHECK_EQ(lines[0].colour, 0xFFFFFF00u);
@@ -292,7 +269,7 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
     // ---- A frame of the player list ----
     host.Paint(list);
     CHECK(host.AllDrawnOnFrame());
-    const std::vector<Drawn>& listDrawn = host.renderer.drawn;
+    const std::vector<HostCall> listDrawn = host.renderer.Drawing();
     CHECK(HasText(listDrawn, zhangSan, 420, 12));
     CHECK(HasText(listDrawn, liSi, 420, 32));
     CHECK(HasText(listDrawn, "wangwu", 420, 52));
@@ -304,17 +281,17 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
     CHECK(HasText(listDrawn, rankHigh, 540, 52));
     CHECK(HasText(listDrawn, rankMid, 540, 72));
     CHECK(!host.renderer.DrewTextContaining("p6")); // below the five visible rows
-    const std::vector<Drawn> badges = host.renderer.Of(Drawn::Image);
+    const std::vector<HostCall> badges = host.renderer.Only(HostCall::ImageDraw);
     if (CHECK_EQ(badges.size(), static_cast<size_t>(1))) {
         CHECK_EQ(badges[0].a, 402);
         CHECK_EQ(badges[0].b, 12);
     }
-    CHECK(host.renderer.Of(Drawn::Highlight).empty());
-    if (CHECK_EQ(host.sink.zones.size(), static_cast<size_t>(5)))
+    CHECK(host.renderer.Only(HostCall::HighlightRect).empty());
+    if (CHECK_EQ(host.Zones().size(), static_cast<size_t>(5)))
         for (int v = 0; v < 5; ++v) {
-            const Zone& z = host.sink.zones[static_cast<size_t>(v)];
-            CHECK(z.left == 400 && z.top == 10 + 20 * v && z.width == 200 && z.height == 18);
-            CHECK_EQ(z.ownerId, listId);
+            const HostCall z = host.Zones()[static_cast<size_t>(v)];
+            CHECK(z.a == 400 && z.b == 10 + 20 * v && z.c == 200 && z.d == 18);
+            CHECK_EQ(z.last, listId);
             CHECK_EQ(z.payload, static_cast<intptr_t>(zoneBase + v));
         }
 
@@ -327,7 +304,7 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
     const PointerEvent select = {PointerSelect, 0, zoneBase + 2};
     list->HandlePointer(&select);
     host.Paint(list);
-    const std::vector<Drawn> highlight = host.renderer.Of(Drawn::Highlight);
+    const std::vector<HostCall> highlight = host.renderer.Only(HostCall::HighlightRect);
     if (CHECK_EQ(highlight.size(), static_cast<size_t>(1))) {
         CHECK(highlight[0].a == 400 && highlight[0].b == 49 && highlight[0].c == 200 && highlight[0].d == 18);
         CHECK_EQ(highlight[0].colour, 0xFFF1E7CFu);
@@ -352,7 +329,7 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
         list->HandlePointer(&e);
     CHECK_EQ(host.swap.calls, 2);
     host.Paint(list);
-    const std::vector<Drawn> stillOwnRow = host.renderer.Of(Drawn::Highlight);
+    const std::vector<HostCall> stillOwnRow = host.renderer.Only(HostCall::HighlightRect);
     CHECK(stillOwnRow.size() == 1 && stillOwnRow[0].b == 9);
 
     // ---- Scrolling ----
@@ -377,8 +354,8 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
     CHECK(host.renderer.DrewTextContaining("row 11") && !host.renderer.DrewTextContaining("row 03"));
     CHECK_EQ(list->GetPlayerIdAt(0), 1002);
     host.Paint(list);
-    CHECK(host.renderer.Of(Drawn::Highlight).empty()); // the selection on the top row scrolled away
-    CHECK(HasText(host.renderer.drawn, "p6", 420, 92));
+    CHECK(host.renderer.Only(HostCall::HighlightRect).empty()); // the selection on the top row scrolled away
+    CHECK(HasText(host.renderer.Drawing(), "p6", 420, 92));
 
     pair->SetActive(TargetList, 0);
     pair->ScrollUp(TargetActive); // only the chat panel is active
@@ -402,7 +379,7 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
     CHECK_EQ(list->GetPlayerIdAt(0), 1004); // 1003 moved up into the scrolled-away row
     Send(chat, Packet(1002, ChatFlagChat, 0, 0, "gone"));
     CHECK_EQ(chat->GetHistoryCount(), 18);
-    CHECK_EQ(host.listener.shown.size(), static_cast<size_t>(3));
+    CHECK_EQ(host.listener.Ids(ListenerCall::UserChatShown).size(), static_cast<size_t>(3));
     pair->RemoveUser(1003);
     CHECK_EQ(list->GetPlayerIdAt(0), 1005);
 
@@ -413,9 +390,9 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
     CHECK_EQ(chat->GetAnnouncementCount(), 0);
     CHECK_EQ(list->GetPlayerIdAt(0), 0);
     host.Paint(chat);
-    CHECK(host.renderer.drawn.empty() && host.sink.zones.empty());
+    CHECK(host.renderer.Drawing().empty() && host.Zones().empty());
     host.Paint(list);
-    CHECK(host.renderer.drawn.empty() && host.sink.zones.empty());
+    CHECK(host.renderer.Drawing().empty() && host.Zones().empty());
     pair->SetActive(TargetBoth, 1);
     Send(chat, Packet(1001, ChatFlagChat, 0, 0, "still here")); // the chat panel's directory outlives Clear
     CHECK_EQ(chat->GetHistoryCount(), 1);
@@ -424,14 +401,14 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
 
     // ---- Release ----
     pair->Release();
-    CheckImages(host.renderer.released, directory);
-    CHECK_EQ(host.renderer.liveImages, 0);
+    CheckImages(host.renderer.releasedPaths, directory);
+    CHECK_EQ(host.renderer.LiveImages(), 0);
     CHECK(pair->GetChatPanel() == nullptr && pair->GetPlayerList() == nullptr);
-    const size_t drawnBefore = host.renderer.drawn.size();
+    const size_t drawnBefore = host.renderer.Drawing().size();
     pair->SetActive(TargetBoth, 1);
     pair->AddText("late", 4, 0);
     pair->ScrollDown(TargetActive);
-    CHECK_EQ(host.renderer.drawn.size(), drawnBefore);
+    CHECK_EQ(host.renderer.Drawing().size(), drawnBefore);
     DestroyPanelPair(pair);
 }
 
@@ -440,11 +417,11 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
 void PlaySecondFacade(CreateOldMjVAROFunc create, Host& host, const std::string& directory) {
     IPanelPair* pair = create();
     if (!CHECK(pair != nullptr)) return;
-    host.renderer.loaded.clear();
-    host.renderer.released.clear();
-    CHECK_EQ(pair->Init(&host.renderer, &host.sink), 1);
-    CheckImages(host.renderer.loaded, directory);
-    const RECT chatRect = Rect(0, 10, 300, 110);
+    host.renderer.loadedPaths.clear();
+    host.renderer.releasedPaths.clear();
+    CHECK_EQ(pair->Init(&host.renderer, host.renderer.Sink()), 1);
+    CheckImages(host.renderer.loadedPaths, directory);
+    const RECT chatRect = MakeRect(0, 10, 300, 110);
     pair->SetChatRect(&chatRect);
     const PlayerInfo p = Player(77, zhangSan, PlayerVip, 5);
     pair->UpdateUser(&p);
@@ -454,8 +431,8 @@ void PlaySecondFacade(CreateOldMjVAROFunc create, Host& host, const std::string&
     CHECK_EQ(host.renderer.ImageDraws("data/KEMUser.tga"), 1);
     CHECK(host.renderer.DrewTextContaining("second"));
     DestroyPanelPair(pair);
-    CheckImages(host.renderer.released, directory);
-    CHECK_EQ(host.renderer.liveImages, 0);
+    CheckImages(host.renderer.releasedPaths, directory);
+    CHECK_EQ(host.renderer.LiveImages(), 0);
 }
 
 } // namespace

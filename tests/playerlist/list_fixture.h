@@ -12,16 +12,11 @@
 
 #include "playerlist/player_list.h"
 #include "support/recording_host.h"
+#include "support/recording_listener.h"
+#include "support/records.h"
 
 inline PlayerInfo MakePlayer(int id, const std::string& name, int score = 0, int extraNumber = 0, int flags = 0) {
-    PlayerInfo p;
-    std::memset(&p, 0, sizeof p);
-    p.id = id;
-    std::memcpy(p.name, name.data(), name.size() < sizeof p.name ? name.size() : sizeof p.name);
-    p.score = score;
-    p.extraNumber = extraNumber;
-    p.flags = flags;
-    return p;
+    return PlayerRecord(id, name).Score(score).ExtraNumber(extraNumber).Flags(flags);
 }
 
 inline std::string PlayerName(int id) { return "P" + std::to_string(id); }

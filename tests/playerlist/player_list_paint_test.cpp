@@ -238,12 +238,12 @@ TEST(ListPaintAllocations, PaintAllocatesNothing) {
         list.SetColumn(key, key * 10, 0, 1);
     PointerEvent select = {PointerSelect, 0, 3};
     list.HandlePointer(&select);
-    const long long before = host.count;
+    const long long before = host.Total();
     AllocationCounter counter;
     list.Paint(nullptr);
     list.Paint(nullptr);
     EXPECT_EQ(counter.Count(), 0);
-    EXPECT_EQ(host.count - before, 2 * (10 * 6 + 1)); // 10 rows of badge, 4 texts and zone; one band
+    EXPECT_EQ(host.Total() - before, 2 * (10 * 6 + 1)); // 10 rows of badge, 4 texts and zone; one band
 }
 
 } // namespace

@@ -64,7 +64,7 @@ TEST_F(AllocationTest, DrawingAllocatesNothing) {
     ASSERT_GE(line.GetRowCount(), 4);
 
     const RECT clip{0, 0, 1000, 1000};
-    const long long callsBefore = host.count;
+    const long long callsBefore = host.Total();
     AllocationCounter counter;
     line.DrawAt(nullptr, 0, 0);
     line.SetClip(&clip);
@@ -72,7 +72,7 @@ TEST_F(AllocationTest, DrawingAllocatesNothing) {
     DrawRegistry::SetRenderer(nullptr);
     line.DrawAt(nullptr, 0, 0);
     EXPECT_EQ(counter.Count(), 0);
-    EXPECT_GT(host.count - callsBefore, 30); // texts, underlines, zones and images went out
+    EXPECT_GT(host.Total() - callsBefore, 30); // texts, underlines, zones and images went out
 }
 
 TEST_F(AllocationTest, ParsingAllocatesOneBlockPerRunText) {

@@ -1,4 +1,4 @@
-// Counts heap allocations made through operator new (the test programs replace the global allocation
+// Counts heap allocations made through operator new, aligned ones too (the programs replace the global allocation
 // functions). Count exactly what a piece of code allocates:
 //     AllocationCounter counter;  ... code ...;  EXPECT_EQ(counter.Count(), 0);
 #pragma once

@@ -75,7 +75,15 @@ HostCall ZoneCall(int left, int top, int width, int height, int owner, intptr_t 
     return c;
 }
 
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 void RecordingImage::Draw(void* target, int x, int y, int flags) {
+    if (!host_->Logging()) {
+        ++host_->counts[HostCall::ImageDraw];
+        return;
+    }
     HostCall c = ImageCall(path_, x, y, target);
     c.last = flags;
     host_->Record(c);
@@ -84,18 +92,25 @@ void RecordingImage::Draw(void* target, int x, int y, int flags) {
 IHostImage* RecordingHost::LoadImage(const char* path) {
     HostCall c(HostCall::LoadImage);
     c.text = path ? path : "";
+    loadedPaths.push_back(c.text);
     Record(c);
     for (const std::string& suffix : failingSuffixes)
-        if (c.text.size() >= suffix.size() && c.text.compare(c.text.size() - suffix.size(), suffix.size(), suffix) == 0)
-            return nullptr;
+        if (EndsWith(c.text, suffix)) return nullptr;
     images_.push_back(std::make_unique<RecordingImage>(this, c.text));
+    ++liveImages_;
     return images_.back().get();
 }
 
 void RecordingHost::ReleaseImage(IHostImage** image) {
     HostCall c(HostCall::ReleaseImage);
     IHostImage* released = image ? *image : nullptr;
-    if (released) c.text = static_cast<RecordingImage*>(released)->Path();
+    if (released) {
+        c.text = static_cast<RecordingImage*>(released)->Path();
+        releasedPaths.push_back(c.text);
+        --liveImages_;
+    } else {
+        ++emptyReleases;
+    }
     ++releasedCount;
     if (image) *image = nullptr;
     if (released && freeImagesOnRelease) {
@@ -111,33 +126,61 @@ void RecordingHost::ReleaseImage(IHostImage** image) {
 
 void RecordingHost::DrawText(void* target, CStringArg textArg, int x, int y, uint32_t colour, int flags) {
     const CString text = TakeTextArg(textArg);
+    textBytes += text.GetLength();
+    if (!Logging()) {
+        ++counts[HostCall::DrawText];
+        return;
+    }
     HostCall c = TextCall(std::string(text.GetString(), static_cast<size_t>(text.GetLength())), x, y, colour, target);
     c.last = flags;
     Record(c);
 }
 
 void RecordingHost::DrawLine(void* target, int x1, int y1, int x2, int y2, uint32_t colour, int width) {
+    if (!Logging()) {
+        ++counts[HostCall::DrawLine];
+        return;
+    }
     HostCall c = LineCall(x1, y1, x2, y2, colour, target);
     c.last = width;
     Record(c);
 }
 
 void RecordingHost::HighlightRect(void* target, int left, int top, int width, int height, uint32_t colour) {
+    if (!Logging()) {
+        ++counts[HostCall::HighlightRect];
+        return;
+    }
     Record(HighlightCall(left, top, width, height, colour, target));
 }
 
 void RecordingHost::ShadeRect(void* target, int left, int top, int width, int height, uint32_t colour) {
+    if (!Logging()) {
+        ++counts[HostCall::ShadeRect];
+        return;
+    }
     Record(ShadeCall(left, top, width, height, colour, target));
 }
 
 void RecordingHost::AddZone(int left, int top, int width, int height, int ownerId, intptr_t payload) {
+    if (!Logging()) {
+        ++counts[HostCall::AddZone];
+        return;
+    }
     Record(ZoneCall(left, top, width, height, ownerId, payload));
 }
 
 void RecordingHost::Record(const HostCall& call) {
     ++counts[call.op];
-    calls.push_back(call);
+    if (keepCalls) calls.push_back(call);
     if (onCall) onCall(call); // last: it may call back into the component
+}
+
+long long RecordingHost::Total() const {
+    long long n = 0;
+    for (long long c : counts)
+        n += c;
+    return n;
 }
 
 std::vector<HostCall> RecordingHost::Only(HostCall::Op op) const {
@@ -147,18 +190,30 @@ std::vector<HostCall> RecordingHost::Only(HostCall::Op op) const {
     return out;
 }
 
-RecordingImage* RecordingHost::ImageBySuffix(const std::string& suffix) const {
-    for (const auto& image : images_) {
-        const std::string& p = image->Path();
-        if (p.size() >= suffix.size() && p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0)
-            return image.get();
-    }
-    return nullptr;
+std::vector<HostCall> RecordingHost::Drawing() const {
+    std::vector<HostCall> out;
+    for (const HostCall& c : calls)
+        if (c.op == HostCall::DrawText || c.op == HostCall::DrawLine || c.op == HostCall::HighlightRect ||
+            c.op == HostCall::ShadeRect || c.op == HostCall::ImageDraw)
+            out.push_back(c);
+    return out;
 }
 
-IHostImage* NullHost::LoadImage(const char*) {
-    ++count;
-    Image& image = images_[loaded_++ % 8];
-    image.host = this;
-    return &image;
+bool RecordingHost::DrewTextContaining(const std::string& part) const {
+    for (const HostCall& c : calls)
+        if (c.op == HostCall::DrawText && c.text.find(part) != std::string::npos) return true;
+    return false;
+}
+
+int RecordingHost::ImageDraws(const std::string& suffix) const {
+    int n = 0;
+    for (const HostCall& c : calls)
+        if (c.op == HostCall::ImageDraw && EndsWith(c.text, suffix)) ++n;
+    return n;
+}
+
+RecordingImage* RecordingHost::ImageBySuffix(const std::string& suffix) const {
+    for (const auto& image : images_)
+        if (EndsWith(image->Path(), suffix)) return image.get();
+    return nullptr;
 }

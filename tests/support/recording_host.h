@@ -50,7 +50,8 @@ private:
     std::string path_;
 };
 
-// Renderer and sink in one object; both interfaces log into calls.
+// Renderer and sink in one object; both interfaces log into calls and count per operation. The one
+// host double of the tests, benchmarks, fuzz targets and end-to-end session (public headers only).
 class RecordingHost : public IHostRenderer, public IHotZoneSink {
 public:
     IHostImage* LoadImage(const char* path) override;
@@ -64,51 +65,56 @@ public:
     IHostRenderer* Renderer() { return this; }
     IHotZoneSink* Sink() { return this; }
 
+    // Options.
     // Paths whose image fails to load (LoadImage returns null); matched by suffix.
     std::vector<std::string> failingSuffixes;
-    std::vector<HostCall> calls;
-    // Calls so far, per operation (also those cleared from calls).
-    long long counts[HostCall::AddZone + 1] = {};
+    // false: calls are only counted, not logged, and a call allocates nothing (allocation counts,
+    // benchmarks). onCall still runs when set, with the call logged for it.
+    bool keepCalls = true;
     // Released images are freed (so drawing one afterwards is caught by a sanitizer).
     bool freeImagesOnRelease = false;
     // Called after every call has been recorded: a test host that re-enters the component.
     std::function<void(const HostCall&)> onCall;
-    // Calls of one kind only.
+
+    // What was seen.
+    std::vector<HostCall> calls;
+    // Calls so far, per operation (also those cleared from calls), and the bytes of all texts drawn.
+    long long counts[HostCall::AddZone + 1] = {};
+    long long textBytes = 0;
+    long long Total() const;
+    std::vector<std::string> loadedPaths;   // every LoadImage path, in order
+    std::vector<std::string> releasedPaths; // the path of every image handed back
+    int emptyReleases = 0;                  // ReleaseImage calls on a variable that held no image
+
+    // Helpers over calls.
     std::vector<HostCall> Only(HostCall::Op op) const;
+    // The drawing calls only (text, line, highlight, shade, image draws), in order.
+    std::vector<HostCall> Drawing() const;
+    bool DrewTextContaining(const std::string& part) const;
+    // Draws of images loaded from a path ending in suffix.
+    int ImageDraws(const std::string& suffix) const;
     void ClearCalls() { calls.clear(); }
     // The image loaded from a path ending in suffix, or null.
     RecordingImage* ImageBySuffix(const std::string& suffix) const;
+    // Images loaded and not yet handed back.
+    int LiveImages() const { return liveImages_; }
     int releasedCount = 0;
 
 private:
     friend class RecordingImage;
     void Record(const HostCall& call);
+    bool Logging() const { return keepCalls || onCall; }
     std::vector<std::unique_ptr<RecordingImage>> images_;
+    int liveImages_ = 0;
 };
 
-// A renderer, images and sink whose calls do nothing but count.
-class NullHost : public IHostRenderer, public IHotZoneSink {
+// A RecordingHost that only counts: for allocation counts and benchmarks.
+class NullHost : public RecordingHost {
 public:
-    struct Image final : IHostImage {
-        NullHost* host = nullptr;
-        void Draw(void*, int, int, int) override { ++host->count; }
-    };
-    IHostImage* LoadImage(const char*) override;
-    void ReleaseImage(IHostImage**) override { ++count; }
-    void DrawText(void*, CStringArg text, int, int, uint32_t, int) override {
-        TakeTextArg(text); // drops the reference the call carries
-        ++count;
-    }
-    void DrawLine(void*, int, int, int, int, uint32_t, int) override { ++count; }
-    void HighlightRect(void*, int, int, int, int, uint32_t) override { ++count; }
-    void ShadeRect(void*, int, int, int, int, uint32_t) override { ++count; }
-    void AddZone(int, int, int, int, int, intptr_t) override { ++count; }
-    long long count = 0;
-
-private:
-    Image images_[8];
-    int loaded_ = 0;
+    NullHost() { keepCalls = false; }
 };
+
+bool EndsWith(const std::string& s, const std::string& suffix);
 
 // Owns a panel pair and destroys it the way the platform's contract says (DestroyPanelPair).
 struct PanelPairDeleter {
