@@ -16,9 +16,11 @@ for preset in linux asan mingw-i686 release; do
 done
 
 for step in scripts/test-fuzz.sh scripts/test-memcheck.sh; do
-    if [ -x "$step" ]; then
-        echo "== $step"
-        "$step"
+    if [ ! -x "$step" ]; then
+        echo "missing step: $step (not found or not executable)" >&2
+        exit 1
     fi
+    echo "== $step"
+    "$step"
 done
 echo "All tests passed."
