@@ -1,5 +1,7 @@
 #include "chat_checks.h"
 
+#include <climits>
+
 #include "line_checks.h"
 
 namespace {
@@ -7,7 +9,10 @@ namespace {
 long long PanelRows(const CChatPanel& constPanel) {
     RECT rect;
     const_cast<CChatPanel&>(constPanel).GetRect(&rect);
-    return (static_cast<long long>(rect.bottom) - rect.top) / CChatPanel::RowHeight;
+    // A height beyond the int range (a rectangle from far above to far below) counts as INT_MAX.
+    long long height = static_cast<long long>(rect.bottom) - rect.top;
+    if (height > INT_MAX) height = INT_MAX;
+    return height / CChatPanel::RowHeight;
 }
 
 long long LastFirstRow(long long totalRows, long long visibleRows) {

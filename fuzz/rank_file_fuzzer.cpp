@@ -87,6 +87,9 @@ std::string ExpectedTitle(const Expected& e, int score) {
 
 std::string Bytes(const CString& s) { return std::string(s.GetString(), static_cast<size_t>(s.GetLength())); }
 
+// A title is drawn as a C string: what is kept of it ends at its first zero byte.
+std::string Shown(const std::string& title) { return title.substr(0, title.find('\0')); }
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -122,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             continue;
         }
         FUZZ_CHECK(found == 1, "lookup on a loaded table gave %d", found);
-        FUZZ_CHECK(Bytes(out) == ExpectedTitle(expected, score), "score %d: title '%.30s'", score, out.GetString());
+        FUZZ_CHECK(Bytes(out) == Shown(ExpectedTitle(expected, score)), "score %d: title '%.30s'", score,
+                   out.GetString());
     }
     if (table.loaded) {
         FUZZ_CHECK(table.count >= 1 && table.count <= RankTitleMax, "count %d", table.count);
@@ -130,9 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    expected.titles.size());
         for (int i = 0; i < table.count; ++i) {
             const int n = table.titles[i].GetLength();
-            FUZZ_CHECK(n >= 1 && n <= RankTitleMaxBytes, "title %d is %d bytes", i, n);
+            FUZZ_CHECK(n >= 0 && n <= RankTitleMaxBytes, "title %d is %d bytes", i, n);
             FUZZ_CHECK(table.titles[i].GetString()[n] == '\0', "title %d not terminated", i);
-            FUZZ_CHECK(Bytes(table.titles[i]) == expected.titles[static_cast<size_t>(i)], "title %d differs", i);
+            FUZZ_CHECK(Bytes(table.titles[i]) == Shown(expected.titles[static_cast<size_t>(i)]), "title %d differs", i);
             FUZZ_CHECK(table.thresholds[i] == expected.thresholds[static_cast<size_t>(i)],
                        "threshold %d: %d, expected %d", i, table.thresholds[i],
                        expected.thresholds[static_cast<size_t>(i)]);
