@@ -8,7 +8,7 @@
 #include "common/text_cut.h"
 #include "platform/platform.h"
 #include "richtext/rich_line.h"
-#include "richtext_support.h"
+#include "richtext_fixture.h"
 #include "support/counting_allocator.h"
 #include "support/recording_host.h"
 

@@ -7,7 +7,7 @@
 #include "boundary/draw_registry.h"
 #include "platform/platform.h"
 #include "richtext/rich_line.h"
-#include "richtext_support.h"
+#include "richtext_fixture.h"
 #include "support/recording_host.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "richtext/rich_line.h"
-#include "richtext_support.h"
+#include "richtext_fixture.h"
 
 namespace {
 

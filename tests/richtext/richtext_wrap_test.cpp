@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "richtext/rich_line.h"
-#include "richtext_support.h"
+#include "richtext_fixture.h"
 
 namespace {
 
