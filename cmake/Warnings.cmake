@@ -1,2 +1,2 @@
 add_library(roompanels_warnings INTERFACE)
-target_compile_options(roompanels_warnings INTERFACE -Wall -Wextra -Werror)
+target_compile_options(roompanels_warnings INTERFACE -Wall -Wextra -Wshadow -Wconversion -Werror)

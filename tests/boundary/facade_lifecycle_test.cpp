@@ -60,7 +60,7 @@ TEST_P(FacadeInitRefuses, CreatesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FacadeInitRefuses, ::testing::ValuesIn(missingHostRows),
-                         [](const ::testing::TestParamInfo<MissingHostRow>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<MissingHostRow>& param) { return param.param.name; });
 
 TEST_F(FacadeTest, InitLoadsTheChatPanelFirstThenTheList) {
     EXPECT_EQ(pair.Init(host.Renderer(), host.Sink()), 1);

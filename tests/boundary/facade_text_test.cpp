@@ -62,7 +62,7 @@ TEST_P(FacadeAddText, StoresABoundedCharacterSafeText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FacadeAddText, ::testing::ValuesIn(textRows),
-                         [](const ::testing::TestParamInfo<TextRow>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<TextRow>& param) { return param.param.name; });
 
 class FacadeAddTextKind : public FacadeTest, public ::testing::WithParamInterface<int> {};
 
@@ -84,15 +84,15 @@ TEST_F(FacadeTest, ZeroFlagMakesAPlainHistoryLine) {
     pair.AddText("/<c=ff0000>red http://example.com", 33, 0);
     EXPECT_EQ(Chat().GetHistoryCount(), 1);
     EXPECT_EQ(Chat().GetAnnouncementCount(), 0);
-    const std::vector<HostCall> frame = PaintChat();
+    const std::vector<HostCall> calls = PaintChat();
     // No badge, markup colours honoured, web addresses dropped (no link zone, no underline).
-    for (const HostCall& c : frame) {
+    for (const HostCall& c : calls) {
         EXPECT_NE(c.op, HostCall::ImageDraw);
         EXPECT_NE(c.op, HostCall::AddZone);
         EXPECT_NE(c.op, HostCall::DrawLine);
     }
     std::vector<HostCall> texts;
-    for (const HostCall& c : frame)
+    for (const HostCall& c : calls)
         if (c.op == HostCall::DrawText) texts.push_back(c);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts[0].colour, 0xFF0000u);

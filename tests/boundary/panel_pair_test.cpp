@@ -59,7 +59,7 @@ TEST_P(FacadeSetActive, SetsThePanelsOfTheTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FacadeSetActive, ::testing::ValuesIn(setActiveRows),
-                         [](const ::testing::TestParamInfo<SetActiveRow>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SetActiveRow>& param) { return param.param.name; });
 
 // ---- IsActive ----------------------------------------------------------------------------------------
 
@@ -97,9 +97,9 @@ TEST_P(FacadeIsActive, AnswersForTheTarget) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, FacadeIsActive,
                          ::testing::Combine(::testing::ValuesIn(isActiveRows), ::testing::Values(0, 1)),
-                         [](const ::testing::TestParamInfo<std::tuple<IsActiveRow, int>>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_Allow" +
-                                    std::to_string(std::get<1>(info.param));
+                         [](const ::testing::TestParamInfo<std::tuple<IsActiveRow, int>>& param) {
+                             return std::string(std::get<0>(param.param).name) + "_Allow" +
+                                    std::to_string(std::get<1>(param.param));
                          });
 
 // ---- ScrollUp / ScrollDown -------------------------------------------------------------------------
@@ -166,10 +166,10 @@ TEST_P(FacadeScroll, MovesThePanelsOfTheTarget) {
 INSTANTIATE_TEST_SUITE_P(Rows, FacadeScroll,
                          ::testing::Combine(::testing::ValuesIn(scrollRows), ::testing::Bool(),
                                             ::testing::Values(0, 1)),
-                         [](const ::testing::TestParamInfo<std::tuple<ScrollRow, bool, int>>& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "_Up" : "_Down") + "_Allow" +
-                                    std::to_string(std::get<2>(info.param));
+                         [](const ::testing::TestParamInfo<std::tuple<ScrollRow, bool, int>>& param) {
+                             return std::string(std::get<0>(param.param).name) +
+                                    (std::get<1>(param.param) ? "_Up" : "_Down") + "_Allow" +
+                                    std::to_string(std::get<2>(param.param));
                          });
 
 // ---- Users, identities, rectangles -----------------------------------------------------------------
@@ -221,9 +221,9 @@ TEST_F(FacadeTest, IdentitiesAndRectanglesReachTheirPanels) {
     packet.resize(static_cast<size_t>(WriteChatPacket(packet.data(), 512, 1, ChatFlagSystem | ChatFlagSystemMessage, 0,
                                                       0, "see http://example.com/x", "")));
     Chat().HandlePacket(static_cast<int>(packet.size()), packet.data());
-    const std::vector<HostCall> frame = PaintChat();
+    const std::vector<HostCall> calls = PaintChat();
     int linkZones = 0;
-    for (const HostCall& c : frame)
+    for (const HostCall& c : calls)
         if (c.op == HostCall::AddZone) {
             EXPECT_EQ(c.last, 42);
             ++linkZones;

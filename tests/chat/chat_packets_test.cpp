@@ -263,7 +263,7 @@ TEST_P(PacketIntake, StoresExactLinesAndTellsTheListener) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PacketIntake, ::testing::ValuesIn(packetRows),
-                         [](const ::testing::TestParamInfo<PacketRow>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<PacketRow>& param) { return param.param.name; });
 
 TEST_F(ChatTest, NullPacketIsIgnored) {
     panel.HandlePacket(64, nullptr);
@@ -336,6 +336,6 @@ TEST_P(StripLinkTags, KeepsTheLinkedWords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, StripLinkTags, ::testing::ValuesIn(stripRows),
-                         [](const ::testing::TestParamInfo<StripRow>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<StripRow>& param) { return param.param.name; });
 
 } // namespace

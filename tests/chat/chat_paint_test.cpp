@@ -141,7 +141,7 @@ TEST_P(AnnouncementScreen, OnlyWhatLiesAboveOrLeftOfTheOriginIsCut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AnnouncementScreen, ::testing::ValuesIn(screenRows),
-                         [](const ::testing::TestParamInfo<ScreenRow>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ScreenRow>& param) { return param.param.name; });
 #endif
 
 // Four announcements of one row: the history's first row starts right at their end and is drawn.

@@ -179,7 +179,7 @@ TEST_P(UserNames, ReadInsideTheFieldKeptTo22Bytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, UserNames, ::testing::ValuesIn(nameRows),
-                         [](const ::testing::TestParamInfo<NameRow>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<NameRow>& param) { return param.param.name; });
 
 // ---- Links ----------------------------------------------------------------------------------------
 
@@ -360,6 +360,6 @@ TEST_P(ReparsedSlot, EarlierPayloadOpensNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ReparsedSlot, ::testing::ValuesIn(reparseRows),
-                         [](const ::testing::TestParamInfo<ReparseRow>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ReparseRow>& param) { return param.param.name; });
 
 } // namespace

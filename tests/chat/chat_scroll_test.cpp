@@ -52,7 +52,7 @@ TEST_P(PanelWidth, CellsAreCappedAtTheWidestWrap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PanelWidth, ::testing::ValuesIn(widthRows),
-                         [](const ::testing::TestParamInfo<WidthRow>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<WidthRow>& param) { return param.param.name; });
 
 TEST_F(ChatTest, FixedAnswersOfTheSmallOperations) {
     RECT aux = MakeRect(1, 2, 3, 4);
@@ -101,7 +101,7 @@ TEST_P(ThumbDrag, SnapsAndScrolls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ThumbDrag, ::testing::ValuesIn(thumbRows),
-                         [](const ::testing::TestParamInfo<ThumbRow>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ThumbRow>& param) { return param.param.name; });
 
 struct TrackRow {
     const char* name;
@@ -136,7 +136,7 @@ TEST_P(DegenerateTrack, GoesToTheFirstRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DegenerateTrack, ::testing::ValuesIn(degenerateTracks),
-                         [](const ::testing::TestParamInfo<TrackRow>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<TrackRow>& param) { return param.param.name; });
 
 TEST_F(ChatTest, NullTrackChangesNothing) {
     AddLines(30);
@@ -326,7 +326,7 @@ TEST_P(AnnouncementRowOrders, HistoryGetsTheRowsTheAnnouncementsLeave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AnnouncementRowOrders, ::testing::ValuesIn(rowsRows),
-                         [](const ::testing::TestParamInfo<RowsRow>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<RowsRow>& param) { return param.param.name; });
 
 // The case as a host meets it: rows set while two announcements are shown; once they have left, the
 // five newest lines fill the panel and there is nothing further down.
@@ -382,6 +382,6 @@ TEST_P(AnnouncementsAndTheView, BottomFollowsScrolledUpStays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AnnouncementsAndTheView, ::testing::ValuesIn(followRows),
-                         [](const ::testing::TestParamInfo<FollowRow>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<FollowRow>& param) { return param.param.name; });
 
 } // namespace

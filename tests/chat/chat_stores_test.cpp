@@ -47,7 +47,7 @@ TEST_P(MessageKinds, BadgeAndStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MessageKinds, ::testing::ValuesIn(kindRows),
-                         [](const ::testing::TestParamInfo<KindRow>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<KindRow>& param) { return param.param.name; });
 
 TEST_F(ChatTest, NullMessageIsIgnored) {
     panel.AddMessage(nullptr);
@@ -103,23 +103,23 @@ TEST_P(TextBudget, BothStoresKeepACharacterSafePrefix) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TextBudget, ::testing::ValuesIn(budgetRows),
-                         [](const ::testing::TestParamInfo<BudgetRow>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<BudgetRow>& param) { return param.param.name; });
 
 TEST_F(ChatTest, LinksOnlyWhenTheCallerAsksForThem) {
     panel.AddHistoryLine("see www.example.com now", 0);
-    std::vector<HostCall> frame = PaintFrame();
+    std::vector<HostCall> calls = PaintFrame();
     EXPECT_EQ(host.Only(HostCall::AddZone).size(), 0u);
     std::vector<std::string> texts;
-    for (const HostCall& c : frame)
+    for (const HostCall& c : calls)
         if (c.op == HostCall::DrawText) texts.push_back(c.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"see ", " now"}));
 
     panel.AddHistoryLine("see www.example.com now", 1);
     panel.SetPanelId(5);
-    frame = PaintFrame();
+    calls = PaintFrame();
     texts.clear();
     int zones = 0;
-    for (const HostCall& c : frame) {
+    for (const HostCall& c : calls) {
         if (c.op == HostCall::DrawText) texts.push_back(c.text);
         if (c.op == HostCall::AddZone) {
             ++zones;
@@ -190,7 +190,7 @@ TEST_P(AnnouncementCapacity, StoreNeverOverflows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AnnouncementCapacity, ::testing::ValuesIn(capacityRows),
-                         [](const ::testing::TestParamInfo<CapacityRow>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<CapacityRow>& param) { return param.param.name; });
 
 TEST_F(ChatTest, ExpiringFromAnEmptyStoreDoesNothing) {
     panel.ExpireOldestAnnouncement();

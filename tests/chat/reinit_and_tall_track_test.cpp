@@ -54,7 +54,7 @@ TEST_P(SecondInitWithFullRegistry, HandsTheHeldBadgesBackFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SecondInitWithFullRegistry, ::testing::ValuesIn(fullRegistryRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // A track from INT_MIN to INT_MAX: the snapped thumb lies more than INT_MAX pixels below the track's
 // top, and must still be rounded and placed as a pixel offset from it.
@@ -88,6 +88,6 @@ TEST_P(TallTrack, ThumbSnapsAndScrolls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TallTrack, ::testing::ValuesIn(tallTrackRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

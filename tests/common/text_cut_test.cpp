@@ -42,13 +42,12 @@ TEST_P(CutToCharBoundaryTest, GivesTheCharacterSafeLength) {
     EXPECT_EQ(CutToCharBoundary(CString(c.text.data(), static_cast<int>(c.text.size())), c.n), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CutToCharBoundaryTest, ::testing::ValuesIn(cutCases),
-                         [](const auto& info) {
-                             std::string s;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return s;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, CutToCharBoundaryTest, ::testing::ValuesIn(cutCases), [](const auto& param) {
+    std::string s;
+    for (const char* p = param.param.name; *p; ++p)
+        s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return s;
+});
 
 TEST(CutToCharBoundary, LooksAtNoByteAtOrAfterN) {
     // A lead byte at n - 1 whose would-be trail at n is a zero: the cut is the same either way.

@@ -49,9 +49,9 @@ TEST_P(PortableCharPrevTest, FindsThePreviousCharacter) {
     EXPECT_EQ(platform::PreviousChar(start, start + c.current) - start, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PortableCharPrevTest, ::testing::ValuesIn(stepCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Table, PortableCharPrevTest, ::testing::ValuesIn(stepCases), [](const auto& param) {
     std::string s;
-    for (const char* p = info.param.name; *p; ++p)
+    for (const char* p = param.param.name; *p; ++p)
         s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return s;
 });

@@ -125,7 +125,7 @@ TEST_P(RowPayloads, AcceptedExactlyForTheRowsThatGetAZone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RowPayloads, ::testing::ValuesIn(rowPayloadRows),
-                         [](const ::testing::TestParamInfo<RowPayloadRow>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<RowPayloadRow>& param) { return param.param.name; });
 
 // Zone payloads wrap at the top of the 32-bit range; the rows behind the wrap take them all the same.
 TEST_F(ListInput, RowsWhosePayloadsWrapAreAccepted) {

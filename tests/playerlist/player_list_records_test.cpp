@@ -7,9 +7,9 @@ namespace {
 
 // Hands the records the list passes to the swap handler back to the test.
 struct Capture : ISwapHandler {
-    void OnSwap(PlayerInfo* own, PlayerInfo* target) override {
-        this->own = own;
-        this->target = target;
+    void OnSwap(PlayerInfo* ownRecord, PlayerInfo* targetRecord) override {
+        own = ownRecord;
+        target = targetRecord;
     }
     PlayerInfo* own = nullptr;
     PlayerInfo* target = nullptr;

@@ -64,11 +64,11 @@ TEST_P(BoundaryTest, GivesTheRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Markup, BoundaryTest, ::testing::ValuesIn(boundaryCases),
-                         [](const ::testing::TestParamInfo<BoundaryCase>& info) {
+                         [](const ::testing::TestParamInfo<BoundaryCase>& param) {
                              std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
+                             for (const char* p = param.param.name; *p; ++p)
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name + "_" + std::to_string(info.index);
+                             return name + "_" + std::to_string(param.index);
                          });
 
 } // namespace

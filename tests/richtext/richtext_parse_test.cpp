@@ -158,11 +158,11 @@ TEST_P(ParseTest, GivesTheRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Markup, ParseTest, ::testing::ValuesIn(parseCases),
-                         [](const ::testing::TestParamInfo<ParseCase>& info) {
+                         [](const ::testing::TestParamInfo<ParseCase>& param) {
                              std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
+                             for (const char* p = param.param.name; *p; ++p)
                                  name += (std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');
-                             return name + "_" + std::to_string(info.index);
+                             return name + "_" + std::to_string(param.index);
                          });
 
 TEST(ParseWidthTest, OutOfRangeWidthOrEmptyTextLeaveTheLine) {
