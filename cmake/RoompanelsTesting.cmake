@@ -11,6 +11,11 @@
 #     One CTest test. In the Windows cross build it runs after the build's Wine prefix exists and in
 #     it (Wine starts slowly, so a program is one test); on Linux a GoogleTest program named with GTEST
 #     is split into one test per test case.
+# roompanels_register_memcheck(<name> <target>)
+#     The whole program <target> under valgrind memcheck as the test <name>_memcheck, labelled
+#     "memcheck" (the memcheck test preset runs them; the others leave them out): no memory error and
+#     nothing definitely or indirectly lost. Linux g++ builds without sanitizers only (the sanitizers'
+#     run-time does not mix with valgrind, and the installed valgrind cannot read clang's DWARF 5).
 
 function(roompanels_static_runtime target)
     if(WIN32)
@@ -55,4 +60,23 @@ function(roompanels_register_test name)
     if(arg_PASS_REGULAR_EXPRESSION)
         set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "${arg_PASS_REGULAR_EXPRESSION}")
     endif()
+endfunction()
+
+function(roompanels_register_memcheck name target)
+    if(CMAKE_CROSSCOMPILING OR CMAKE_CXX_FLAGS MATCHES "-fsanitize" OR CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        return()
+    endif()
+    find_program(ROOMPANELS_VALGRIND NAMES valgrind)
+    if(NOT ROOMPANELS_VALGRIND)
+        return()
+    endif()
+    # The allocation-counting tests replace operator new; valgrind leaves those replacements in place
+    # (nouserintercepts) and still watches the allocations they make. The program runs from its own
+    # folder, where its data files are.
+    add_test(NAME ${name}_memcheck
+        COMMAND ${ROOMPANELS_VALGRIND} --error-exitcode=1 --leak-check=full
+                --errors-for-leak-kinds=definite,indirect --show-leak-kinds=definite,indirect
+                --soname-synonyms=somalloc=nouserintercepts $<TARGET_FILE:${target}>
+        WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>)
+    set_tests_properties(${name}_memcheck PROPERTIES LABELS memcheck TIMEOUT 900)
 endfunction()
