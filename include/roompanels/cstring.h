@@ -25,9 +25,14 @@
 #include <stdarg.h>
 #include <stddef.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
+// The component and g++ hosts allocate blocks with operator new[] (over malloc); MSVC-ABI hosts, which
+// may have no C++ library headers, with malloc itself: the same heap either way.
+#if !defined(_MSC_VER)
 #include <new>
+#endif
 
 #if defined(__GNUC__)
 #define ROOMPANELS_PRINTF_FORMAT(fmt, args) __attribute__((format(printf, fmt, args)))
@@ -256,11 +261,21 @@ private:
         int room = length;
         if (room == 64 || room == 128 || room == 256 || room == 512) ++room;
         const size_t bytes = sizeof(CStringData) + static_cast<size_t>(room) + 1;
+#if defined(_MSC_VER)
+        CStringData* block = static_cast<CStringData*>(malloc(bytes));
+#else
         CStringData* block = reinterpret_cast<CStringData*>(new (std::nothrow) char[bytes]);
+#endif
         if (block) block->nAllocLength = room;
         return block;
     }
-    static void FreeBlock(CStringData* block) noexcept { delete[] reinterpret_cast<char*>(block); }
+    static void FreeBlock(CStringData* block) noexcept {
+#if defined(_MSC_VER)
+        free(block);
+#else
+        delete[] reinterpret_cast<char*>(block);
+#endif
+    }
 
     struct StaticEmpty {
         CStringData header;
