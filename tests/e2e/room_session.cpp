@@ -121,26 +121,74 @@ void ClickLink(Host& host, IChatPanel* chat, const std::string& directory) {
 }
 #endif
 
-void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& directory) {
-    IPanelPair* pair = create();
+// The session in the order a host plays it, one phase per member; what a phase leaves for a later one
+// is a member too.
+class RoomSession {
+public:
+    RoomSession(Host& sessionHost, const std::string& dataDirectory) : host(sessionHost), directory(dataDirectory) {}
+    void Play(CreateOldMjVAROFunc create);
+
+private:
+    bool InitPanels();    // Init
+    bool SetUpPanels();   // Rectangles, identities, focus, host objects on the panels
+    bool UsersJoin();     // Users join
+    bool SendPackets();   // Chat packets of every kind
+    bool AddPlainLines(); // Plain lines through the facade
+    bool PaintChat();     // A frame of the chat panel
+    bool PaintList();     // A frame of the player list
+    bool ClickTheLink();  // A click on the link reaches the system's opener
+    bool PointAndSwap();  // Pointer events and a swap
+    bool Scroll();        // Scrolling
+    bool UsersLeave();    // Users leave
+    bool ClearRoom();     // Clear
+    bool ReleaseAll();    // Release
+
+    Host& host;
+    const std::string& directory;
+    const RECT track = MakeRect(312, 10, 322, 210); // the host's scroll bar track
+    IPanelPair* pair = nullptr;
+    IChatPanel* chat = nullptr;
+    IPlayerList* list = nullptr;
+};
+
+void RoomSession::Play(CreateOldMjVAROFunc create) {
+    pair = create();
     if (!CHECK(pair != nullptr)) return;
     CHECK(pair->GetChatPanel() == nullptr);
     CHECK(pair->GetPlayerList() == nullptr);
 
-    // ---- Init ----
+    if (!InitPanels()) return;
+    if (!SetUpPanels()) return;
+    if (!UsersJoin()) return;
+    if (!SendPackets()) return;
+    if (!AddPlainLines()) return;
+    if (!PaintChat()) return;
+    if (!PaintList()) return;
+    if (!ClickTheLink()) return;
+    if (!PointAndSwap()) return;
+    if (!Scroll()) return;
+    if (!UsersLeave()) return;
+    if (!ClearRoom()) return;
+    if (!ReleaseAll()) return;
+}
+
+// Init.
+bool RoomSession::InitPanels() {
     CHECK_EQ(pair->Init(&host.renderer, nullptr), 0);
     CHECK(host.renderer.loadedPaths.empty());
     CHECK(pair->GetChatPanel() == nullptr);
     CHECK_EQ(pair->Init(&host.renderer, host.renderer.Sink()), 1);
     CheckImages(host.renderer.loadedPaths, directory);
-    IChatPanel* chat = pair->GetChatPanel();
-    IPlayerList* list = pair->GetPlayerList();
-    if (!CHECK(chat != nullptr) || !CHECK(list != nullptr)) return;
+    chat = pair->GetChatPanel();
+    list = pair->GetPlayerList();
+    if (!CHECK(chat != nullptr) || !CHECK(list != nullptr)) return false;
+    return true;
+}
 
-    // ---- Rectangles, identities, focus, host objects on the panels ----
+// Rectangles, identities, focus, host objects on the panels.
+bool RoomSession::SetUpPanels() {
     const RECT chatRect = MakeRect(10, 10, 310, 210);  // 50 cells, 10 rows
     const RECT listRect = MakeRect(400, 10, 600, 110); // 5 rows
-    const RECT track = MakeRect(312, 10, 322, 210);
     pair->SetChatRect(&chatRect);
     pair->SetListRect(&listRect);
     pair->SetChatPanelId(chatId);
@@ -160,8 +208,11 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
     list->SetColumn(ColumnName, 420, 12, 1);
     list->SetColumn(ColumnScore, 500, 12, 1);
     list->SetColumn(ColumnRankTitle, 540, 12, 1);
+    return true;
+}
 
-    // ---- Users join ----
+// Users join.
+bool RoomSession::UsersJoin() {
     const PlayerInfo players[] = {Player(1001, zhangSan, PlayerVip, 150),
                                   Player(1002, liSi, PlayerAdmin, 20),
                                   Player(1003, "wangwu", 0, 800, PlayerStatusChatMuted),
@@ -175,8 +226,11 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
     for (int row = 0; row < 5; ++row)
         CHECK_EQ(list->GetPlayerIdAt(row), 1001 + row);
     CHECK_EQ(list->GetPlayerIdAt(5), 0);
+    return true;
+}
 
-    // ---- Chat packets of every kind ----
+// Chat packets of every kind.
+bool RoomSession::SendPackets() {
     Send(chat, Packet(1002, ChatFlagChat, 0, 0, hello));
     CHECK_EQ(chat->GetHistoryCount(), 1);
     if (CHECK_EQ(host.listener.Of(ListenerCall::UserChat).size(), static_cast<size_t>(1))) {
@@ -222,16 +276,22 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
     Send(chat, Packet(1002, ChatFlagChat, 0, 0, "short"), 11);
     CHECK_EQ(chat->GetHistoryCount(), 5);
     CHECK_EQ(host.listener.Of(ListenerCall::UserChat).size(), static_cast<size_t>(2));
+    return true;
+}
 
-    // ---- Plain lines through the facade ----
+// Plain lines through the facade.
+bool RoomSession::AddPlainLines() {
     const std::string welcomeLine = welcome + " to the room";
     pair->AddText(welcomeLine.c_str(), static_cast<int>(welcomeLine.size()), 0);
     CHECK_EQ(chat->GetHistoryCount(), 6);
     const std::string newsLine = "news " + notice;
     pair->AddText(newsLine.c_str(), static_cast<int>(newsLine.size()), 1);
     CHECK_EQ(chat->GetAnnouncementCount(), 2); // the facade's capacity: the oldest left
+    return true;
+}
 
-    // ---- A frame of the chat panel ----
+// A frame of the chat panel.
+bool RoomSession::PaintChat() {
     host.Paint(chat);
     CHECK(host.AllDrawnOnFrame());
     const std::vector<HostCall> shades = host.renderer.Only(HostCall::ShadeRect);
@@ -265,8 +325,11 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
         CHECK_EQ(lines[0].b, lines[0].d);
         CHECK_EQ(lines[0].colour, 0xFFFFFF00u);
     }
+    return true;
+}
 
-    // ---- A frame of the player list ----
+// A frame of the player list.
+bool RoomSession::PaintList() {
     host.Paint(list);
     CHECK(host.AllDrawnOnFrame());
     const std::vector<HostCall> listDrawn = host.renderer.Drawing();
@@ -295,12 +358,20 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
             CHECK_EQ(z.payload, static_cast<intptr_t>(zoneBase + v));
         }
 
+    return true;
+}
+
+// A click on the link reaches the system's opener (on Linux, where the test puts its own opener first
+// on PATH).
+bool RoomSession::ClickTheLink() {
 #if !defined(_WIN32)
-    // ---- A click on the link reaches the system's opener ----
     ClickLink(host, chat, directory);
 #endif
+    return true;
+}
 
-    // ---- Pointer events and a swap ----
+// Pointer events and a swap.
+bool RoomSession::PointAndSwap() {
     const PointerEvent select = {PointerSelect, 0, zoneBase + 2};
     list->HandlePointer(&select);
     host.Paint(list);
@@ -331,8 +402,11 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
     host.Paint(list);
     const std::vector<HostCall> stillOwnRow = host.renderer.Only(HostCall::HighlightRect);
     CHECK(stillOwnRow.size() == 1 && stillOwnRow[0].b == 9);
+    return true;
+}
 
-    // ---- Scrolling ----
+// Scrolling.
+bool RoomSession::Scroll() {
     for (int i = 0; i < 12; ++i) {
         char line[16];
         std::snprintf(line, sizeof(line), "row %02d", i);
@@ -373,8 +447,11 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
     host.Paint(chat);
     CHECK(host.renderer.DrewTextContaining("row 02") && !host.renderer.DrewTextContaining(hello));
     CHECK_EQ(list->GetPlayerIdAt(0), 1003);
+    return true;
+}
 
-    // ---- Users leave ----
+// Users leave.
+bool RoomSession::UsersLeave() {
     pair->RemoveUser(1002);
     CHECK_EQ(list->GetPlayerIdAt(0), 1004); // 1003 moved up into the scrolled-away row
     Send(chat, Packet(1002, ChatFlagChat, 0, 0, "gone"));
@@ -382,8 +459,11 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
     CHECK_EQ(host.listener.Ids(ListenerCall::UserChatShown).size(), static_cast<size_t>(3));
     pair->RemoveUser(1003);
     CHECK_EQ(list->GetPlayerIdAt(0), 1005);
+    return true;
+}
 
-    // ---- Clear ----
+// Clear.
+bool RoomSession::ClearRoom() {
     pair->Clear();
     CHECK_EQ(pair->IsActive(TargetBoth), 0);
     CHECK_EQ(chat->GetHistoryCount(), 0);
@@ -398,8 +478,11 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
     CHECK_EQ(chat->GetHistoryCount(), 1);
     host.Paint(chat);
     CHECK(host.renderer.DrewTextContaining("still here"));
+    return true;
+}
 
-    // ---- Release ----
+// Release.
+bool RoomSession::ReleaseAll() {
     pair->Release();
     CheckImages(host.renderer.releasedPaths, directory);
     CHECK_EQ(host.renderer.LiveImages(), 0);
@@ -410,6 +493,7 @@ void PlaySession(CreateOldMjVAROFunc create, Host& host, const std::string& dire
     pair->ScrollDown(TargetActive);
     CHECK_EQ(host.renderer.Drawing().size(), drawnBefore);
     DestroyPanelPair(pair);
+    return true;
 }
 
 // A second facade in the same loaded module, destroyed without Release: its panels are released by
@@ -451,7 +535,7 @@ int main() {
     }
     {
         Host host;
-        PlaySession(create, host, directory);
+        RoomSession(host, directory).Play(create);
         PlaySecondFacade(create, host, directory);
     }
     UnloadLibrary();
