@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "boundary/destructor_slot.h"
@@ -122,6 +123,9 @@ private:
     const CString* FindLinkTarget(intptr_t payload) const;
 
     CRichLine history[HistoryCapacity];
+    // rowsBefore[i]: the rows of history[0..i-1], for i up to historyCount (rowsBefore[0] is always 0),
+    // kept as lines are added so that scrolling finds a row's line by binary search.
+    int rowsBefore[HistoryCapacity + 1] = {};
     CRichLine announcements[AnnouncementSlots];
     int active = 0;
     RECT panelRect = {0, 0, 0, 0};
@@ -139,7 +143,13 @@ private:
     int panelId = 0;
     int announcementTimers[AnnouncementSlots] = {};
     int thumbPos = 0;
-    std::vector<ChatUser> users;
+    std::vector<ChatUser> users; // in the order they were first announced
+    // Beside users: each user's place in it by id, for lookups in constant time on average. Ids in users
+    // are unique. When memory for the index runs out it is dropped and lookups walk users.
+    std::unordered_map<int, int> userPlaces;
+    bool userPlacesValid = true;
+    int UserPlace(int id) const;
+    void RebuildUserPlaces();
     IChatListener* listener = nullptr;
     IHostRenderer* renderer = nullptr;
     int selfId = 0;
