@@ -1,9 +1,9 @@
 // CRichLine: one line of chat markup, parsed into a doubly linked list of RichSegment runs, wrapped
 // into rows of wrapWidth character cells (6 pixels each) and laid out in rows of 20 pixels.
 //
-// Allocation: the line keeps its run nodes in a pool that it reuses from parse to parse, and the texts
-// of one parse's runs share one buffer, so parsing allocates a small constant number of times and
-// drawing never allocates.
+// Allocation: the line keeps its run nodes in a pool that it reuses from parse to parse; each run text
+// and each link target is a block of its own (a host may keep any of them), so a parse allocates one
+// block per run text and link target and drawing never allocates.
 #pragma once
 
 #include <cstdint>
@@ -112,8 +112,19 @@ private:
     // AppendSegment for the bytes of pending's text; whole, when given, holds exactly those bytes.
     int AppendPieces(RichSegment* pending, const char* bytes, int length, const CString* whole);
     CString Keep(const char* prefix, int prefixLength, const char* bytes, int length);
-    void Scan(int flags, RichSegment& pending);
-    void Emit(RichSegment& pending, int end);
+    // The scan of one parse (rich_parse.cpp).
+    struct Scanner;
+    // Where the n-th byte lies that the cut for room cells of the length bytes at bytes gives, as
+    // CutToCharBoundary finds it; in constant time for bytes of the text being parsed.
+    int CutForRoom(const char* bytes, int length, int room) const;
+    // Gives run, just placed and given its text, its box relative to the line's origin.
+    void PlaceBox(RichSegment* run);
+    // Notes that byte i of the text being parsed is the second byte of a double-byte character.
+    void MarkTrailByte(int i) {
+        if (i < TrailMarkBits) trailMarks_[i >> 3] = static_cast<unsigned char>(trailMarks_[i >> 3] | (1u << (i & 7)));
+    }
+    // Bytes of a text whose double-byte characters a parse notes; cuts further on are found by a walk.
+    enum : int { TrailMarkBits = 1024 };
     void DrawRunText(void* target, const CString& text, int x, int y, int colour);
     void DrawImage(void* target, int x, int y, int index);
 
@@ -129,5 +140,8 @@ private:
     const RECT* clip_ = nullptr;
     int lastFlags_ = 0;
     Pool* pool_ = nullptr;
+    // During a parse only: the noted second bytes (a bit per byte of text_) and the widest run's right edge.
+    unsigned char* trailMarks_ = nullptr;
+    int layoutRight_ = 0;
     unsigned long long generation_ = NextGeneration();
 };

@@ -1,5 +1,5 @@
-// Appending runs: each run is placed into a row and column as it arrives and split at the row's end;
-// then the pixel layout of the whole line.
+// Appending runs: each run is placed into a row and column as it arrives, split at the row's end and
+// given its pixel box; Layout lays out a whole line again (for tests of the layout rules).
 #include "common/text_cut.h"
 #include "richtext/rich_line.h"
 
@@ -9,6 +9,44 @@ namespace {
 int FirstCharLength(const char* text, int length) { return CharLengthAt(text, length); }
 
 } // namespace
+
+int CRichLine::CutForRoom(const char* bytes, int length, int room) const {
+    const char* text = text_.GetString();
+    // A piece of the text being parsed starts at a character boundary, so the cut is the start of the
+    // character that holds byte room - 1: that byte itself, or the byte before it when it is a second byte.
+    if (trailMarks_ && room >= 1 && room < length && bytes >= text && bytes < text + text_.GetLength()) {
+        const long long last = (bytes - text) + room - 1;
+        if (last < TrailMarkBits) {
+            const int at = static_cast<int>(last);
+            return (trailMarks_[at >> 3] >> (at & 7)) & 1u ? room - 2 : room - 1;
+        }
+    }
+    return CutToCharBoundary(bytes, length, room);
+}
+
+void CRichLine::PlaceBox(RichSegment* run) {
+    const RichSegment* prev = run->prev;
+    RECT& box = run->box;
+    if (!prev) {
+        box.left = 0;
+        box.top = 0;
+    } else {
+        // A row further down is one row lower, however many rows the numbers differ by.
+        const int prevRowTop = prev->box.top + (prev->kind == KindImage ? 3 : 0);
+        box.left = run->column * charWidth_;
+        box.top = run->row != prev->row ? prevRowTop + rowHeight_ : prevRowTop;
+    }
+    if (run->kind == KindImage) {
+        box.right = box.left + run->widthChars * charWidth_;
+        box.bottom = box.top + rowHeight_;
+        box.left += 2;
+        box.top -= 3;
+    } else {
+        box.right = box.left + run->text.GetLength() * charWidth_;
+        box.bottom = box.top + rowHeight_;
+    }
+    if (!prev || box.right > layoutRight_) layoutRight_ = box.right;
+}
 
 int CRichLine::AppendSegment(RichSegment* pending) {
     if (!pending) return 0;
@@ -63,7 +101,7 @@ int CRichLine::AppendPieces(RichSegment* pending, const char* bytes, int total, 
         const int room = w - run->column;
         int n = length;
         if (room < length) {
-            n = CutToCharBoundary(bytes + pos, length, room);
+            n = CutForRoom(bytes + pos, length, room);
             // At a fresh row where not even one whole character fits, one whole character goes on the
             // row anyway, so that every piece takes at least one character and wrapping ends.
             if (n == 0 && run->column == 0) n = FirstCharLength(bytes + pos, length);
@@ -71,9 +109,11 @@ int CRichLine::AppendPieces(RichSegment* pending, const char* bytes, int total, 
         if (n >= length) {
             run->text = pos == 0 && whole ? *whole : Keep(nullptr, 0, bytes + pos, length);
             pending->text = run->text;
+            PlaceBox(run);
             return 1;
         }
         run->text = n > 0 ? Keep(nullptr, 0, bytes + pos, n) : CString();
+        PlaceBox(run);
         pos += n;
         pending->offset += n;
         pending->startsRow = 1;
