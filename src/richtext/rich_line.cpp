@@ -40,10 +40,10 @@ void CRichLine::SetText(const CString& text) {
 }
 
 void CRichLine::ClearSegments() {
-    for (RichSegment* run = segments_; run;) {
-        RichSegment* next = run->next;
-        run->Reset();
-        run = next;
+    // The nodes go back to the pool with their strings released; the next parse sets their other fields.
+    for (RichSegment* run = segments_; run; run = run->next) {
+        run->text.Empty();
+        run->linkTarget.Empty();
     }
     if (pool_) {
         pool_->GiveBackAll();

@@ -11,6 +11,8 @@
 #include "roompanels/cstring.h"
 #include "roompanels/rect.h"
 
+struct ByteMasks;
+
 enum ParseFlag : int {
     ParseMarkup = 1,  // in fact any non-zero flags turn markup on
     ParseLinks = 2,   // web addresses and tagged links become link runs
@@ -119,12 +121,7 @@ private:
     int CutForRoom(const char* bytes, int length, int room) const;
     // Gives run, just placed and given its text, its box relative to the line's origin.
     void PlaceBox(RichSegment* run);
-    // Notes that byte i of the text being parsed is the second byte of a double-byte character.
-    void MarkTrailByte(int i) {
-        if (i < TrailMarkBits) trailMarks_[i >> 3] = static_cast<unsigned char>(trailMarks_[i >> 3] | (1u << (i & 7)));
-    }
-    // Bytes of a text whose double-byte characters a parse notes; cuts further on are found by a walk.
-    enum : int { TrailMarkBits = 1024 };
+
     void DrawRunText(void* target, const CString& text, int x, int y, int colour);
     void DrawImage(void* target, int x, int y, int index);
 
@@ -140,8 +137,9 @@ private:
     const RECT* clip_ = nullptr;
     int lastFlags_ = 0;
     Pool* pool_ = nullptr;
-    // During a parse only: the noted second bytes (a bit per byte of text_) and the widest run's right edge.
-    unsigned char* trailMarks_ = nullptr;
+    // During a parse only: the lead-byte masks of text_ (null when it is too long for them) and the widest
+    // run's right edge.
+    const ByteMasks* masks_ = nullptr;
     int layoutRight_ = 0;
     unsigned long long generation_ = NextGeneration();
 };

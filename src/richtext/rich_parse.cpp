@@ -1,6 +1,7 @@
 // Parsing a line's markup into runs in one left-to-right pass: the scan jumps from one byte that may
-// start a construct to the next, steps over double-byte characters whole and notes where their second
-// bytes lie, and each run is placed into its row, split at the row's end and laid out as it arrives.
+// start a construct to the next (byte_masks.h), never starting one at the second byte of a double-byte
+// character, and each run is placed into its row, split at the row's end and laid out as it arrives.
+// The text holds no zero byte (SetText stops at the first), so a lead byte pairs with any byte after it.
 //
 // The constructs and their limits (every look at a byte is guarded by the text's length; a construct
 // whose bytes are not all there is plain text):
@@ -22,6 +23,7 @@
 #include <cstring>
 
 #include "common/text_cut.h"
+#include "richtext/byte_masks.h"
 #include "richtext/markup_number.h"
 #include "richtext/rich_line.h"
 #include "richtext/rich_line_pool.h"
@@ -251,39 +253,56 @@ struct CRichLine::Scanner {
         return LinkOpen(i);
     }
 
-    void Run() {
+    // The construct that may start at the special byte i: the index after it, or -1.
+    int ConstructAt(int i, unsigned char cls) {
+        switch (cls) {
+        case Newline:
+            return LineBreak(i);
+        case AddressStart:
+            return WebAddress(i);
+        case Angle:
+            return LinkClose(i);
+        case Slash:
+            return SlashTag(i);
+        default:
+            return -1;
+        }
+    }
+
+    // With the masks: from one byte that may start a construct to the next, skipping those that are the
+    // second byte of a double-byte character. boundary is a character boundary the scan has reached with
+    // no construct after it (the end of the last construct).
+    void RunWithMasks(const ByteMasks& masks) {
+        int i = 0;
+        int boundary = 0;
+        for (;;) {
+            const int p = masks.NextSpecial(i);
+            if (p >= length) break;
+            if (masks.IsSecondByte(p, boundary)) {
+                i = p + 1;
+                continue;
+            }
+            const int next = ConstructAt(p, Classes.of[static_cast<unsigned char>(s[p])]);
+            if (next < 0) {
+                i = p + 1;
+                continue;
+            }
+            i = next;
+            boundary = next;
+        }
+        Emit(length);
+    }
+
+    // Without: byte by byte, double-byte characters stepped over whole.
+    void RunByBytes() {
         int i = 0;
         while (i < length) {
-            // The bytes that start nothing are passed in a tight loop.
-            unsigned char cls = Classes.of[static_cast<unsigned char>(s[i])];
-            while (cls == Plain) {
-                if (++i == length) break;
-                cls = Classes.of[static_cast<unsigned char>(s[i])];
-            }
-            if (i == length) break;
+            const unsigned char cls = Classes.of[static_cast<unsigned char>(s[i])];
             int next = -1;
-            switch (cls) {
-            case Lead:
-                // A double-byte character is stepped over whole: no construct starts at its second byte.
-                if (i + 1 < length && s[i + 1] != '\0') {
-                    line.MarkTrailByte(i + 1);
-                    next = i + 2;
-                }
-                break;
-            case Newline:
-                next = LineBreak(i);
-                break;
-            case AddressStart:
-                next = WebAddress(i);
-                break;
-            case Angle:
-                next = LinkClose(i);
-                break;
-            case Slash:
-                next = SlashTag(i);
-                break;
-            default:
-                break;
+            if (cls == Lead) {
+                if (i + 1 < length && s[i + 1] != '\0') next = i + 2;
+            } else {
+                next = ConstructAt(i, cls);
             }
             i = next >= 0 ? next : i + 1;
         }
@@ -301,28 +320,23 @@ void CRichLine::Parse(int flags, int width) {
     if (!pool_) pool_ = new (std::nothrow) Pool;
     if (!pool_) return;
 
-    // The second bytes of the double-byte characters, noted by the scan, give each cut in constant time.
-    unsigned char marks[TrailMarkBits / 8];
-    std::memset(marks, 0, sizeof marks);
-    trailMarks_ = marks;
+    // The lead-byte masks give each cut in constant time and let the scan jump between special bytes.
+    ByteMasks masks;
+    masks_ = masks.Build(text_.GetString(), text_.GetLength()) ? &masks : nullptr;
     if (flags == 0) {
-        // No markup: the whole text is one run, wrapped; its double-byte characters are noted for the cuts.
-        const char* s = text_.GetString();
-        const int length = text_.GetLength();
-        for (int i = 0; i < length; ++i) {
-            if (CharLengthAt(s + i, length - i) != 2) continue;
-            MarkTrailByte(i + 1);
-            ++i;
-        }
+        // No markup: the whole text is one run, wrapped.
         RichSegment pending;
         pending.offset = 0;
         pending.text = text_;
         AppendSegment(&pending);
     } else {
         Scanner scanner(*this, flags);
-        scanner.Run();
+        if (masks_)
+            scanner.RunWithMasks(masks);
+        else
+            scanner.RunByBytes();
     }
-    trailMarks_ = nullptr;
+    masks_ = nullptr;
     if (segments_) {
         rowCount_ = last_->row + 1;
         pixelHeight_ = last_->box.bottom - segments_->box.top;
