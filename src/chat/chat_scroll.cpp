@@ -130,16 +130,30 @@ void CChatPanel::ScrollToBottom() {
 
 // The first history line shown is the line that holds row firstRow: the first line whose first row is
 // firstRow, else the line before the first one that starts below it, else the last line. rowsBefore
-// is ascending (lines may have no rows), so a binary search finds it. The view's end plays no part:
-// visibleRows is never negative, so no line above firstRow lies past the view.
+// is ascending (lines may have no rows), so the first line i with rowsBefore[i] >= firstRow decides.
+// It is looked for next to the line shown so far (a row step moves it by a line or so), then by binary
+// search. The view's end plays no part: visibleRows is never negative, so no line above firstRow lies
+// past the view.
 void CChatPanel::LocateFirstMessage() {
     if (historyCount == 0) {
         firstMessage = 0;
         rowOffset = 0;
         return;
     }
-    int lo = 0; // the first line i with rowsBefore[i] >= firstRow, or historyCount
+    enum : int { NearbyLines = 4 };
+    const int at = firstMessage < 0 ? 0 : firstMessage >= historyCount ? historyCount - 1 : firstMessage;
+    int lo = 0; // the answer lies in lo..hi
     int hi = historyCount;
+    if (rowsBefore[at] < firstRow) {
+        lo = at + 1;
+        for (int k = 0; k < NearbyLines && lo < historyCount && rowsBefore[lo] < firstRow; ++k)
+            ++lo;
+    } else {
+        hi = at;
+        for (int k = 0; k < NearbyLines && hi > 0 && rowsBefore[hi - 1] >= firstRow; ++k)
+            --hi;
+        lo = hi > 0 && rowsBefore[hi - 1] >= firstRow ? 0 : hi;
+    }
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
         if (rowsBefore[mid] < firstRow)
