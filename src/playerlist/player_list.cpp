@@ -113,6 +113,7 @@ void CPlayerList::UpdatePlayer(const PlayerInfo* info) {
         // Bound: bytes 0..107 of the 116-byte record.
         std::memcpy(&entry->info, info, kUpdatedBytes);
         RefreshTexts(*entry);
+        entry->textsSwaps = swapEpoch;
         return;
     }
     std::unique_ptr<Entry> entry(new (std::nothrow) Entry());
@@ -120,6 +121,7 @@ void CPlayerList::UpdatePlayer(const PlayerInfo* info) {
     // Bound: the whole 116-byte record.
     std::memcpy(&entry->info, info, sizeof(PlayerInfo));
     RefreshTexts(*entry);
+    entry->textsSwaps = swapEpoch;
     Entry* added = entry.get();
     try {
         records.push_back(std::move(entry));

@@ -61,6 +61,7 @@ private:
         int shownScore;
         int shownExtra;
         bool textsMade;
+        unsigned textsSwaps; // swapEpoch when the texts were last checked against the record
         CString nameText;
         CString scoreText;
         CString extraText;
@@ -104,6 +105,9 @@ private:
     bool indexValid = true;
     int hiddenRecords = 0; // records whose id a swap handler set to 0: not shown
     int swapsRunning = 0;  // swap handler calls under way: they may write any record
+    // Grows before and after every swap handler call. Records change only through UpdatePlayer (which
+    // remakes the texts) and the handler, so a paint checks an entry's texts only when this moved on.
+    unsigned swapEpoch = 0;
     IHotZoneSink* hotZones = nullptr;
     IHostRenderer* renderer = nullptr;
     RankTable rankTable;

@@ -35,7 +35,9 @@ void CPlayerList::HandlePointer(const PointerEvent* event) {
     // runs and is made again from the records afterwards.
     const HostCallScope scope(this);
     ++swapsRunning;
+    ++swapEpoch;
     handler->OnSwap(own, chosen);
+    ++swapEpoch;
     --swapsRunning;
     if (swapsRunning == 0) RebuildIndex();
 }

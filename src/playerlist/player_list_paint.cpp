@@ -79,7 +79,10 @@ void CPlayerList::Paint(void* target) {
 
 bool CPlayerList::PaintRow(void* target, Entry& entry, int row, const HostCallScope& scope, unsigned changes) {
     // Texts are made when a record changes; this only redoes them if the swap handler wrote to it.
-    RefreshTexts(entry);
+    if (entry.textsSwaps != swapEpoch) {
+        RefreshTexts(entry);
+        entry.textsSwaps = swapEpoch;
+    }
     // What the row shows, copied before the first call out (copies share the texts' blocks).
     const CString name = entry.nameText;
     const CString extra = entry.extraText;

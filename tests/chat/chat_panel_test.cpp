@@ -338,8 +338,8 @@ TEST_P(ReparsedSlot, EarlierPayloadOpensNothing) {
     ASSERT_EQ(opened, std::vector<std::string>{"http://www.l0.example"});
     // Numbers next to a live payload name nothing.
     opened.clear();
-    for (intptr_t near : {earlier + 1, earlier - 1, earlier + 8, earlier - static_cast<intptr_t>(sizeof(CString))})
-        panel.OpenLink(42, near);
+    for (intptr_t nearby : {earlier + 1, earlier - 1, earlier + 8, earlier - static_cast<intptr_t>(sizeof(CString))})
+        panel.OpenLink(42, nearby);
     EXPECT_TRUE(opened.empty());
 
     const ReparseRow& row = GetParam();
