@@ -1,7 +1,5 @@
 #include "richtext/byte_masks.h"
 
-#include <cstring>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -19,9 +17,9 @@ int HighestBit(uint64_t bits) { return 63 - __builtin_clzll(bits); }
 bool ByteMasks::Build(const char* text, int n) {
     if (n < 0 || n > MaxBytes) return false;
     length = n;
-    const int words = (n + 63) / 64;
-    std::memset(lead, 0, sizeof(uint64_t) * static_cast<size_t>(words));
-    std::memset(special, 0, sizeof(uint64_t) * static_cast<size_t>(words));
+    // Each word's bits are gathered in registers and stored once.
+    uint64_t leadBits = 0;
+    uint64_t specialBits = 0;
     int i = 0;
 #if defined(__SSE2__)
     // Sixteen bytes at a time: lead bytes are the signed values -127..-2.
@@ -35,16 +33,31 @@ bool ByteMasks::Build(const char* text, int n) {
         __m128i specials = _mm_or_si128(_mm_cmpeq_epi8(bytes, newline), _mm_cmpeq_epi8(bytes, h));
         specials = _mm_or_si128(specials, _mm_cmpeq_epi8(bytes, w));
         specials = _mm_or_si128(specials, _mm_or_si128(_mm_cmpeq_epi8(bytes, angle), _mm_cmpeq_epi8(bytes, slash)));
-        const uint64_t leadBits = static_cast<uint32_t>(_mm_movemask_epi8(leads));
-        const uint64_t specialBits = static_cast<uint32_t>(_mm_movemask_epi8(specials));
-        lead[i >> 6] |= leadBits << (i & 63);
-        special[i >> 6] |= specialBits << (i & 63);
+        const int shift = i & 63;
+        leadBits |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(leads))) << shift;
+        specialBits |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(specials))) << shift;
+        if (shift == 48) {
+            lead[i >> 6] = leadBits;
+            special[i >> 6] = specialBits;
+            leadBits = 0;
+            specialBits = 0;
+        }
     }
 #endif
     for (; i < n; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (IsLead(c)) lead[i >> 6] |= uint64_t{1} << (i & 63);
-        if (IsSpecial(c)) special[i >> 6] |= uint64_t{1} << (i & 63);
+        leadBits |= static_cast<uint64_t>(IsLead(c)) << (i & 63);
+        specialBits |= static_cast<uint64_t>(IsSpecial(c)) << (i & 63);
+        if ((i & 63) == 63) {
+            lead[i >> 6] = leadBits;
+            special[i >> 6] = specialBits;
+            leadBits = 0;
+            specialBits = 0;
+        }
+    }
+    if (n & 63) {
+        lead[n >> 6] = leadBits;
+        special[n >> 6] = specialBits;
     }
     return true;
 }
