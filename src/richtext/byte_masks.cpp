@@ -1,5 +1,7 @@
 #include "richtext/byte_masks.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -20,6 +22,7 @@ bool ByteMasks::Build(const char* text, int n) {
     // Each word's bits are gathered in registers and stored once.
     uint64_t leadBits = 0;
     uint64_t specialBits = 0;
+    int stored = 0; // words stored so far
     int i = 0;
 #if defined(__SSE2__)
     // Sixteen bytes at a time: lead bytes are the signed values -127..-2.
@@ -27,8 +30,15 @@ bool ByteMasks::Build(const char* text, int n) {
     const __m128i below = _mm_set1_epi8(static_cast<char>(0xFF));
     const __m128i newline = _mm_set1_epi8('\n'), h = _mm_set1_epi8('h'), w = _mm_set1_epi8('w');
     const __m128i angle = _mm_set1_epi8('<'), slash = _mm_set1_epi8('/');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    // The last bytes (fewer than sixteen) are read from a copy padded with zeros, which mark nothing.
+    alignas(16) char tail[16] = {};
+    for (; i < n; i += 16) {
+        const char* from = text + i;
+        if (n - i < 16) {
+            std::memcpy(tail, from, static_cast<size_t>(n - i)); // n - i < 16 bytes, inside the text
+            from = tail;
+        }
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
         const __m128i leads = _mm_and_si128(_mm_cmpgt_epi8(bytes, above), _mm_cmplt_epi8(bytes, below));
         __m128i specials = _mm_or_si128(_mm_cmpeq_epi8(bytes, newline), _mm_cmpeq_epi8(bytes, h));
         specials = _mm_or_si128(specials, _mm_cmpeq_epi8(bytes, w));
@@ -41,6 +51,7 @@ bool ByteMasks::Build(const char* text, int n) {
             special[i >> 6] = specialBits;
             leadBits = 0;
             specialBits = 0;
+            stored = (i >> 6) + 1;
         }
     }
 #endif
@@ -53,11 +64,12 @@ bool ByteMasks::Build(const char* text, int n) {
             special[i >> 6] = specialBits;
             leadBits = 0;
             specialBits = 0;
+            stored = (i >> 6) + 1;
         }
     }
-    if (n & 63) {
-        lead[n >> 6] = leadBits;
-        special[n >> 6] = specialBits;
+    if (stored < (n + 63) / 64) {
+        lead[stored] = leadBits;
+        special[stored] = specialBits;
     }
     return true;
 }
