@@ -31,7 +31,7 @@ bool ByteMasks::Build(const char* text, int n) {
     const __m128i newline = _mm_set1_epi8('\n'), h = _mm_set1_epi8('h'), w = _mm_set1_epi8('w');
     const __m128i angle = _mm_set1_epi8('<'), slash = _mm_set1_epi8('/');
     // The last bytes (fewer than sixteen) are read from a copy padded with zeros, which mark nothing.
-    alignas(16) char tail[16] = {};
+    char tail[16] = {};
     for (; i < n; i += 16) {
         const char* from = text + i;
         if (n - i < 16) {
