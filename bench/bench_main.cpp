@@ -12,6 +12,7 @@
 #include "bench_panels.h"
 #include "bench_results.h"
 #include "bench_room.h"
+#include "bench_scale.h"
 #include "bench_summary.h"
 
 int main(int argc, char** argv) {
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     RegisterLineBenchmarks();
     RegisterPanelBenchmarks();
+    RegisterScaleBenchmarks();
     CapturingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 

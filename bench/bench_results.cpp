@@ -1,9 +1,22 @@
 #include "bench_results.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
-std::map<std::string, MeasuredRun>& Runs() {
-    static std::map<std::string, MeasuredRun> runs;
+std::map<std::string, std::vector<MeasuredRun>>& Runs() {
+    static std::map<std::string, std::vector<MeasuredRun>> runs;
     return runs;
+}
+std::map<std::string, MeasuredRun>& Medians() {
+    static std::map<std::string, MeasuredRun> medians;
+    return medians;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 } // namespace
 
@@ -16,11 +29,39 @@ void CapturingReporter::ReportRuns(const std::vector<Run>& runs) {
         m.nsPerIteration = run.real_accumulated_time * 1e9 / m.iterations;
         for (const auto& counter : run.counters)
             m.counters[counter.first] = counter.second.value;
-        Runs()[run.run_name.function_name] = m;
+        Runs()[run.run_name.function_name].push_back(m);
+        Medians().erase(run.run_name.function_name);
     }
 }
 
 const MeasuredRun* FindRun(const std::string& name) {
+    const auto known = Medians().find(name);
+    if (known != Medians().end()) return &known->second;
     const auto it = Runs().find(name);
-    return it == Runs().end() ? nullptr : &it->second;
+    if (it == Runs().end() || it->second.empty()) return nullptr;
+    // The median of the repetitions, figure by figure.
+    const std::vector<MeasuredRun>& all = it->second;
+    MeasuredRun median;
+    std::vector<double> values;
+    for (const MeasuredRun& m : all)
+        values.push_back(m.nsPerIteration);
+    median.nsPerIteration = Median(values);
+    values.clear();
+    for (const MeasuredRun& m : all)
+        values.push_back(m.iterations);
+    median.iterations = Median(values);
+    for (const auto& counter : all.front().counters) {
+        values.clear();
+        for (const MeasuredRun& m : all) {
+            const auto c = m.counters.find(counter.first);
+            if (c != m.counters.end()) values.push_back(c->second);
+        }
+        median.counters[counter.first] = Median(values);
+    }
+    return &Medians().emplace(name, median).first->second;
+}
+
+int RepetitionsOf(const std::string& name) {
+    const auto it = Runs().find(name);
+    return it == Runs().end() ? 0 : static_cast<int>(it->second.size());
 }

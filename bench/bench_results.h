@@ -13,11 +13,15 @@ struct MeasuredRun {
     std::map<std::string, double> counters; // user counters as reported
 };
 
-// The console table as usual, and every iteration run (not aggregates, not errors) remembered.
+// The console table as usual, and every iteration run (not aggregates, not errors) remembered: with
+// --benchmark_repetitions each repetition is one run.
 class CapturingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
 };
 
-// The run registered under name, or null when it did not run (filtered out, or failed).
+// The run registered under name, the median of its repetitions figure by figure, or null when it did
+// not run (filtered out, or failed).
 const MeasuredRun* FindRun(const std::string& name);
+// How many repetitions of name ran.
+int RepetitionsOf(const std::string& name);

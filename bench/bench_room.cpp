@@ -15,6 +15,9 @@ const RECT ListRect = {270, 30, 470, 430};
 const RECT TrackRect = {250, 30, 266, 430};
 
 Room* theRoom = nullptr;
+std::vector<Room*> otherRooms;
+
+} // namespace
 
 PlayerInfo MakePlayer(int index) {
     PlayerInfo p;
@@ -27,6 +30,8 @@ PlayerInfo MakePlayer(int index) {
     p.extraNumber = index * 3;
     return p;
 }
+
+namespace {
 
 std::vector<unsigned char> Packet(int senderId, int chatFlags, int broadcastFlag, const std::string& text,
                                   const std::string& name) {
@@ -94,7 +99,12 @@ int Room::HistoryRows(int lines) {
     return rows;
 }
 
-Room::Room() {
+NullHost& SharedHost() {
+    static NullHost host;
+    return host;
+}
+
+Room::Room(int playerCount) : players(playerCount), host(SharedHost()) {
     pair = CreateOldMjVARO();
     if (!pair) return;
     pair->Init(&host, &host);
@@ -106,7 +116,7 @@ Room::Room() {
     pair->SetListRect(&ListRect);
     pair->SetSelfId(FirstPlayerId);
     pair->SetAllowBothActive(1);
-    for (int i = 0; i < Players; ++i) {
+    for (int i = 0; i < playerCount; ++i) {
         const PlayerInfo p = MakePlayer(i);
         pair->UpdateUser(&p);
     }
@@ -159,6 +169,28 @@ Room& TheRoom() {
 void DestroyRoom() {
     delete theRoom;
     theRoom = nullptr;
+    for (Room* room : otherRooms)
+        delete room;
+    otherRooms.clear();
+}
+
+Room& RoomWithPlayers(int players) {
+    for (Room* room : otherRooms)
+        if (room->players == players) return *room;
+    otherRooms.push_back(new Room(players));
+    return *otherRooms.back();
+}
+
+std::vector<std::vector<unsigned char>> UserChatPackets(int users, int count) {
+    const std::vector<std::string>& texts = UserChatTexts();
+    std::vector<std::vector<unsigned char>> packets;
+    for (int i = 0; i < count; ++i) {
+        // Senders spread over the whole directory, not only its first entries.
+        const int user = static_cast<int>((static_cast<long long>(i) * 7919) % users);
+        packets.push_back(Packet(Room::FirstPlayerId + user, ChatFlagChat, 0,
+                                 texts[static_cast<size_t>(i) % texts.size()], std::string()));
+    }
+    return packets;
 }
 
 std::vector<std::vector<unsigned char>> FloodPackets(int count) {

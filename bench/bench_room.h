@@ -22,7 +22,8 @@ struct Room {
         TrackTop = 30,    // the scroll track runs from 30 to 430
     };
 
-    Room();
+    // A room of players players (the first ChattingUsers of them chat in the flood).
+    explicit Room(int players = Players);
     ~Room();
     Room(const Room&) = delete;
     Room& operator=(const Room&) = delete;
@@ -39,16 +40,29 @@ struct Room {
     static ChatMessage HistoryMessage(int i);
     static ChatMessage AnnouncementMessage(int i);
 
-    NullHost host;
+    int players = Players;
+    // Every room draws on the one process-wide host: the drawing registry is module-wide, so the host
+    // a panel registered last receives every chat line drawn.
+    NullHost& host;
     IPanelPair* pair = nullptr;
     IChatPanel* chat = nullptr;
     IPlayerList* list = nullptr;
     void* target = reinterpret_cast<void*>(0x1000); // opaque to the component
 };
 
-// The process's room, made on first use; DestroyRoom releases it before the program ends.
+// The process's room, made on first use; DestroyRoom releases it (and the rooms below) before the
+// program ends.
 Room& TheRoom();
 void DestroyRoom();
+// The host of every room (and of the panel pairs the room fill benchmark makes).
+NullHost& SharedHost();
+// A room like TheRoom with players players, made on first use and kept.
+Room& RoomWithPlayers(int players);
+
+// Player index as the rooms fill them in (id FirstPlayerId + index).
+PlayerInfo MakePlayer(int index);
+// count user chat packets from senders spread over the first users players of a room.
+std::vector<std::vector<unsigned char>> UserChatPackets(int users, int count);
 
 // A new message: zeros, marker 1, kind, text cut to the field.
 ChatMessage MakeMessage(int kind, const char* text);

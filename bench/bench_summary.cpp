@@ -12,7 +12,9 @@
 #include "bench_panels.h"
 #include "bench_results.h"
 #include "bench_room.h"
+#include "bench_scale.h"
 #include "bench_texts.h"
+#include "chat/chat_panel.h"
 #include "richtext/rich_line.h"
 
 namespace {
@@ -67,6 +69,19 @@ int CountTextBlocks(const CRichLine& line) {
     return n;
 }
 
+// The figures the performance goals name, one line each, printed together at the end.
+std::string& GoalLines() {
+    static std::string lines;
+    return lines;
+}
+
+// "goal NAME VALUE <= TARGET met" (or "NOT MET"), one line that a script can split on blanks.
+void Goal(const char* name, double value, bool atMost, double target) {
+    const bool met = atMost ? value <= target : value >= target;
+    Add(GoalLines(), "goal %-34s %10.2f %s %8.2f %s\n", name, value, atMost ? "<=" : ">=", target,
+        met ? "met" : "NOT-MET");
+}
+
 // Growth exponent between the first and the last point: 1 is linear.
 double Exponent(double x0, double y0, double x1, double y1) { return std::log(y1 / y0) / std::log(x1 / x0); }
 
@@ -85,6 +100,16 @@ void LineSection(std::string& out) {
         const double peer = Ns("Line/peer/" + key);
         Add(out, "  %-8s %5zu %5d %9.1f %9.1f %8.1f %12.1f %13.1f %8.1f %10.2f\n", s.key, s.markup.size(),
             CountRuns(line), ours40, ours300, floor, ours40 / floor, ours300 / floor, peer, peer / ours40);
+        static const struct {
+            const char* key;
+            double floor40, floor300, peer40;
+        } goals[] = {{"latin", 12, 10, 8}, {"chinese", 12, 6, 6}, {"system", 16, 14, 10}, {"dense", 35, 35, 7}};
+        for (const auto& g : goals) {
+            if (key != g.key) continue;
+            Goal(("line.ours_per_floor.w40." + key).c_str(), ours40 / floor, true, g.floor40);
+            Goal(("line.ours_per_floor.w300." + key).c_str(), ours300 / floor, true, g.floor300);
+            Goal(("line.peer_per_ours.w40." + key).c_str(), peer / ours40, false, g.peer40);
+        }
     }
     Add(out, "  (floor: copying the bytes and one memchr pass; peer: pango_parse_markup on the same text\n"
              "   as UTF-8 span/u markup, without wrapping or layout)\n");
@@ -117,7 +142,7 @@ void LineAllocationSection(std::string& out) {
         // A warm parse makes exactly the blocks; SetText adds the line's own text, a first parse the pool.
         Add(out, "  %-8s %5d %6d %12.2f %14.2f %12.2f   %s\n", s.key, runs, blocks, parse, setAndParse, first,
             parse <= blocks && setAndParse <= blocks + 1 && first <= blocks + 3 ? "(one per text block)"
-                                                                               : "(MORE THAN one per text block)");
+                                                                                : "(MORE THAN one per text block)");
     }
 }
 
@@ -155,10 +180,25 @@ void PanelSection(std::string& out) {
         Ns("Frame/chat"), chatPerFrame, chatText, chatImages, chatLines, chatShade, chatZones);
     Add(out, "  player list (200 players, 20 rows, 5 columns):     %8.1f ns/frame, %5.1f host calls/frame\n",
         Ns("Frame/playerlist"), listPerFrame);
-    Add(out, "Allocations per Paint frame: chat panel %.2f %s, player list %.2f %s\n", chatFrame,
-        chatFrame == 0 ? "(ok)" : "(MUST BE 0)", listFrame, listFrame == 0 ? "(ok)" : "(MUST BE 0)");
+    room.FillHistory(Room::HistoryCapacity);
+    for (int i = 0; i < 1000; ++i)
+        room.chat->ScrollUp();
+    const double scrolledFrame = AllocationsPer(100, [&](int) { room.chat->Paint(room.target); });
+    Add(out, "  chat panel scrolled to the top:                    %8.1f ns/frame\n", Ns("Frame/chat/scrolledup"));
+    Add(out, "  per visible row: chat %.1f ns, chat scrolled up %.1f ns; player list per row %.1f ns\n",
+        Ns("Frame/chat") / Room::VisibleRows, Ns("Frame/chat/scrolledup") / Room::VisibleRows,
+        Ns("Frame/playerlist") / Room::VisibleRows);
+    Add(out, "Allocations per Paint frame: chat panel %.2f %s, scrolled up %.2f %s, player list %.2f %s\n", chatFrame,
+        chatFrame == 0 ? "(ok)" : "(MUST BE 0)", scrolledFrame, scrolledFrame == 0 ? "(ok)" : "(MUST BE 0)", listFrame,
+        listFrame == 0 ? "(ok)" : "(MUST BE 0)");
     Add(out, "  (the paint in which the announcements leave and a line moves to the front: %.0f allocations)\n",
         leavingFrame);
+    Goal("paint.allocations.chat", chatFrame, true, 0);
+    Goal("paint.allocations.chat_scrolled_up", scrolledFrame, true, 0);
+    Goal("paint.allocations.chat_announcements_leave", leavingFrame, true, 0);
+    Goal("paint.allocations.list", listFrame, true, 0);
+    Goal("frame.chat.ns_per_visible_row", Ns("Frame/chat") / Room::VisibleRows, true, 20);
+    Goal("frame.list.ns_per_row", Ns("Frame/playerlist") / Room::VisibleRows, true, 35);
 
     // Stores.
     room.FillHistory(Room::HistoryCapacity);
@@ -181,18 +221,35 @@ void PanelSection(std::string& out) {
         std::vector<std::vector<unsigned char>> packets;
     };
     std::vector<Kind> kinds = {{"flood", "Packet/flood", FloodPackets(1000)},
-                               {"user chat", "Packet/userchat", PacketsOfKind(0, 200)},
+                               {"userchat", "Packet/userchat", PacketsOfKind(0, 200)},
                                {"system", "Packet/system", PacketsOfKind(1, 200)},
                                {"broadcast", "Packet/broadcast", PacketsOfKind(2, 200)}};
-    Add(out, "Packets (HandlePacket through the public interface):\n");
+    Add(out, "Packets (HandlePacket through the public interface; beyond: allocations other than the stored\n"
+             "  line's own blocks, its text and one per run text and link target):\n");
+    CChatPanel& panel = *static_cast<CChatPanel*>(room.chat);
     for (const Kind& k : kinds) {
         room.FillHistory(Room::HistoryCapacity);
-        const double allocs = AllocationsPer(static_cast<int>(k.packets.size()), [&](int i) {
-            const std::vector<unsigned char>& p = k.packets[static_cast<size_t>(i)];
+        room.TopUpAnnouncements(2);
+        long long allocations = 0;
+        long long lineBlocks = 0;
+        for (size_t i = 0; i < k.packets.size(); ++i) {
+            const std::vector<unsigned char>& p = k.packets[i];
+            const int historyBefore = panel.GetHistoryCount();
+            const long long before = AllocationsSoFar();
             room.chat->HandlePacket(static_cast<int>(p.size()), p.data());
-        });
+            allocations += AllocationsSoFar() - before;
+            // A broadcast stores an announcement (the newest), the other kinds a history line.
+            const bool history = panel.GetHistoryCount() != historyBefore;
+            const CRichLine& stored = history ? panel.HistoryLine(panel.GetHistoryCount() - 1)
+                                              : panel.AnnouncementLine(panel.GetAnnouncementCount() - 1);
+            lineBlocks += 1 + CountTextBlocks(stored);
+        }
+        const double n = static_cast<double>(k.packets.size());
         const double ns = Ns(k.bench);
-        Add(out, "  %-10s %8.1f ns/packet %12.0f packets/s  %5.2f allocations/packet\n", k.name, ns, 1e9 / ns, allocs);
+        Add(out, "  %-10s %8.1f ns/packet %12.0f packets/s  %5.2f allocations/packet, %5.2f beyond the line's\n",
+            k.name, ns, 1e9 / ns, allocations / n, (allocations - lineBlocks) / n);
+        Goal((std::string("packet.allocations_beyond_line.") + k.name).c_str(), (allocations - lineBlocks) / n, true,
+             1);
     }
     Add(out, "  (flood: of every 10 packets 7 user chat from 50 users, 2 system messages, 1 broadcast)\n");
 
@@ -225,19 +282,50 @@ void GrowthSection(std::string& out) {
         if (i == 0) firstLines = lines, firstStep = step;
         lastLines = lines, lastStep = step;
     }
-    Add(out, "  growth exponent %.2f (a step walks the history up to the view: linear at most)\n",
-        Exponent(firstLines, firstStep, lastLines, lastStep));
+    const double scrollExponent = Exponent(firstLines, firstStep, lastLines, lastStep);
+    Add(out, "  growth exponent %.2f (0 = independent of the history size)\n", scrollExponent);
+    Goal("scroll.step.growth_exponent", scrollExponent, true, 0.2);
+}
+
+void ScaleSection(std::string& out) {
+    Add(out, "Growth: list paint at the bottom against the players listed (20 rows):\n");
+    Add(out, "  %8s %12s\n", "players", "ns/frame");
+    for (int players : RoomSizes)
+        Add(out, "  %8d %12.1f\n", players, Ns("Frame/playerlist/bottom/" + std::to_string(players)));
+    const double listExponent = Exponent(RoomSizes[0], Ns("Frame/playerlist/bottom/" + std::to_string(RoomSizes[0])),
+                                         RoomSizes[RoomSizeCount - 1],
+                                         Ns("Frame/playerlist/bottom/" + std::to_string(RoomSizes[RoomSizeCount - 1])));
+    Add(out, "  growth exponent %.2f\n", listExponent);
+    Add(out, "User chat packets with 50 / 2000 users known (senders spread over all): %.1f / %.1f ns/packet\n",
+        Ns("Packet/userchat/users/50"), Ns("Packet/userchat/users/2000"));
+    Add(out, "Growth: filling a room of N players (UpdateUser of each):\n");
+    Add(out, "  %8s %12s %12s\n", "players", "us/room", "ns/player");
+    for (int players : RoomSizes) {
+        const double ns = Ns("Room/fill/" + std::to_string(players));
+        Add(out, "  %8d %12.1f %12.1f\n", players, ns / 1000, ns / players);
+    }
+    const double fillExponent =
+        Exponent(RoomSizes[0], Ns("Room/fill/" + std::to_string(RoomSizes[0])), RoomSizes[RoomSizeCount - 1],
+                 Ns("Room/fill/" + std::to_string(RoomSizes[RoomSizeCount - 1])));
+    Add(out, "  growth exponent %.2f (1 = linear)\n", fillExponent);
+    Goal("room.fill.growth_exponent", fillExponent, true, 1.1);
 }
 
 } // namespace
 
 std::string BuildSummary() {
     std::string out;
-    Add(out, "\n== roompanels benchmark summary (figures of this one run) ==\n");
+    GoalLines().clear();
+    const int repetitions = RepetitionsOf("Frame/chat");
+    Add(out, "\n== roompanels benchmark summary (figures: medians of %d repetition%s) ==\n", repetitions,
+        repetitions == 1 ? "" : "s");
     Add(out, "machine: %u cores (std::thread::hardware_concurrency)\n", std::thread::hardware_concurrency());
     LineSection(out);
     LineAllocationSection(out);
     PanelSection(out);
     GrowthSection(out);
+    ScaleSection(out);
+    Add(out, "Goals (one per line: goal NAME VALUE OP TARGET met|NOT-MET):\n");
+    out += GoalLines();
     return out;
 }

@@ -31,10 +31,34 @@ bool StartsWithNoCase(const CString& text, const char* prefix) {
 
 } // namespace
 
+int CChatPanel::UserPlace(int id) const {
+    if (userPlacesValid) {
+        const auto it = userPlaces.find(id);
+        return it == userPlaces.end() ? -1 : it->second;
+    }
+    for (size_t i = 0; i < users.size(); ++i)
+        if (users[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+
+void CChatPanel::RebuildUserPlaces() {
+    userPlaces.clear();
+    userPlacesValid = true;
+    try {
+        userPlaces.reserve(users.size());
+        for (size_t i = 0; i < users.size(); ++i)
+            userPlaces.emplace(users[i].id, static_cast<int>(i));
+    } catch (...) {
+        userPlaces.clear();
+        userPlacesValid = false;
+    }
+}
+
 void CChatPanel::UpdateUser(const PlayerInfo* info) {
     if (!info) return;
-    for (ChatUser& entry : users) {
-        if (entry.id != info->id) continue;
+    const int place = UserPlace(info->id);
+    if (place >= 0) {
+        ChatUser& entry = users[static_cast<size_t>(place)];
         CopyName(entry, *info);
         entry.status = info->status;
         entry.flags = info->flags;
@@ -49,25 +73,33 @@ void CChatPanel::UpdateUser(const PlayerInfo* info) {
     try {
         users.push_back(entry);
     } catch (...) {
-        // Out of memory: the user stays unknown, as if never announced.
+        return; // out of memory: the user stays unknown, as if never announced
+    }
+    if (!userPlacesValid) return;
+    try {
+        userPlaces.emplace(entry.id, static_cast<int>(users.size() - 1));
+    } catch (...) {
+        userPlaces.clear();
+        userPlacesValid = false;
     }
 }
 
 void CChatPanel::RemoveUser(int id) {
     if (id == 0) return;
-    for (auto it = users.begin(); it != users.end(); ++it) {
-        if (it->id == id) {
-            users.erase(it);
-            return;
-        }
-    }
+    const int place = UserPlace(id);
+    if (place < 0) return;
+    users.erase(users.begin() + place);
+    if (!userPlacesValid) return;
+    // The users after it move one place to the front.
+    userPlaces.erase(id);
+    for (size_t i = static_cast<size_t>(place); i < users.size(); ++i)
+        userPlaces[users[i].id] = static_cast<int>(i);
 }
 
 const ChatUser* CChatPanel::FindUser(int id) const {
     if (id == 0) return nullptr;
-    for (const ChatUser& entry : users)
-        if (entry.id == id) return &entry;
-    return nullptr;
+    const int place = UserPlace(id);
+    return place < 0 ? nullptr : &users[static_cast<size_t>(place)];
 }
 
 void CChatPanel::SetPanelId(int id) {

@@ -8,11 +8,16 @@
 
 namespace {
 
-// The packet's text: from offset 11 up to its terminator, or to the end of the packet when no zero
-// comes first. length must be at least ChatPacketMinimumLength.
-CString PacketText(const unsigned char* packet, int length) {
+// The packet's text, in place: from offset 11 up to its terminator, or to the end of the packet when no
+// zero comes first. length must be at least ChatPacketMinimumLength.
+struct TextView {
+    const char* bytes;
+    int length;
+};
+
+TextView PacketText(const unsigned char* packet, int length) {
     const char* text = reinterpret_cast<const char*>(packet + ChatPacketText);
-    return CString(text, BoundedLength(text, length - ChatPacketText));
+    return TextView{text, BoundedLength(text, length - ChatPacketText)};
 }
 
 int32_t ReadInt32(const unsigned char* bytes) {
@@ -38,7 +43,6 @@ struct LineBuffer {
         bytes[length] = '\0';
         return *this;
     }
-    LineBuffer& Append(const CString& text) { return Append(text.GetString(), text.GetLength()); }
     template <size_t N> LineBuffer& Append(const char (&literal)[N]) {
         return Append(literal, static_cast<int>(N - 1));
     }
@@ -50,16 +54,17 @@ struct LineBuffer {
     }
 };
 
-// A message of kind with its text field filled from line: the first CutToCharBoundary(line, 254)
-// bytes, so at most 253 of the field's 256 and always a terminator.
-ChatMessage MakeMessage(int kind, LineBuffer& line) {
-    ChatMessage message;
-    std::memset(&message, 0, sizeof(message));
-    message.marker = 1;
-    message.kind = kind;
-    line.CutToBudget();
-    std::memcpy(message.text, line.bytes, static_cast<size_t>(line.length)); // length <= 253 < 256
-    return message;
+// The kind of a packet that shows something, or -1; the text is not read.
+int PacketKindOf(const unsigned char* packet) {
+    const unsigned chatFlags = packet[ChatPacketChatFlags];
+    const unsigned noticeFlag = packet[ChatPacketNoticeFlag];
+    const unsigned broadcastFlag = packet[ChatPacketBroadcastFlag];
+    if (noticeFlag == 1) return PacketNotice;
+    if ((chatFlags & ChatFlagSystem) && (chatFlags & ChatFlagSystemMessage)) return PacketSystemMessage;
+    if (chatFlags & ChatFlagSystem) return -1; // the system bit hides the chat bit
+    if ((chatFlags & ChatFlagChat) && (broadcastFlag & BroadcastFlagBroadcast)) return PacketBroadcast;
+    if (chatFlags & ChatFlagChat) return PacketUserChat;
+    return -1;
 }
 
 } // namespace
@@ -67,74 +72,70 @@ ChatMessage MakeMessage(int kind, LineBuffer& line) {
 bool CChatPanel::ClassifyPacket(const unsigned char* packet, int length, CString& text, int& senderId, int& kind) {
     if (!packet || length < ChatPacketMinimumLength) return false;
     senderId = ReadInt32(packet + ChatPacketSenderId);
-    text = PacketText(packet, length);
-
-    const unsigned chatFlags = packet[ChatPacketChatFlags];
-    const unsigned noticeFlag = packet[ChatPacketNoticeFlag];
-    const unsigned broadcastFlag = packet[ChatPacketBroadcastFlag];
-    if (noticeFlag == 1) {
-        kind = PacketNotice;
-    } else if ((chatFlags & ChatFlagSystem) && (chatFlags & ChatFlagSystemMessage)) {
-        kind = PacketSystemMessage;
-    } else if (chatFlags & ChatFlagSystem) {
-        return false; // the system bit hides the chat bit
-    } else if ((chatFlags & ChatFlagChat) && (broadcastFlag & BroadcastFlagBroadcast)) {
-        kind = PacketBroadcast;
-    } else if (chatFlags & ChatFlagChat) {
-        kind = PacketUserChat;
-    } else {
-        return false;
-    }
-
+    const TextView view = PacketText(packet, length);
+    text = CString(view.bytes, view.length);
+    const int found = PacketKindOf(packet);
+    if (found < 0) return false;
+    kind = found;
     if (kind == PacketBroadcast && senderId == GlobalAdminSenderId) text = ":" + text;
     return true;
 }
 
+// The packet is read where it lies: its text goes straight into the line composed for it, and the only
+// block made on the way is the stored line's text.
 void CChatPanel::HandlePacket(int length, const void* packet) {
     if (length <= 0 || !packet) return;
     const unsigned char* bytes = static_cast<const unsigned char*>(packet);
-    CString text;
-    int senderId = 0;
-    int kind = 0;
-    if (!ClassifyPacket(bytes, length, text, senderId, kind)) return;
-    text = text.Left(CutToCharBoundary(text, TextBudget));
+    if (length < ChatPacketMinimumLength) return;
+    const int kind = PacketKindOf(bytes);
+    if (kind < 0) return;
+    const int senderId = ReadInt32(bytes + ChatPacketSenderId);
+    const TextView raw = PacketText(bytes, length);
     // The listener may release or destroy the facade and with it this panel.
     const HostCallScope scope(this);
 
     switch (kind) {
     case PacketUserChat:
-        HandleUserChat(senderId, PacketText(bytes, length), scope);
+        HandleUserChat(senderId, raw.bytes, raw.length, scope);
         break;
     case PacketSystemMessage:
-        HandleSystemMessage(text, scope);
+        HandleSystemMessage(raw.bytes, CutToCharBoundary(raw.bytes, raw.length, TextBudget), scope);
         break;
     case PacketBroadcast: {
         // The sender name starts right after the text's terminator. When the length cuts it off, the
         // part that is there is shown (nothing when the packet ends at or before it).
-        const int nameOffset =
-            ChatPacketText +
-            BoundedLength(reinterpret_cast<const char*>(bytes + ChatPacketText), length - ChatPacketText) + 1;
-        CString name;
+        const int nameOffset = ChatPacketText + raw.length + 1;
+        const char* name = "";
+        int nameLength = 0;
         if (nameOffset < length) {
             const int room = length - nameOffset;
             const int limit = room < ChatPacketSenderNameSize - 1 ? room : ChatPacketSenderNameSize - 1;
-            const char* field = reinterpret_cast<const char*>(bytes + nameOffset);
-            name = CString(field, BoundedLength(field, limit)); // at most 20 bytes, inside the packet
+            name = reinterpret_cast<const char*>(bytes + nameOffset);
+            nameLength = BoundedLength(name, limit); // at most 20 bytes, inside the packet
         }
-        HandleBroadcast(senderId, text, name);
+        if (senderId != GlobalAdminSenderId) {
+            HandleBroadcast(senderId, raw.bytes, CutToCharBoundary(raw.bytes, raw.length, TextBudget), name,
+                            nameLength);
+            break;
+        }
+        // The special sender's text gets a colon in front before it is cut to the budget; no byte at or
+        // past the budget takes part in the cut, so the first TextBudget - 1 bytes of the text suffice.
+        LineBuffer text;
+        text.Append(":", 1).Append(raw.bytes, raw.length < TextBudget - 1 ? raw.length : TextBudget - 1);
+        HandleBroadcast(senderId, text.bytes, CutToCharBoundary(text.bytes, text.length, TextBudget), name, nameLength);
         break;
     }
     case PacketNotice:
-        HandleNotice(text, scope);
+        HandleNotice(raw.bytes, CutToCharBoundary(raw.bytes, raw.length, TextBudget), scope);
         break;
     default:
         break;
     }
 }
 
-void CChatPanel::HandleUserChat(int senderId, const CString& rawText, const HostCallScope& scope) {
+void CChatPanel::HandleUserChat(int senderId, const char* rawText, int rawLength, const HostCallScope& scope) {
     // At most 127 bytes of the sender's own text, never ending inside a double-byte character.
-    const CString chat = rawText.Left(CutToCharBoundary(rawText, UserChatBudget));
+    const int chatLength = CutToCharBoundary(rawText, rawLength, UserChatBudget);
     const ChatUser* user = FindUser(senderId);
     if (!user) return;
     // The listener may change the directory while it is called: keep what the line needs.
@@ -145,7 +146,9 @@ void CChatPanel::HandleUserChat(int senderId, const CString& rawText, const Host
     std::memcpy(name, user->name, static_cast<size_t>(nameLength)); // at most the 23-byte field
 
     if (listener && status != PlayerStatusChatMuted) {
-        listener->OnUserChat(senderId, StripLinkTags(chat).GetString());
+        char heard[UserChatBudget]; // the stripped text is never longer than the 127-byte chat text
+        StripLinkTagsInto(rawText, chatLength, heard);
+        listener->OnUserChat(senderId, heard);
         if (ReleasedSince(scope)) return;
     }
 
@@ -156,40 +159,44 @@ void CChatPanel::HandleUserChat(int senderId, const CString& rawText, const Host
         line.Append(chat_texts::UserVipPrefix);
     else
         line.Append(chat_texts::UserPlainPrefix);
-    line.Append(name, nameLength).Append(chat_texts::NameColon).Append(" ", 1).Append(chat);
-    const ChatMessage message = MakeMessage(MessagePlain, line); // at most 172 bytes: whole
-    AddMessage(&message);
+    line.Append(name, nameLength).Append(chat_texts::NameColon).Append(" ", 1).Append(rawText, chatLength);
+    line.CutToBudget(); // at most 172 bytes: whole
+    AddMessageText(MessagePlain, 0, line.bytes, line.length);
 
     if (listener) listener->OnUserChatShown(senderId);
 }
 
-void CChatPanel::HandleSystemMessage(const CString& text, const HostCallScope& scope) {
+void CChatPanel::HandleSystemMessage(const char* text, int length, const HostCallScope& scope) {
     if (listener) {
         LineBuffer notice;
-        listener->OnSystemNotice(notice.Append(chat_texts::SystemNoticePrefix).Append(text).CutToBudget());
+        listener->OnSystemNotice(notice.Append(chat_texts::SystemNoticePrefix).Append(text, length).CutToBudget());
         if (ReleasedSince(scope)) return;
     }
     LineBuffer line;
-    line.Append(chat_texts::SystemLinePrefix).Append(text);
-    const ChatMessage message = MakeMessage(MessageSystem, line);
-    AddMessage(&message);
+    line.Append(chat_texts::SystemLinePrefix).Append(text, length).CutToBudget();
+    AddMessageText(MessageSystem, 0, line.bytes, line.length);
 }
 
-void CChatPanel::HandleBroadcast(int senderId, const CString& text, const CString& name) {
+void CChatPanel::HandleBroadcast(int senderId, const char* text, int length, const char* name, int nameLength) {
     LineBuffer line;
-    line.Append(chat_texts::BroadcastOpen).Append(name).Append(chat_texts::BroadcastClose).Append(text);
-    ChatMessage message =
-        MakeMessage(senderId == GlobalAdminSenderId ? MessageGlobalAnnouncement : MessageAnnouncement, line);
+    line.Append(chat_texts::BroadcastOpen)
+        .Append(name, nameLength)
+        .Append(chat_texts::BroadcastClose)
+        .Append(text, length)
+        .CutToBudget();
+    int flags = 0;
     if (senderId == selfId) {
-        if (const ChatUser* user = FindUser(senderId)) message.flags = user->flags;
+        if (const ChatUser* user = FindUser(senderId)) flags = user->flags;
     }
-    AddMessage(&message);
+    AddMessageText(senderId == GlobalAdminSenderId ? MessageGlobalAnnouncement : MessageAnnouncement, flags, line.bytes,
+                   line.length);
 }
 
-void CChatPanel::HandleNotice(const CString& text, const HostCallScope& scope) {
+void CChatPanel::HandleNotice(const char* text, int length, const HostCallScope& scope) {
+    const CString line(text, length); // the stored line's text, also what the listener hears
     if (listener) {
-        listener->OnSystemNotice(text.GetString());
+        listener->OnSystemNotice(line.GetString());
         if (ReleasedSince(scope)) return;
     }
-    AddHistoryLine(text, 1);
+    AddHistoryLine(line, 1);
 }

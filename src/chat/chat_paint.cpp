@@ -49,7 +49,11 @@ void CChatPanel::Paint(void* target) {
     RECT clip = panelRect;
     clip.top = Saturate(panelRect.top + announcementHeight - 10);
     pen.y = Saturate(pen.y - static_cast<long long>(rowOffset) * RowHeight);
+    // Every run's box ends at least a row below the pen, and the pen only moves down: once a row from
+    // the pen would end below the clip, nothing more of the history is inside it.
+    const long long clipBottom = clip.bottom;
     for (int k = 0; k < historyCount - firstMessage && k < visibleRows; ++k) {
+        if (static_cast<long long>(pen.y) + RowHeight > clipBottom) break;
         CRichLine& line = history[firstMessage + k];
         line.SetClip(&clip);
         pen = line.DrawAt(target, pen.x, pen.y);

@@ -85,6 +85,8 @@ void CChatPanel::Release() {
     const HostCallScope scope(this);
     ReleaseImages();
     std::vector<ChatUser>().swap(users);
+    std::unordered_map<int, int>().swap(userPlaces);
+    userPlacesValid = true;
 }
 
 int CChatPanel::GetHistoryCount() { return historyCount; }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "boundary/destructor_slot.h"
@@ -88,6 +89,9 @@ public:
     // False for a packet shorter than 12 bytes or of no kind. text never runs past length.
     static bool ClassifyPacket(const unsigned char* packet, int length, CString& text, int& senderId, int& kind);
     static CString StripLinkTags(const CString& text);
+    // The same for length bytes of text, written to out with a terminator: out has room for length + 1
+    // bytes (the result is never longer than the text). Returns the length written.
+    static int StripLinkTagsInto(const char* text, int length, char* out);
     void AddHistoryLine(CString text, int links);
     void AddAnnouncement(const CString& text);
     void ExpireOldestAnnouncement();
@@ -115,14 +119,21 @@ public:
 
 private:
     // Each stops when a listener call released the panel (scope is the packet's host call).
-    void HandleUserChat(int senderId, const CString& rawText, const HostCallScope& scope);
-    void HandleSystemMessage(const CString& text, const HostCallScope& scope);
-    void HandleBroadcast(int senderId, const CString& text, const CString& name);
-    void HandleNotice(const CString& text, const HostCallScope& scope);
+    // Texts come as bytes and a length inside the packet (not terminated there).
+    void HandleUserChat(int senderId, const char* rawText, int rawLength, const HostCallScope& scope);
+    void HandleSystemMessage(const char* text, int length, const HostCallScope& scope);
+    void HandleBroadcast(int senderId, const char* text, int length, const char* name, int nameLength);
+    void HandleNotice(const char* text, int length, const HostCallScope& scope);
+    // AddMessage for a message of kind with flags and the given text (at most 256 bytes are read): its
+    // badge and text composed once into the stored line's text.
+    void AddMessageText(int kind, int flags, const char* text, int length);
     void ReleaseImages();
     const CString* FindLinkTarget(intptr_t payload) const;
 
     CRichLine history[HistoryCapacity];
+    // rowsBefore[i]: the rows of history[0..i-1], for i up to historyCount (rowsBefore[0] is always 0),
+    // kept as lines are added so that scrolling finds a row's line by binary search.
+    int rowsBefore[HistoryCapacity + 1] = {};
     CRichLine announcements[AnnouncementSlots];
     int active = 0;
     RECT panelRect = {0, 0, 0, 0};
@@ -140,7 +151,13 @@ private:
     int panelId = 0;
     int announcementTimers[AnnouncementSlots] = {};
     int thumbPos = 0;
-    std::vector<ChatUser> users;
+    std::vector<ChatUser> users; // in the order they were first announced
+    // Beside users: each user's place in it by id, for lookups in constant time on average. Ids in users
+    // are unique. When memory for the index runs out it is dropped and lookups walk users.
+    std::unordered_map<int, int> userPlaces;
+    bool userPlacesValid = true;
+    int UserPlace(int id) const;
+    void RebuildUserPlaces();
     IChatListener* listener = nullptr;
     IHostRenderer* renderer = nullptr;
     int selfId = 0;

@@ -128,38 +128,41 @@ void CChatPanel::ScrollToBottom() {
     LocateFirstMessage();
 }
 
+// The first history line shown is the line that holds row firstRow: the first line whose first row is
+// firstRow, else the line before the first one that starts below it, else the last line. rowsBefore
+// is ascending (lines may have no rows), so the first line i with rowsBefore[i] >= firstRow decides.
+// It is looked for next to the line shown so far (a row step moves it by a line or so), then by binary
+// search. The view's end plays no part: visibleRows is never negative, so no line above firstRow lies
+// past the view.
 void CChatPanel::LocateFirstMessage() {
     if (historyCount == 0) {
         firstMessage = 0;
         rowOffset = 0;
         return;
     }
-    const long long viewEnd = static_cast<long long>(firstRow) + visibleRows;
-    int s = 0; // rows above history[i]
-    int first = -1;
-    int base = 0; // first row of the first line
-    int i = 0;
-    for (; i < historyCount; ++i) {
-        if (first < 0 && s == firstRow) {
-            first = i;
-            base = s;
-        }
-        if (first < 0 && s > firstRow && i > 0) {
-            first = i - 1;
-            base = s - history[i - 1].GetRowCount();
-        }
-        if (s >= viewEnd) break;
-        s += history[i].GetRowCount();
+    enum : int { NearbyLines = 4 };
+    const int at = firstMessage < 0 ? 0 : firstMessage >= historyCount ? historyCount - 1 : firstMessage;
+    int lo = 0; // the answer lies in lo..hi
+    int hi = historyCount;
+    if (rowsBefore[at] < firstRow) {
+        lo = at + 1;
+        for (int k = 0; k < NearbyLines && lo < historyCount && rowsBefore[lo] < firstRow; ++k)
+            ++lo;
+    } else {
+        hi = at;
+        for (int k = 0; k < NearbyLines && hi > 0 && rowsBefore[hi - 1] >= firstRow; ++k)
+            --hi;
+        lo = hi > 0 && rowsBefore[hi - 1] >= firstRow ? 0 : hi;
     }
-    if (first < 0) {
-        if (i == 0) {
-            first = 0;
-            base = 0;
-        } else {
-            first = i - 1;
-            base = s - history[i - 1].GetRowCount();
-        }
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (rowsBefore[mid] < firstRow)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
+    int first = historyCount - 1;
+    if (lo < historyCount) first = rowsBefore[lo] == firstRow || lo == 0 ? lo : lo - 1;
     firstMessage = first;
-    rowOffset = firstRow - base;
+    rowOffset = firstRow - rowsBefore[first];
 }

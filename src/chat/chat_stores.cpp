@@ -29,6 +29,7 @@ void CChatPanel::AddHistoryLine(CString text, int links) {
              charsPerLine);
     totalRows += line.GetRowCount();
     ++historyCount;
+    rowsBefore[historyCount] = totalRows;
     ScrollToBottom();
 }
 

@@ -55,6 +55,7 @@ void CPlayerList::Release() {
     releasingImage = false;
     vipBadge = nullptr;
     records.clear();
+    RebuildIndex();
     ++recordChanges;
 }
 
@@ -75,13 +76,44 @@ void CPlayerList::SetRect(const RECT* r) {
 
 void CPlayerList::SetSelfId(int id) { selfId = id; }
 
+CPlayerList::Entry* CPlayerList::FindRecord(int id) const {
+    if (IndexTrusted()) {
+        const auto it = index.find(id);
+        return it == index.end() ? nullptr : it->second;
+    }
+    for (const std::unique_ptr<Entry>& entry : records)
+        if (entry->info.id == id) return entry.get();
+    return nullptr;
+}
+
+void CPlayerList::RebuildIndex() {
+    index.clear();
+    hiddenRecords = 0;
+    indexValid = true;
+    try {
+        index.reserve(records.size());
+        for (const std::unique_ptr<Entry>& entry : records) {
+            if (entry->info.id == 0) {
+                ++hiddenRecords;
+                continue;
+            }
+            // A second record with an id already taken (a swap handler wrote it) makes the index
+            // unusable: lookups must find the first of them, and the second once the first is gone.
+            if (!index.emplace(entry->info.id, entry.get()).second) indexValid = false;
+        }
+    } catch (...) {
+        indexValid = false;
+    }
+    if (!indexValid) index.clear();
+}
+
 void CPlayerList::UpdatePlayer(const PlayerInfo* info) {
     if (!info || info->id == 0) return;
-    for (const std::unique_ptr<Entry>& entry : records) {
-        if (entry->info.id != info->id) continue;
+    if (Entry* entry = FindRecord(info->id)) {
         // Bound: bytes 0..107 of the 116-byte record.
         std::memcpy(&entry->info, info, kUpdatedBytes);
         RefreshTexts(*entry);
+        entry->textsSwaps = swapEpoch;
         return;
     }
     std::unique_ptr<Entry> entry(new (std::nothrow) Entry());
@@ -89,22 +121,37 @@ void CPlayerList::UpdatePlayer(const PlayerInfo* info) {
     // Bound: the whole 116-byte record.
     std::memcpy(&entry->info, info, sizeof(PlayerInfo));
     RefreshTexts(*entry);
+    entry->textsSwaps = swapEpoch;
+    Entry* added = entry.get();
     try {
         records.push_back(std::move(entry));
         ++recordChanges;
     } catch (...) {
-        // No room for the new entry: the player is not added.
+        return; // no room for the new entry: the player is not added
+    }
+    if (!IndexTrusted()) return; // remade after the swap handler, or lookups walk
+    try {
+        index.emplace(added->info.id, added);
+    } catch (...) {
+        indexValid = false;
+        index.clear();
     }
 }
 
 void CPlayerList::RemovePlayer(int id) {
+    Entry* entry = FindRecord(id);
+    if (!entry) return;
+    const bool trusted = IndexTrusted();
     for (auto it = records.begin(); it != records.end(); ++it) {
-        if ((*it)->info.id == id) {
-            records.erase(it);
-            ++recordChanges;
-            return;
-        }
+        if (it->get() != entry) continue;
+        records.erase(it);
+        ++recordChanges;
+        break;
     }
+    if (trusted)
+        index.erase(id);
+    else if (swapsRunning == 0)
+        RebuildIndex();
 }
 
 void CPlayerList::SetActive(int on) { active = on; }
@@ -128,6 +175,7 @@ void CPlayerList::Clear() {
     selectedRow = -1;
     firstRow = 0;
     records.clear();
+    RebuildIndex();
     ++recordChanges;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "boundary/destructor_slot.h"
@@ -60,13 +61,31 @@ private:
         int shownScore;
         int shownExtra;
         bool textsMade;
+        unsigned textsSwaps; // swapEpoch when the texts were last checked against the record
         CString nameText;
         CString scoreText;
         CString extraText;
+        // The rank title for titleScore from the table as it was after load number titleLoads (empty
+        // while the table is not loaded).
+        bool titleMade;
+        int titleScore;
+        unsigned titleLoads;
+        CString titleText;
     };
 
     // Remakes an entry's texts when its record no longer matches them.
     static void RefreshTexts(Entry& entry);
+    // Takes the entry's rank title again when its score or the table changed since.
+    void RefreshTitle(Entry& entry) const;
+    // The first record with this id, or null. Found through the index while it can be trusted (no swap
+    // handler is running, which could rewrite ids), else by a walk in order.
+    Entry* FindRecord(int id) const;
+    // Makes the index and the count of hidden records (id 0) from the records; false when memory ran
+    // out (lookups then walk the records).
+    void RebuildIndex();
+    // While true, every record has a non-zero id and the index names each by its id, so the record in
+    // visible row r is records[firstRow + r].
+    bool IndexTrusted() const { return indexValid && swapsRunning == 0 && hiddenRecords == 0; }
     // Draws one row from a copy of what it shows, so that a renderer that changes the records meets
     // no freed entry; false when the frame must end (the list was released or its records changed).
     bool PaintRow(void* target, Entry& entry, int row, const HostCallScope& scope, unsigned changes);
@@ -81,6 +100,14 @@ private:
     RECT rect = {0, 0, 0, 0};
     // Each record in its own allocation: the swap handler's pointers stay valid while the sequence grows.
     std::vector<std::unique_ptr<Entry>> records;
+    // Beside the ordered records: each record by its id, for lookups in constant time on average.
+    std::unordered_map<int, Entry*> index;
+    bool indexValid = true;
+    int hiddenRecords = 0; // records whose id a swap handler set to 0: not shown
+    int swapsRunning = 0;  // swap handler calls under way: they may write any record
+    // Grows before and after every swap handler call. Records change only through UpdatePlayer (which
+    // remakes the texts) and the handler, so a paint checks an entry's texts only when this moved on.
+    unsigned swapEpoch = 0;
     IHotZoneSink* hotZones = nullptr;
     IHostRenderer* renderer = nullptr;
     RankTable rankTable;

@@ -12,21 +12,34 @@ void CPlayerList::HandlePointer(const PointerEvent* event) {
     const long long wanted = static_cast<long long>(firstRow) + row;
     PlayerInfo* own = nullptr;
     PlayerInfo* chosen = nullptr;
-    long long i = 0;
-    for (const std::unique_ptr<Entry>& entry : records) {
-        if (entry->info.id == 0) continue;
-        if (!own && entry->info.id == selfId) own = &entry->info;
-        if (i == wanted) chosen = &entry->info;
-        ++i;
+    if (IndexTrusted()) {
+        if (Entry* entry = selfId != 0 ? FindRecord(selfId) : nullptr) own = &entry->info;
+        if (wanted < static_cast<long long>(records.size())) chosen = &records[static_cast<size_t>(wanted)]->info;
+    } else {
+        long long i = 0;
+        for (const std::unique_ptr<Entry>& entry : records) {
+            if (entry->info.id == 0) continue;
+            if (!own && entry->info.id == selfId) own = &entry->info;
+            if (i == wanted) chosen = &entry->info;
+            ++i;
+        }
     }
     if (!chosen) return;
     selectedRow = static_cast<int>(row);
     if (event->kind != PointerSwap) return;
 
     ISwapHandler* handler = swapHandler;
-    // Last step: the handler may update or remove players, even destroy the list; nothing of it is
-    // read after this call.
-    if (own && handler) handler->OnSwap(own, chosen);
+    if (!own || !handler) return;
+    // The handler may write any record through its pointers (ids too), update or remove players, even
+    // release or destroy the list (destruction waits for this scope). The index is not used while it
+    // runs and is made again from the records afterwards.
+    const HostCallScope scope(this);
+    ++swapsRunning;
+    ++swapEpoch;
+    handler->OnSwap(own, chosen);
+    ++swapEpoch;
+    --swapsRunning;
+    if (swapsRunning == 0) RebuildIndex();
 }
 
 void CPlayerList::ScrollUp() {

@@ -41,12 +41,31 @@ void CPlayerList::RefreshTexts(Entry& entry) {
     entry.textsMade = true;
 }
 
+void CPlayerList::RefreshTitle(Entry& entry) const {
+    if (entry.titleMade && entry.titleScore == entry.info.score && entry.titleLoads == rankTable.loads) return;
+    CString title; // stays empty while the rank table is not loaded
+    LookupRankTitle(rankTable, entry.info.score, title);
+    entry.titleText = title;
+    entry.titleScore = entry.info.score;
+    entry.titleLoads = rankTable.loads;
+    entry.titleMade = true;
+}
+
 void CPlayerList::Paint(void* target) {
     if (!active || !renderer) return;
     // Every call out may re-enter: the renderer may update, remove or clear players, or release the
     // list. Records are walked by index and the frame ends at the first such change.
     const HostCallScope scope(this);
     const unsigned changes = recordChanges;
+    if (IndexTrusted()) {
+        // Every record is shown: visible row r holds records[firstRow + r].
+        for (int r = 0; r < visibleRows; ++r) {
+            const long long at = static_cast<long long>(firstRow) + r;
+            if (at >= static_cast<long long>(records.size())) break;
+            if (!PaintRow(target, *records[static_cast<size_t>(at)], r, scope, changes)) return;
+        }
+        return;
+    }
     int n = 0;
     for (size_t i = 0; i < records.size(); ++i) {
         Entry& entry = *records[i];
@@ -60,13 +79,16 @@ void CPlayerList::Paint(void* target) {
 
 bool CPlayerList::PaintRow(void* target, Entry& entry, int row, const HostCallScope& scope, unsigned changes) {
     // Texts are made when a record changes; this only redoes them if the swap handler wrote to it.
-    RefreshTexts(entry);
+    if (entry.textsSwaps != swapEpoch) {
+        RefreshTexts(entry);
+        entry.textsSwaps = swapEpoch;
+    }
     // What the row shows, copied before the first call out (copies share the texts' blocks).
     const CString name = entry.nameText;
     const CString extra = entry.extraText;
     const CString score = entry.scoreText;
-    CString title; // stays empty while the rank table is not loaded
-    LookupRankTitle(rankTable, entry.info.score, title);
+    RefreshTitle(entry);
+    const CString title = entry.titleText; // empty while the rank table is not loaded
     const bool vip = (entry.info.flags & kVipFlag) != 0;
     const auto stop = [&] { return ReleasedSince(scope) || recordChanges != changes || !renderer; };
 

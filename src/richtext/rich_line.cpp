@@ -8,10 +8,10 @@
 #include "richtext/rich_line_pool.h"
 
 void RichSegment::Reset() {
-    text.Empty();
+    if (!text.IsEmpty()) text.Empty();
     offset = 0;
     colour = DefaultColour;
-    linkTarget.Empty();
+    if (!linkTarget.IsEmpty()) linkTarget.Empty();
     box = RECT{0, 0, 0, 0};
     startsRow = 0;
     image = 0;
@@ -40,10 +40,10 @@ void CRichLine::SetText(const CString& text) {
 }
 
 void CRichLine::ClearSegments() {
-    for (RichSegment* run = segments_; run;) {
-        RichSegment* next = run->next;
-        run->Reset();
-        run = next;
+    // The nodes go back to the pool with their strings released; the next parse sets their other fields.
+    for (RichSegment* run = segments_; run; run = run->next) {
+        if (!run->text.IsEmpty()) run->text.Empty();
+        if (!run->linkTarget.IsEmpty()) run->linkTarget.Empty();
     }
     if (pool_) {
         pool_->GiveBackAll();

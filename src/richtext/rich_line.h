@@ -1,15 +1,17 @@
 // CRichLine: one line of chat markup, parsed into a doubly linked list of RichSegment runs, wrapped
 // into rows of wrapWidth character cells (6 pixels each) and laid out in rows of 20 pixels.
 //
-// Allocation: the line keeps its run nodes in a pool that it reuses from parse to parse, and the texts
-// of one parse's runs share one buffer, so parsing allocates a small constant number of times and
-// drawing never allocates.
+// Allocation: the line keeps its run nodes in a pool that it reuses from parse to parse; each run text
+// and each link target is a block of its own (a host may keep any of them), so a parse allocates one
+// block per run text and link target and drawing never allocates.
 #pragma once
 
 #include <cstdint>
 
 #include "roompanels/cstring.h"
 #include "roompanels/rect.h"
+
+struct ByteMasks;
 
 enum ParseFlag : int {
     ParseMarkup = 1,  // in fact any non-zero flags turn markup on
@@ -112,8 +114,14 @@ private:
     // AppendSegment for the bytes of pending's text; whole, when given, holds exactly those bytes.
     int AppendPieces(RichSegment* pending, const char* bytes, int length, const CString* whole);
     CString Keep(const char* prefix, int prefixLength, const char* bytes, int length);
-    void Scan(int flags, RichSegment& pending);
-    void Emit(RichSegment& pending, int end);
+    // The scan of one parse (rich_parse.cpp).
+    struct Scanner;
+    // Where the n-th byte lies that the cut for room cells of the length bytes at bytes gives, as
+    // CutToCharBoundary finds it; in constant time for bytes of the text being parsed.
+    int CutForRoom(const char* bytes, int length, int room) const;
+    // Gives run, just placed and given its text, its box relative to the line's origin.
+    void PlaceBox(RichSegment* run);
+
     void DrawRunText(void* target, const CString& text, int x, int y, int colour);
     void DrawImage(void* target, int x, int y, int index);
 
@@ -129,5 +137,9 @@ private:
     const RECT* clip_ = nullptr;
     int lastFlags_ = 0;
     Pool* pool_ = nullptr;
+    // During a parse only: the lead-byte masks of text_ (null when it is too long for them) and the widest
+    // run's right edge.
+    const ByteMasks* masks_ = nullptr;
+    int layoutRight_ = 0;
     unsigned long long generation_ = NextGeneration();
 };

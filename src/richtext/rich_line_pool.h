@@ -32,7 +32,7 @@ struct CRichLine::Pool {
         }
     }
 
-    // A fresh node in its reset state, or null when memory runs out.
+    // A node with empty strings (its other fields are the caller's to set), or null when memory runs out.
     RichSegment* Take() {
         if (!current) {
             if (!first) first = new (std::nothrow) Chunk;

@@ -1,11 +1,84 @@
-// Parsing a line's markup into runs, in one left-to-right scan over the bytes. Every look at a byte is
-// guarded by the text's length; the numbers inside tags are read from exactly the bytes the tag names.
+// Parsing a line's markup into runs in one left-to-right pass: the scan jumps from one byte that may
+// start a construct to the next (byte_masks.h), never starting one at the second byte of a double-byte
+// character, and each run is placed into its row, split at the row's end and laid out as it arrives.
+// The text holds no zero byte (SetText stops at the first), so a lead byte pairs with any byte after it.
+//
+// The constructs and their limits (every look at a byte is guarded by the text's length; a construct
+// whose bytes are not all there is plain text):
+//   line break    '\n': the next run starts a row.
+//   web address   "http" or "www" (any case, first byte a lower-case 'h' or 'w'), outside a tagged link:
+//                 a link run over the bytes that may stand in an address; with ParseLinks off the
+//                 address is dropped. A target without "http://" or "https://" gets "http://" in front.
+//   image         "/img" (any case) and four more bytes, eight in all: the image number from the two
+//                 bytes after "/img" (-1 when they hold no number), the width in cells from the next two
+//                 (4 when they hold none). Resets the colour.
+//   colour        "/<c=RRGGBB>", eleven bytes, only with ParseColours: the colour of what follows (left
+//                 as it was when the six bytes hold no hexadecimal number).
+//   link open     "/<e" '0' any two bytes '1', seven bytes, then the target up to a '>' (at most the
+//                 text's end; a '<' after its first two bytes also ends it) and one byte more: what
+//                 follows is a link run. An unclosed tag keeps the previous target.
+//   link close    "</e>", four bytes: the text since the last construct in the link colour, then defaults.
+// Numbers inside tags are read from exactly the bytes the tag names, like a formatted scan of them.
+#include <climits>
+#include <cstring>
+
 #include "common/text_cut.h"
+#include "richtext/byte_masks.h"
 #include "richtext/markup_number.h"
 #include "richtext/rich_line.h"
 #include "richtext/rich_line_pool.h"
 
 namespace {
+
+// Byte classes of the scan: everything but Plain may start a construct or a double-byte character.
+enum ByteClass : unsigned char { Plain, Lead, Newline, AddressStart, Angle, Slash };
+
+struct ClassTable {
+    unsigned char of[256];
+    constexpr ClassTable() : of() {
+        for (int c = 0x81; c <= 0xFE; ++c)
+            of[c] = Lead;
+        of[static_cast<unsigned char>('\n')] = Newline;
+        of[static_cast<unsigned char>('h')] = AddressStart;
+        of[static_cast<unsigned char>('w')] = AddressStart;
+        of[static_cast<unsigned char>('<')] = Angle;
+        of[static_cast<unsigned char>('/')] = Slash;
+    }
+};
+constexpr ClassTable Classes;
+
+struct AddressTable {
+    bool of[256];
+    constexpr AddressTable() : of() {
+        for (int c = 'a'; c <= 'z'; ++c)
+            of[c] = true;
+        for (int c = 'A'; c <= 'Z'; ++c)
+            of[c] = true;
+        for (int c = '0'; c <= '9'; ++c)
+            of[c] = true;
+        const char others[] = "/.:&?=-_%$";
+        for (int k = 0; others[k] != '\0'; ++k)
+            of[static_cast<unsigned char>(others[k])] = true;
+    }
+};
+constexpr AddressTable AddressBytes;
+
+// Tag lengths, in bytes.
+enum : int {
+    HttpLength = 4,       // "http"
+    WwwLength = 3,        // "www"
+    LinkCloseLength = 4,  // "</e>"
+    ImageTagLength = 8,   // "/img" NN WW
+    ImageNumberAt = 4,    // NN: the image number
+    ImageCellsAt = 6,     // WW: the width in cells
+    ImageFieldLength = 2, // bytes of NN and of WW
+    ImageDefaultCells = 4,
+    ColourTagLength = 11, // "/<c=" RRGGBB ">"
+    ColourDigitsAt = 4,
+    ColourDigits = 6,
+    LinkOpenLength = 7,    // "/<e0" two bytes "1"
+    LinkTargetMinimum = 2, // bytes of target before a '<' can end it
+};
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -16,25 +89,6 @@ bool EqualsNoCase(const char* text, const char* word, int n) {
     return true;
 }
 
-bool IsAddressByte(unsigned char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-    switch (c) {
-    case '/':
-    case '.':
-    case ':':
-    case '&':
-    case '?':
-    case '=':
-    case '-':
-    case '_':
-    case '%':
-    case '$':
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Targets are web addresses: those without "http://" or "https://" in front get "http://".
 bool HasWebPrefix(const char* text, int length) {
     return (length >= 7 && EqualsNoCase(text, "http://", 7)) || (length >= 8 && EqualsNoCase(text, "https://", 8));
@@ -43,15 +97,220 @@ bool HasWebPrefix(const char* text, int length) {
 const char WebPrefix[] = "http://";
 const int WebPrefixLength = 7;
 
-} // namespace
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-void CRichLine::Emit(RichSegment& pending, int end) {
-    if (pending.offset >= end) return;
-    AppendPieces(&pending, text_.GetString() + pending.offset, end - pending.offset, nullptr);
+// A two-byte decimal field; two digits are read directly, anything else as a formatted scan reads it.
+bool ReadField(const char* text, int* value) {
+    if (IsDigit(text[0]) && IsDigit(text[1])) {
+        *value = (text[0] - '0') * 10 + (text[1] - '0');
+        return true;
+    }
+    return ReadDecimal(text, ImageFieldLength, value);
 }
 
-void CRichLine::Parse(int flags, int width) {
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The six colour digits; six hexadecimal digits are read directly, anything else as a formatted scan.
+bool ReadColour(const char* text, unsigned* value) {
+    unsigned sum = 0;
+    for (int k = 0; k < ColourDigits; ++k) {
+        const int digit = HexValue(text[k]);
+        if (digit < 0) return ReadHex(text, ColourDigits, value);
+        sum = sum * 16u + static_cast<unsigned>(digit);
+    }
+    *value = sum;
+    return true;
+}
+
+} // namespace
+
+// The state of one scan: the text, where the pending run began, and the second bytes of the double-byte
+// characters passed so far (for the cuts of the run being wrapped).
+struct CRichLine::Scanner {
+    CRichLine& line;
+    const char* s;
+    int length;
+    int flags;
     RichSegment pending;
+
+    Scanner(CRichLine& owner, int parseFlags)
+        : line(owner), s(owner.text_.GetString()), length(owner.text_.GetLength()), flags(parseFlags) {}
+
+    void Emit(int end) {
+        if (pending.offset >= end) return;
+        line.AppendPieces(&pending, s + pending.offset, end - pending.offset, nullptr);
+    }
+
+    // Each construct at i: the index after it, or -1 when the bytes there are not that construct.
+    int LineBreak(int i) {
+        Emit(i);
+        pending.offset = i + 1;
+        pending.startsRow = 1;
+        return i + 1;
+    }
+
+    int WebAddress(int i) {
+        if (pending.kind == KindLink) return -1;
+        if (!((i + HttpLength <= length && EqualsNoCase(s + i, "http", HttpLength)) ||
+              (i + WwwLength <= length && EqualsNoCase(s + i, "www", WwwLength))))
+            return -1;
+        Emit(i);
+        int k = 0;
+        while (i + k < length && AddressBytes.of[static_cast<unsigned char>(s[i + k])])
+            ++k;
+        pending.Reset();
+        pending.kind = KindLink;
+        pending.colour = LinkColour;
+        pending.offset = i;
+        if (flags & ParseLinks) {
+            const bool prefixed = HasWebPrefix(s + i, k);
+            pending.linkTarget = Pool::Keep(WebPrefix, prefixed ? 0 : WebPrefixLength, s + i, k);
+            line.AppendPieces(&pending, s + i, k, nullptr);
+        }
+        pending.Reset();
+        pending.offset = i + k;
+        return i + k;
+    }
+
+    int LinkClose(int i) {
+        if (!(i + LinkCloseLength <= length && s[i + 1] == '/' && s[i + 2] == 'e' && s[i + 3] == '>')) return -1;
+        if (pending.offset < i) {
+            pending.colour = LinkColour;
+            Emit(i);
+        }
+        pending.Reset();
+        pending.offset = i + LinkCloseLength;
+        return i + LinkCloseLength;
+    }
+
+    int Image(int i) {
+        if (!(i + ImageTagLength <= length && EqualsNoCase(s + i + 1, "img", 3))) return -1;
+        int number = -1;
+        if (!ReadField(s + i + ImageNumberAt, &number)) number = -1;
+        int cells = ImageDefaultCells;
+        if (!ReadField(s + i + ImageCellsAt, &cells)) cells = ImageDefaultCells;
+        Emit(i);
+        pending.Reset();
+        pending.offset = i;
+        pending.kind = KindImage;
+        pending.image = number;
+        pending.widthChars = cells;
+        line.AppendPieces(&pending, s + i, 0, nullptr);
+        pending.Reset();
+        pending.offset = i + ImageTagLength;
+        return i + ImageTagLength;
+    }
+
+    int Colour(int i) {
+        if (!(i + ColourTagLength <= length && (flags & ParseColours) && s[i + 2] == 'c' && s[i + 3] == '=' &&
+              s[i + ColourTagLength - 1] == '>'))
+            return -1;
+        Emit(i);
+        unsigned colour = 0;
+        if (ReadColour(s + i + ColourDigitsAt, &colour)) pending.colour = static_cast<int>(colour & 0xFFFFFFu);
+        pending.colour &= 0xFFFFFF;
+        pending.offset = i + ColourTagLength;
+        return i + ColourTagLength;
+    }
+
+    int LinkOpen(int i) {
+        if (!(i + LinkOpenLength < length && s[i + 2] == 'e' && s[i + 3] == '0' && s[i + 6] == '1')) return -1;
+        Emit(i);
+        pending.kind = KindLink;
+        const int from = i + LinkOpenLength;
+        int end = from; // the target is s[from, end)
+        while (end < length && s[end] != '>' && !(end - from >= LinkTargetMinimum && s[end] == '<'))
+            ++end;
+        const int k = end - from;
+        const bool closed = end < length && s[end] == '>';
+        if (flags & ParseLinks) {
+            if (closed) {
+                const bool prefixed = HasWebPrefix(s + from, k);
+                pending.linkTarget = Pool::Keep(WebPrefix, prefixed ? 0 : WebPrefixLength, s + from, k);
+            } else if (!HasWebPrefix(pending.linkTarget.GetString(), pending.linkTarget.GetLength())) {
+                const CString old = pending.linkTarget;
+                pending.linkTarget = Pool::Keep(WebPrefix, WebPrefixLength, old.GetString(), old.GetLength());
+            }
+        } else {
+            pending.Reset();
+        }
+        // One byte past the target: its '>' (or '<'); past the end of the text for an unclosed tag.
+        pending.offset = end + 1;
+        return end + 1;
+    }
+
+    int SlashTag(int i) {
+        const int image = Image(i);
+        if (image >= 0) return image;
+        if (!(i + 1 < length && s[i + 1] == '<')) return -1;
+        const int colour = Colour(i);
+        if (colour >= 0) return colour;
+        return LinkOpen(i);
+    }
+
+    // The construct that may start at the special byte i: the index after it, or -1.
+    int ConstructAt(int i, unsigned char cls) {
+        switch (cls) {
+        case Newline:
+            return LineBreak(i);
+        case AddressStart:
+            return WebAddress(i);
+        case Angle:
+            return LinkClose(i);
+        case Slash:
+            return SlashTag(i);
+        default:
+            return -1;
+        }
+    }
+
+    // With the masks: from one byte that may start a construct to the next, skipping those that are the
+    // second byte of a double-byte character. boundary is a character boundary the scan has reached with
+    // no construct after it (the end of the last construct).
+    void RunWithMasks(const ByteMasks& masks) {
+        int i = 0;
+        int boundary = 0;
+        for (;;) {
+            const int p = masks.NextSpecial(i);
+            if (p >= length) break;
+            if (masks.IsSecondByte(p, boundary)) {
+                i = p + 1;
+                continue;
+            }
+            const int next = ConstructAt(p, Classes.of[static_cast<unsigned char>(s[p])]);
+            if (next < 0) {
+                i = p + 1;
+                continue;
+            }
+            i = next;
+            boundary = next;
+        }
+        Emit(length);
+    }
+
+    // Without: byte by byte, double-byte characters stepped over whole.
+    void RunByBytes() {
+        int i = 0;
+        while (i < length) {
+            const unsigned char cls = Classes.of[static_cast<unsigned char>(s[i])];
+            int next = -1;
+            if (cls == Lead) {
+                if (i + 1 < length && s[i + 1] != '\0') next = i + 2;
+            } else {
+                next = ConstructAt(i, cls);
+            }
+            i = next >= 0 ? next : i + 1;
+        }
+        Emit(i < length ? i : length);
+    }
+};
+
+void CRichLine::Parse(int flags, int width) {
     if (width < 0 || width > MaxWrapWidth) return;
     if (text_.IsEmpty()) return;
     if (segments_) ClearSegments();
@@ -61,127 +320,26 @@ void CRichLine::Parse(int flags, int width) {
     if (!pool_) pool_ = new (std::nothrow) Pool;
     if (!pool_) return;
 
+    // The lead-byte masks give each cut in constant time and let the scan jump between special bytes.
+    ByteMasks masks;
+    masks_ = masks.Build(text_.GetString(), text_.GetLength()) ? &masks : nullptr;
     if (flags == 0) {
+        // No markup: the whole text is one run, wrapped.
+        RichSegment pending;
         pending.offset = 0;
         pending.text = text_;
         AppendSegment(&pending);
     } else {
-        Scan(flags, pending);
+        Scanner scanner(*this, flags);
+        if (masks_)
+            scanner.RunWithMasks(masks);
+        else
+            scanner.RunByBytes();
     }
+    masks_ = nullptr;
     if (segments_) {
-        Layout(0, 0);
         rowCount_ = last_->row + 1;
+        pixelHeight_ = last_->box.bottom - segments_->box.top;
+        pixelWidth_ = layoutRight_ - segments_->box.left;
     }
-}
-
-void CRichLine::Scan(int flags, RichSegment& pending) {
-    const char* s = text_.GetString();
-    const int length = text_.GetLength();
-    int i = 0;
-    while (i < length) {
-        // A double-byte character is stepped over whole: no construct starts at its second byte.
-        if (CharLengthAt(s + i, length - i) == 2) {
-            i += 2;
-            continue;
-        }
-        const char c = s[i];
-        if (c == '\n') {
-            Emit(pending, i);
-            i += 1;
-            pending.offset = i;
-            pending.startsRow = 1;
-            continue;
-        }
-        if ((c == 'h' || c == 'w') && pending.kind != KindLink &&
-            ((i + 3 < length && EqualsNoCase(s + i, "http", 4)) || (i + 2 < length && EqualsNoCase(s + i, "www", 3)))) {
-            Emit(pending, i);
-            int k = 0;
-            while (i + k < length && IsAddressByte(static_cast<unsigned char>(s[i + k])))
-                ++k;
-            pending.Reset();
-            pending.kind = KindLink;
-            pending.colour = LinkColour;
-            pending.offset = i;
-            if (flags & ParseLinks) {
-                const bool prefixed = HasWebPrefix(s + i, k);
-                pending.linkTarget = Keep(WebPrefix, prefixed ? 0 : WebPrefixLength, s + i, k);
-                AppendPieces(&pending, s + i, k, nullptr);
-            }
-            pending.Reset();
-            i += k;
-            pending.offset = i;
-            continue;
-        }
-        if (c == '<' && i + 3 < length && s[i + 1] == '/' && s[i + 2] == 'e' && s[i + 3] == '>') {
-            if (pending.offset < i) {
-                pending.colour = LinkColour;
-                Emit(pending, i);
-            }
-            pending.Reset();
-            i += 4;
-            pending.offset = i;
-            continue;
-        }
-        if (c != '/') {
-            i += 1;
-            continue;
-        }
-        if (i + 3 < length && EqualsNoCase(s + i + 1, "img", 3) && i + 7 < length) {
-            int number = -1;
-            if (!ReadDecimal(s + i + 4, 2, &number)) number = -1;
-            int cells = 4;
-            if (!ReadDecimal(s + i + 6, 2, &cells)) cells = 4;
-            Emit(pending, i);
-            pending.Reset();
-            pending.offset = i;
-            pending.kind = KindImage;
-            pending.image = number;
-            pending.widthChars = cells;
-            AppendSegment(&pending);
-            i += 8;
-            pending.Reset();
-            pending.offset = i;
-            continue;
-        }
-        if (!(i + 1 < length && s[i + 1] == '<')) {
-            i += 1;
-            continue;
-        }
-        if (i + 10 < length && (flags & ParseColours) && s[i + 2] == 'c' && s[i + 3] == '=' && s[i + 10] == '>') {
-            Emit(pending, i);
-            unsigned colour = 0;
-            if (ReadHex(s + i + 4, 6, &colour)) pending.colour = static_cast<int>(colour & 0xFFFFFFu);
-            pending.colour &= 0xFFFFFF;
-            i += 11;
-            pending.offset = i;
-            continue;
-        }
-        if (i + 7 < length && s[i + 2] == 'e' && s[i + 3] == '0' && s[i + 6] == '1') {
-            Emit(pending, i);
-            pending.kind = KindLink;
-            int k = 0;
-            for (;;) {
-                const int at = i + k + 7;
-                if (at >= length || s[at] == '>' || (k >= 2 && s[at] == '<')) break;
-                ++k;
-            }
-            const bool closed = i + k + 7 < length && s[i + k + 7] == '>';
-            if (flags & ParseLinks) {
-                if (closed) {
-                    const bool prefixed = HasWebPrefix(s + i + 7, k);
-                    pending.linkTarget = Keep(WebPrefix, prefixed ? 0 : WebPrefixLength, s + i + 7, k);
-                } else if (!HasWebPrefix(pending.linkTarget.GetString(), pending.linkTarget.GetLength())) {
-                    const CString old = pending.linkTarget;
-                    pending.linkTarget = Keep(WebPrefix, WebPrefixLength, old.GetString(), old.GetLength());
-                }
-            } else {
-                pending.Reset();
-            }
-            i += k + 8;
-            pending.offset = i;
-            continue;
-        }
-        i += 1;
-    }
-    Emit(pending, i < length ? i : length);
 }

@@ -1,6 +1,9 @@
-// Appending runs: each run is placed into a row and column as it arrives and split at the row's end;
-// then the pixel layout of the whole line.
+// Appending runs: each run is placed into a row and column as it arrives, split at the row's end and
+// given its pixel box; Layout lays out a whole line again (for tests of the layout rules).
+#include <cstring>
+
 #include "common/text_cut.h"
+#include "richtext/byte_masks.h"
 #include "richtext/rich_line.h"
 
 namespace {
@@ -9,6 +12,41 @@ namespace {
 int FirstCharLength(const char* text, int length) { return CharLengthAt(text, length); }
 
 } // namespace
+
+int CRichLine::CutForRoom(const char* bytes, int length, int room) const {
+    const char* text = text_.GetString();
+    // A piece of the text being parsed starts at a character boundary, so the cut is the start of the
+    // character that holds byte room - 1: that byte itself, or the byte before it when it is a second byte.
+    if (masks_ && room >= 1 && room < length && bytes >= text && bytes + length <= text + text_.GetLength()) {
+        const int from = static_cast<int>(bytes - text);
+        return masks_->IsSecondByte(from + room - 1, from) ? room - 2 : room - 1;
+    }
+    return CutToCharBoundary(bytes, length, room);
+}
+
+void CRichLine::PlaceBox(RichSegment* run) {
+    const RichSegment* prev = run->prev;
+    RECT& box = run->box;
+    if (!prev) {
+        box.left = 0;
+        box.top = 0;
+    } else {
+        // A row further down is one row lower, however many rows the numbers differ by.
+        const int prevRowTop = prev->box.top + (prev->kind == KindImage ? 3 : 0);
+        box.left = run->column * charWidth_;
+        box.top = run->row != prev->row ? prevRowTop + rowHeight_ : prevRowTop;
+    }
+    if (run->kind == KindImage) {
+        box.right = box.left + run->widthChars * charWidth_;
+        box.bottom = box.top + rowHeight_;
+        box.left += 2;
+        box.top -= 3;
+    } else {
+        box.right = box.left + run->text.GetLength() * charWidth_;
+        box.bottom = box.top + rowHeight_;
+    }
+    if (!prev || box.right > layoutRight_) layoutRight_ = box.right;
+}
 
 int CRichLine::AppendSegment(RichSegment* pending) {
     if (!pending) return 0;
@@ -19,12 +57,19 @@ int CRichLine::AppendSegment(RichSegment* pending) {
 int CRichLine::AppendPieces(RichSegment* pending, const char* bytes, int total, const CString* whole) {
     const int w = wrapWidth_;
     // One pass per piece: a split moves on past the piece and goes round again for the rest. Each
-    // piece's text is made once, as a string of its own (a piece that is all of whole shares it).
+    // piece's text is copied once, straight into its own block (a piece that is all of whole shares it).
     int pos = 0;
     for (;;) {
         RichSegment* run = NewSegment();
         if (!run) return 1; // out of memory: the rest of the run is dropped
-        *run = *pending;
+        // Every field of pending but the text, which is the piece's own; row, column and box follow.
+        run->offset = pending->offset;
+        run->colour = pending->colour;
+        if (!pending->linkTarget.IsEmpty()) run->linkTarget = pending->linkTarget;
+        run->startsRow = pending->startsRow;
+        run->image = pending->image;
+        run->widthChars = pending->widthChars;
+        run->kind = pending->kind;
         // Every link run, each piece of a split one too, gets a zone payload of its own.
         run->linkId = run->kind == KindLink ? NextLinkId() : 0;
         run->next = nullptr;
@@ -63,17 +108,23 @@ int CRichLine::AppendPieces(RichSegment* pending, const char* bytes, int total, 
         const int room = w - run->column;
         int n = length;
         if (room < length) {
-            n = CutToCharBoundary(bytes + pos, length, room);
+            n = CutForRoom(bytes + pos, length, room);
             // At a fresh row where not even one whole character fits, one whole character goes on the
             // row anyway, so that every piece takes at least one character and wrapping ends.
             if (n == 0 && run->column == 0) n = FirstCharLength(bytes + pos, length);
         }
-        if (n >= length) {
-            run->text = pos == 0 && whole ? *whole : Keep(nullptr, 0, bytes + pos, length);
-            pending->text = run->text;
+        const bool last = n >= length;
+        if (last && pos == 0 && whole) {
+            run->text = *whole;
+        } else if (char* out = run->text.Reserve(last ? length : n)) {
+            std::memcpy(out, bytes + pos, static_cast<size_t>(last ? length : n)); // the piece's bytes
+        }
+        PlaceBox(run);
+        if (last) {
+            // Only the wrap rules' own callers read the rest of a split from pending's text.
+            if (whole) pending->text = run->text;
             return 1;
         }
-        run->text = n > 0 ? Keep(nullptr, 0, bytes + pos, n) : CString();
         pos += n;
         pending->offset += n;
         pending->startsRow = 1;

@@ -1,0 +1,92 @@
+#include "bench_scale.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench_room.h"
+
+const int RoomSizes[RoomSizeCount] = {200, 2000, 20000};
+
+namespace {
+
+// Paint of the full chat panel scrolled to the top of its 128-line history: the frame draws the first
+// rows and stops where the clip ends.
+void FrameChatScrolledUp(benchmark::State& state) {
+    Room& room = TheRoom();
+    room.FillHistory(Room::HistoryCapacity);
+    for (int i = 0; i < 1000; ++i)
+        room.chat->ScrollUp();
+    const HostCallCounts before = room.host.counts;
+    for (auto _ : state)
+        room.chat->Paint(room.target);
+    state.counters["calls"] = benchmark::Counter(
+        static_cast<double>(room.host.counts.PaintCalls() - before.PaintCalls()), benchmark::Counter::kAvgIterations);
+}
+
+// Paint of a list of players players scrolled to its last rows.
+void FrameListAtBottom(benchmark::State& state, int players) {
+    Room& room = RoomWithPlayers(players);
+    for (int i = 0; i < players; ++i)
+        room.list->ScrollDown();
+    const HostCallCounts before = room.host.counts;
+    for (auto _ : state)
+        room.list->Paint(room.target);
+    state.counters["calls"] = benchmark::Counter(
+        static_cast<double>(room.host.counts.PaintCalls() - before.PaintCalls()), benchmark::Counter::kAvgIterations);
+}
+
+// User chat packets with users users known, senders spread over all of them.
+void UserChatWithUsers(benchmark::State& state, int users) {
+    Room& room = RoomWithPlayers(users);
+    room.FillHistory(Room::HistoryCapacity);
+    const std::vector<std::vector<unsigned char>> packets = UserChatPackets(users, 256);
+    size_t i = 0;
+    for (auto _ : state) {
+        const std::vector<unsigned char>& p = packets[i];
+        room.chat->HandlePacket(static_cast<int>(p.size()), p.data());
+        if (++i == packets.size()) i = 0;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+// UpdateUser of players new players into a fresh panel pair (making and releasing the pair not timed).
+void RoomFill(benchmark::State& state, int players) {
+    std::vector<PlayerInfo> infos;
+    for (int i = 0; i < players; ++i)
+        infos.push_back(MakePlayer(i));
+    NullHost& host = SharedHost();
+    for (auto _ : state) {
+        state.PauseTiming();
+        IPanelPair* pair = CreateOldMjVARO();
+        if (!pair) {
+            state.SkipWithError("no panel pair");
+            return;
+        }
+        pair->Init(&host, &host);
+        state.ResumeTiming();
+        for (const PlayerInfo& info : infos)
+            pair->UpdateUser(&info);
+        state.PauseTiming();
+        pair->Release();
+        DestroyPanelPair(pair);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * players);
+}
+
+} // namespace
+
+void RegisterScaleBenchmarks() {
+    benchmark::RegisterBenchmark("Frame/chat/scrolledup", FrameChatScrolledUp);
+    for (int players : RoomSizes)
+        benchmark::RegisterBenchmark(("Frame/playerlist/bottom/" + std::to_string(players)).c_str(), FrameListAtBottom,
+                                     players);
+    for (int users : {50, 2000})
+        benchmark::RegisterBenchmark(("Packet/userchat/users/" + std::to_string(users)).c_str(), UserChatWithUsers,
+                                     users);
+    for (int players : RoomSizes)
+        benchmark::RegisterBenchmark(("Room/fill/" + std::to_string(players)).c_str(), RoomFill, players)
+            ->Unit(benchmark::kMicrosecond);
+}

@@ -1,0 +1,30 @@
+// Bit masks over a line's bytes for the markup scan: which bytes are GBK lead bytes (0x81..0xFE) and
+// which may start a construct ('\n', 'h', 'w', '<', '/'). With them the scan jumps from one such byte to
+// the next, and whether a byte is the second byte of a double-byte character follows from the lead
+// bytes just before it: a run of lead bytes that starts at a character boundary pairs up from its start.
+//
+// The masks cover texts of up to MaxBytes bytes (longer texts are scanned byte by byte instead).
+#pragma once
+
+#include <cstdint>
+
+struct ByteMasks {
+    enum : int { MaxBytes = 1024, Words = MaxBytes / 64 };
+
+    uint64_t lead[Words];
+    uint64_t special[Words];
+    int length = 0;
+
+    // Fills the masks for the length bytes at text; false (masks unusable) when length > MaxBytes.
+    bool Build(const char* text, int length);
+
+    // The first byte at or after from that may start a construct, or length.
+    int NextSpecial(int from) const;
+
+    // How many lead bytes come right before byte p, counting no further back than from.
+    int LeadRunBefore(int p, int from) const;
+
+    // True when byte p is the second byte of a double-byte character, for a scan that knows from to
+    // be a character boundary and has passed no construct since.
+    bool IsSecondByte(int p, int from) const { return (LeadRunBefore(p, from) & 1) != 0; }
+};
