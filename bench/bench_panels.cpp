@@ -51,7 +51,8 @@ void Packets(benchmark::State& state, int kind) {
     Room& room = TheRoom();
     room.FillHistory(Room::HistoryCapacity);
     const std::vector<std::vector<unsigned char>> packets = kind < 0 ? FloodPackets(1000) : PacketsOfKind(kind, 100);
-    const long long heardBefore = room.host.counts.onUserChat + room.host.counts.onSystemNotice;
+    const long long heardBefore =
+        room.host.listener.counts[ListenerCall::UserChat] + room.host.listener.counts[ListenerCall::SystemNotice];
     size_t i = 0;
     for (auto _ : state) {
         const std::vector<unsigned char>& p = packets[i];
@@ -59,7 +60,9 @@ void Packets(benchmark::State& state, int kind) {
         if (++i == packets.size()) i = 0;
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-    PerOperation(state, "heard", room.host.counts.onUserChat + room.host.counts.onSystemNotice - heardBefore);
+    PerOperation(state, "heard",
+                 room.host.listener.counts[ListenerCall::UserChat] +
+                     room.host.listener.counts[ListenerCall::SystemNotice] - heardBefore);
 }
 
 // Paint of a full chat panel: 128 history lines, two announcements (topped up, untimed, when they
@@ -68,7 +71,7 @@ void FrameChat(benchmark::State& state) {
     Room& room = TheRoom();
     room.FillHistory(Room::HistoryCapacity);
     room.TopUpAnnouncements(2);
-    const HostCallCounts before = room.host.counts;
+    const HostCallCounts before(room.host);
     for (auto _ : state) {
         room.chat->Paint(room.target);
         if (room.chat->GetAnnouncementCount() < 2) {
@@ -77,7 +80,7 @@ void FrameChat(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    const HostCallCounts& after = room.host.counts;
+    const HostCallCounts after(room.host);
     PerOperation(state, "calls", after.PaintCalls() - before.PaintCalls());
     PerOperation(state, "text", after.drawText - before.drawText);
     PerOperation(state, "image", after.imageDraw - before.imageDraw);
@@ -88,10 +91,10 @@ void FrameChat(benchmark::State& state) {
 void FrameList(benchmark::State& state) {
     Room& room = TheRoom();
     room.pair->SetActive(TargetBoth, 1);
-    const HostCallCounts before = room.host.counts;
+    const HostCallCounts before(room.host);
     for (auto _ : state)
         room.list->Paint(room.target);
-    const HostCallCounts& after = room.host.counts;
+    const HostCallCounts after(room.host);
     PerOperation(state, "calls", after.PaintCalls() - before.PaintCalls());
     PerOperation(state, "text", after.drawText - before.drawText);
     PerOperation(state, "image", after.imageDraw - before.imageDraw);

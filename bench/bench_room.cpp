@@ -99,8 +99,8 @@ int Room::HistoryRows(int lines) {
     return rows;
 }
 
-NullHost& SharedHost() {
-    static NullHost host;
+BenchHost& SharedHost() {
+    static BenchHost host;
     return host;
 }
 
@@ -121,7 +121,7 @@ Room::Room(int playerCount) : players(playerCount), host(SharedHost()) {
         pair->UpdateUser(&p);
     }
     if (chat) {
-        chat->SetListener(&host);
+        chat->SetListener(&host.listener);
         chat->SetTrackRect(&TrackRect);
     }
     if (list) {

@@ -5,8 +5,25 @@
 
 #include <vector>
 
-#include "null_host.h"
 #include "roompanels/roompanels.h"
+#include "support/recording_host.h"
+#include "support/recording_listener.h"
+
+// The benchmark host: the host kit's renderer and sink that only count, and a listener that only counts.
+struct BenchHost : NullHost {
+    BenchHost() { listener.keepCalls = false; }
+    RecordingListener listener;
+};
+
+// A snapshot of the host's counts under the names the figures print.
+struct HostCallCounts {
+    explicit HostCallCounts(const RecordingHost& host)
+        : drawText(host.counts[HostCall::DrawText]), imageDraw(host.counts[HostCall::ImageDraw]),
+          drawLine(host.counts[HostCall::DrawLine]), shadeRect(host.counts[HostCall::ShadeRect]),
+          addZone(host.counts[HostCall::AddZone]), paintCalls(host.PaintCalls()) {}
+    long long PaintCalls() const { return paintCalls; }
+    long long drawText, imageDraw, drawLine, shadeRect, addZone, paintCalls;
+};
 
 struct Room {
     enum : int {
@@ -43,7 +60,7 @@ struct Room {
     int players = Players;
     // Every room draws on the one process-wide host: the drawing registry is module-wide, so the host
     // a panel registered last receives every chat line drawn.
-    NullHost& host;
+    BenchHost& host;
     IPanelPair* pair = nullptr;
     IChatPanel* chat = nullptr;
     IPlayerList* list = nullptr;
@@ -55,7 +72,7 @@ struct Room {
 Room& TheRoom();
 void DestroyRoom();
 // The host of every room (and of the panel pairs the room fill benchmark makes).
-NullHost& SharedHost();
+BenchHost& SharedHost();
 // A room like TheRoom with players players, made on first use and kept.
 Room& RoomWithPlayers(int players);
 

@@ -18,11 +18,11 @@ void FrameChatScrolledUp(benchmark::State& state) {
     room.FillHistory(Room::HistoryCapacity);
     for (int i = 0; i < 1000; ++i)
         room.chat->ScrollUp();
-    const HostCallCounts before = room.host.counts;
+    const long long before = room.host.PaintCalls();
     for (auto _ : state)
         room.chat->Paint(room.target);
-    state.counters["calls"] = benchmark::Counter(
-        static_cast<double>(room.host.counts.PaintCalls() - before.PaintCalls()), benchmark::Counter::kAvgIterations);
+    state.counters["calls"] =
+        benchmark::Counter(static_cast<double>(room.host.PaintCalls() - before), benchmark::Counter::kAvgIterations);
 }
 
 // Paint of a list of players players scrolled to its last rows.
@@ -30,11 +30,11 @@ void FrameListAtBottom(benchmark::State& state, int players) {
     Room& room = RoomWithPlayers(players);
     for (int i = 0; i < players; ++i)
         room.list->ScrollDown();
-    const HostCallCounts before = room.host.counts;
+    const long long before = room.host.PaintCalls();
     for (auto _ : state)
         room.list->Paint(room.target);
-    state.counters["calls"] = benchmark::Counter(
-        static_cast<double>(room.host.counts.PaintCalls() - before.PaintCalls()), benchmark::Counter::kAvgIterations);
+    state.counters["calls"] =
+        benchmark::Counter(static_cast<double>(room.host.PaintCalls() - before), benchmark::Counter::kAvgIterations);
 }
 
 // User chat packets with users users known, senders spread over all of them.
@@ -56,7 +56,7 @@ void RoomFill(benchmark::State& state, int players) {
     std::vector<PlayerInfo> infos;
     for (int i = 0; i < players; ++i)
         infos.push_back(MakePlayer(i));
-    NullHost& host = SharedHost();
+    BenchHost& host = SharedHost();
     for (auto _ : state) {
         state.PauseTiming();
         IPanelPair* pair = CreateOldMjVARO();

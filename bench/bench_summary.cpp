@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "alloc_counter.h"
 #include "bench_lines.h"
 #include "bench_panels.h"
 #include "bench_results.h"
@@ -16,6 +15,7 @@
 #include "bench_texts.h"
 #include "chat/chat_panel.h"
 #include "richtext/rich_line.h"
+#include "support/counting_allocator.h"
 
 namespace {
 
@@ -152,9 +152,9 @@ void PanelSection(std::string& out) {
     // Paint: steady frames, then the frame in which both announcements leave.
     room.FillHistory(Room::HistoryCapacity);
     room.TopUpAnnouncements(2);
-    HostCallCounts before = room.host.counts;
+    HostCallCounts before(room.host);
     const double chatFrame = AllocationsPer(100, [&](int) { room.chat->Paint(room.target); });
-    const HostCallCounts chatCalls = room.host.counts;
+    const HostCallCounts chatCalls(room.host);
     double leavingFrame = NAN;
     for (int i = 0; i < 1200 && room.chat->GetAnnouncementCount() == 2; ++i) {
         const long long a = AllocationsSoFar();
@@ -168,9 +168,9 @@ void PanelSection(std::string& out) {
     const double chatShade = static_cast<double>(chatCalls.shadeRect - before.shadeRect) / 100;
     const double chatZones = static_cast<double>(chatCalls.addZone - before.addZone) / 100;
 
-    before = room.host.counts;
+    before = HostCallCounts(room.host);
     const double listFrame = AllocationsPer(100, [&](int) { room.list->Paint(room.target); });
-    const HostCallCounts listCalls = room.host.counts;
+    const HostCallCounts listCalls(room.host);
     const double listPerFrame = static_cast<double>(listCalls.PaintCalls() - before.PaintCalls()) / 100;
 
     Add(out, "Frames:\n");
@@ -235,21 +235,22 @@ void PanelSection(std::string& out) {
         for (size_t i = 0; i < k.packets.size(); ++i) {
             const std::vector<unsigned char>& p = k.packets[i];
             const int historyBefore = panel.GetHistoryCount();
-            const long long before = AllocationsSoFar();
+            const long long allocationsBefore = AllocationsSoFar();
             room.chat->HandlePacket(static_cast<int>(p.size()), p.data());
-            allocations += AllocationsSoFar() - before;
+            allocations += AllocationsSoFar() - allocationsBefore;
             // A broadcast stores an announcement (the newest), the other kinds a history line.
-            const bool history = panel.GetHistoryCount() != historyBefore;
-            const CRichLine& stored = history ? panel.HistoryLine(panel.GetHistoryCount() - 1)
-                                              : panel.AnnouncementLine(panel.GetAnnouncementCount() - 1);
+            const bool toHistory = panel.GetHistoryCount() != historyBefore;
+            const CRichLine& stored = toHistory ? panel.HistoryLine(panel.GetHistoryCount() - 1)
+                                                : panel.AnnouncementLine(panel.GetAnnouncementCount() - 1);
             lineBlocks += 1 + CountTextBlocks(stored);
         }
         const double n = static_cast<double>(k.packets.size());
         const double ns = Ns(k.bench);
         Add(out, "  %-10s %8.1f ns/packet %12.0f packets/s  %5.2f allocations/packet, %5.2f beyond the line's\n",
-            k.name, ns, 1e9 / ns, allocations / n, (allocations - lineBlocks) / n);
-        Goal((std::string("packet.allocations_beyond_line.") + k.name).c_str(), (allocations - lineBlocks) / n, true,
-             1);
+            k.name, ns, 1e9 / ns, static_cast<double>(allocations) / n,
+            static_cast<double>(allocations - lineBlocks) / n);
+        Goal((std::string("packet.allocations_beyond_line.") + k.name).c_str(),
+             static_cast<double>(allocations - lineBlocks) / n, true, 1);
     }
     Add(out, "  (flood: of every 10 packets 7 user chat from 50 users, 2 system messages, 1 broadcast)\n");
 

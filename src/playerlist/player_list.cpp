@@ -159,10 +159,10 @@ void CPlayerList::SetActive(int on) { active = on; }
 int CPlayerList::IsActive() { return active; }
 
 void CPlayerList::SetColumn(int key, int x, int y, int enable) {
-    const int index = ColumnIndex(key);
-    if (enable && index >= 0) {
-        columnPos[index].x = x;
-        columnPos[index].y = y;
+    const int column = ColumnIndex(key);
+    if (enable && column >= 0) {
+        columnPos[column].x = x;
+        columnPos[column].y = y;
         columnFlags |= key;
         return;
     }

@@ -44,7 +44,7 @@ class ChatScrollReference : public ChatTest {};
 
 TEST_F(ChatScrollReference, EveryStepLandsOnTheLineTheWalkFinds) {
     CChatPanel& p = panel;
-    const RECT track = Rect(250, 10, 266, 190);
+    const RECT track = MakeRect(250, 10, 266, 190);
     p.SetTrackRect(&track);
     std::mt19937 rng(1412u);
     const std::string texts[] = {

@@ -183,6 +183,11 @@ long long RecordingHost::Total() const {
     return n;
 }
 
+long long RecordingHost::PaintCalls() const {
+    return counts[HostCall::DrawText] + counts[HostCall::DrawLine] + counts[HostCall::HighlightRect] +
+           counts[HostCall::ShadeRect] + counts[HostCall::ImageDraw] + counts[HostCall::AddZone];
+}
+
 std::vector<HostCall> RecordingHost::Only(HostCall::Op op) const {
     std::vector<HostCall> out;
     for (const HostCall& c : calls)

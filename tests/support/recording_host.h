@@ -82,6 +82,8 @@ public:
     long long counts[HostCall::AddZone + 1] = {};
     long long textBytes = 0;
     long long Total() const;
+    // Calls into the drawing interfaces (renderer, images, sink) that a paint makes.
+    long long PaintCalls() const;
     std::vector<std::string> loadedPaths;   // every LoadImage path, in order
     std::vector<std::string> releasedPaths; // the path of every image handed back
     int emptyReleases = 0;                  // ReleaseImage calls on a variable that held no image

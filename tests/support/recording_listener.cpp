@@ -19,8 +19,11 @@ void RecordingListener::OnUserChatShown(int id) { Record(ListenerCall::UserChatS
 void RecordingListener::OnSystemNotice(const char* text) { Record(ListenerCall::SystemNotice, 0, text); }
 
 void RecordingListener::Record(ListenerCall::Op op, int id, const char* text) {
-    calls.push_back({op, id, text ? text : "", panel_ ? panel_->GetHistoryCount() : -1});
-    if (onCall) onCall(calls.back());
+    ++counts[op];
+    if (!keepCalls && !onCall) return;
+    const ListenerCall call{op, id, text ? text : "", panel_ ? panel_->GetHistoryCount() : -1};
+    if (keepCalls) calls.push_back(call);
+    if (onCall) onCall(call); // last: it may call back into the component
 }
 
 std::vector<ListenerCall> RecordingListener::Of(ListenerCall::Op op) const {

@@ -31,6 +31,10 @@ public:
     void OnSystemNotice(const char* text) override;
 
     std::vector<ListenerCall> calls;
+    // Calls so far per kind (also when they are not kept).
+    long long counts[ListenerCall::SystemNotice + 1] = {};
+    // false: calls are only counted and a call allocates nothing (benchmarks); onCall still runs.
+    bool keepCalls = true;
     std::function<void(const ListenerCall&)> onCall;
     // The calls of one kind, and their ids.
     std::vector<ListenerCall> Of(ListenerCall::Op op) const;
