@@ -19,6 +19,8 @@ void CChatPanel::Paint(void* target) {
     if (!active) return;
     // The renderer may release or destroy the panel: the frame then ends after the line being drawn.
     const HostCallScope scope(this);
+    // Announcements that leave in this paint move the view once, as the view stood before it.
+    ViewAnchor anchor(*this);
     // The lines draw through this panel's renderer, sink, owner id and images.
     const DrawRegistry::UseContext use(&drawContext);
     DrawPoint pen = {panelRect.left, panelRect.top};
@@ -46,6 +48,7 @@ void CChatPanel::Paint(void* target) {
             ++i;
     }
 
+    anchor.Settle(); // the history is drawn from where the view settled
     RECT clip = panelRect;
     clip.top = Saturate(panelRect.top + announcementHeight - 10);
     pen.y = Saturate(pen.y - static_cast<long long>(rowOffset) * RowHeight);

@@ -126,4 +126,5 @@ void CChatPanel::Clear() {
         line.SetText("");
     // No announcement is stored now: the history has all the panel's rows again.
     UpdateVisibleRows(false);
+    NoteViewMoved();
 }

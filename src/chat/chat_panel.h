@@ -103,6 +103,24 @@ public:
     // the new number of rows allows.
     void UpdateVisibleRows(bool followBottom);
 
+    // Holds, for an operation that changes the announcements more than once (an announcement that
+    // pushes out the oldest, a paint in which several leave), whether the view showed the bottom when
+    // the operation began, so that the steps in between decide nothing of their own.
+    // The view is settled once, when the outermost anchor settles or ends: at the bottom if it was
+    // there, else at its first row as far as the rows allow.
+    class ViewAnchor {
+    public:
+        explicit ViewAnchor(CChatPanel& panel);
+        ~ViewAnchor();
+        ViewAnchor(const ViewAnchor&) = delete;
+        ViewAnchor& operator=(const ViewAnchor&) = delete;
+        void Settle();
+
+    private:
+        CChatPanel& panel_;
+        bool settled_ = false;
+    };
+
     // Read-only views of the state, for tests.
     const CRichLine& HistoryLine(int i) const { return history[i]; }
     const CRichLine& AnnouncementLine(int i) const { return announcements[i]; }
@@ -167,6 +185,11 @@ private:
     IHostImage* globalAdminImage = nullptr;
     IHostImage* systemImage = nullptr;
     bool releasingImages = false;
+    int anchorDepth = 0;           // ViewAnchors open
+    bool anchoredAtBottom = false; // the view as the outermost one found it, or as a scroll left it since
+    int anchoredFirstRow = 0;
+    // A scroll inside an anchored operation: the view it leaves is the one to keep.
+    void NoteViewMoved();
     // The DrawRegistry numbers Init got for the badges (-1: not registered), in load order, so that
     // Release can take exactly these out again.
     int badgeNumbers[BadgeCount] = {-1, -1, -1, -1, -1};

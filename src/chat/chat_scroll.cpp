@@ -44,6 +44,41 @@ void CChatPanel::SetRect(const RECT* rect) {
     UpdateVisibleRows(false);
 }
 
+CChatPanel::ViewAnchor::ViewAnchor(CChatPanel& panel) : panel_(panel) {
+    if (panel_.anchorDepth++ == 0) {
+        panel_.anchorDepth = 1;
+        panel_.NoteViewMoved();
+    }
+}
+
+CChatPanel::ViewAnchor::~ViewAnchor() {
+    Settle();
+    --panel_.anchorDepth;
+}
+
+void CChatPanel::ViewAnchor::Settle() {
+    if (settled_) return;
+    settled_ = true;
+    if (panel_.anchorDepth != 1) return; // an inner anchor: the outermost settles
+    panel_.anchorDepth = 0;
+    if (panel_.anchoredAtBottom) {
+        panel_.ScrollToBottom();
+    } else {
+        const long long last = static_cast<long long>(panel_.totalRows) - panel_.visibleRows;
+        const long long keep = panel_.anchoredFirstRow < last ? panel_.anchoredFirstRow : last;
+        panel_.firstRow = keep < 0 ? 0 : static_cast<int>(keep);
+        panel_.LocateFirstMessage();
+    }
+    panel_.anchorDepth = 1;
+    panel_.NoteViewMoved();
+}
+
+void CChatPanel::NoteViewMoved() {
+    if (anchorDepth == 0) return;
+    anchoredFirstRow = firstRow;
+    anchoredAtBottom = static_cast<long long>(firstRow) + visibleRows >= totalRows;
+}
+
 void CChatPanel::UpdateVisibleRows(bool followBottom) {
     const bool atBottom = static_cast<long long>(firstRow) + visibleRows >= totalRows;
     long long rows = Span(panelRect.top, panelRect.bottom) / RowHeight;
@@ -51,6 +86,7 @@ void CChatPanel::UpdateVisibleRows(bool followBottom) {
         rows -= announcements[i].GetRowCount();
     // rows <= INT_MAX / RowHeight here.
     visibleRows = rows < 0 ? 0 : static_cast<int>(rows);
+    if (anchorDepth > 0) followBottom = false; // the anchor decides when it settles
     if (followBottom && atBottom) {
         ScrollToBottom();
         return;
@@ -78,6 +114,7 @@ void CChatPanel::SetThumbPos(int y) {
     if (range <= 0 || height <= 0) {
         firstRow = 0;
         LocateFirstMessage();
+        NoteViewMoved();
         return;
     }
 
@@ -108,24 +145,28 @@ void CChatPanel::UpdateFirstRowFromThumb() {
         firstRow = row < 0 ? 0 : row;
     }
     LocateFirstMessage();
+    NoteViewMoved();
 }
 
 void CChatPanel::ScrollUp() {
     if (firstRow <= 0) return;
     --firstRow;
     LocateFirstMessage();
+    NoteViewMoved();
 }
 
 void CChatPanel::ScrollDown() {
     if (static_cast<long long>(firstRow) + visibleRows >= totalRows) return;
     ++firstRow;
     LocateFirstMessage();
+    NoteViewMoved();
 }
 
 void CChatPanel::ScrollToBottom() {
     const long long last = static_cast<long long>(totalRows) - visibleRows;
     firstRow = last < 0 ? 0 : static_cast<int>(last);
     LocateFirstMessage();
+    NoteViewMoved();
 }
 
 // The first history line shown is the line that holds row firstRow: the first line whose first row is

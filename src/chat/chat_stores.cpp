@@ -34,6 +34,7 @@ void CChatPanel::AddHistoryLine(CString text, int links) {
 }
 
 void CChatPanel::AddAnnouncement(const CString& text) {
+    const ViewAnchor anchor(*this); // the oldest may leave first: one decision for the whole step
     // The capacity counts as 1..16 here, whatever was set, so the store never overflows.
     int capacity = announcementCapacity;
     if (capacity < 1) capacity = 1;

@@ -385,3 +385,29 @@ INSTANTIATE_TEST_SUITE_P(Rows, AnnouncementsAndTheView, ::testing::ValuesIn(foll
                          [](const ::testing::TestParamInfo<FollowRow>& param) { return param.param.name; });
 
 } // namespace
+
+namespace {
+
+// An announcement that pushes out the oldest is one step for the view: a view the user scrolled up
+// stays where it was, even when the moment between the two (the oldest gone, the new one not yet
+// stored) would have shown the bottom.
+TEST_F(ChatTest, AnAnnouncementThatPushesOutTheOldestLeavesAScrolledUpViewAlone) {
+    panel.SetAnnouncementCapacity(1);
+    AddLines(20);                        // 10 rows visible, bottom at row 10
+    Add(MessageAnnouncement, "a\nb\nc"); // three rows: the history has 7, the view follows to row 13
+    ASSERT_EQ(panel.VisibleRows(), 7);
+    ASSERT_EQ(panel.FirstRow(), 13);
+    panel.ScrollUp();
+    panel.ScrollUp(); // row 11: scrolled up, 11 + 7 < 20
+    Add(MessageAnnouncement, "two\nrows");
+    EXPECT_EQ(panel.VisibleRows(), 8);
+    EXPECT_EQ(panel.FirstRow(), 11); // kept: the bottom is at row 12 now
+
+    // The same step with the view at the bottom follows the bottom.
+    panel.ScrollDown();
+    ASSERT_EQ(panel.FirstRow(), 12);
+    Add(MessageAnnouncement, "a\nb\nc");
+    EXPECT_EQ(panel.FirstRow(), 13);
+}
+
+} // namespace
