@@ -5,6 +5,7 @@
 #include "chat/chat_panel.h"
 #include "common/text_cut.h"
 #include "common/url_text.h"
+#include "common/web_address.h"
 #include "platform/platform.h"
 
 namespace {
@@ -16,17 +17,6 @@ void CopyName(ChatUser& entry, const PlayerInfo& info) {
     const int keep = CutToCharBoundary(info.name, length, CChatPanel::NameKeep + 1);
     std::memset(entry.name, 0, sizeof(entry.name));
     std::memcpy(entry.name, info.name, static_cast<size_t>(keep)); // keep <= 22 < sizeof(entry.name)
-}
-
-bool StartsWithNoCase(const CString& text, const char* prefix) {
-    const int n = static_cast<int>(std::strlen(prefix));
-    if (text.GetLength() < n) return false;
-    for (int i = 0; i < n; ++i) {
-        char c = text.GetAt(i);
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -125,7 +115,7 @@ void CChatPanel::OpenLink(int ownerId, intptr_t payload) {
     const CString* target = FindLinkTarget(payload);
     if (!target) return;
     // Web addresses only, and only bytes that may stand in a URL: the rest is percent-encoded.
-    if (!StartsWithNoCase(*target, "http://") && !StartsWithNoCase(*target, "https://")) return;
+    if (!HasWebPrefix(target->GetString(), target->GetLength())) return;
     char encoded[3 * 320 + 1]; // a stored line is under 256 bytes; a longer target is not opened
     if (EncodeUrlForShell(target->GetString(), target->GetLength(), encoded, sizeof(encoded)) < 0) return;
     platform::ShellOpen(encoded);

@@ -1,31 +1,14 @@
-// Raw chat packets: classification (ClassifyPacket) and what each kind shows (HandlePacket). Every
+// Raw chat packets: what each kind (packet_reader.h) shows (HandlePacket). Every
 // read stays inside the length that comes with the packet; the packet is never written.
 #include <cstring>
 
 #include "chat/chat_panel.h"
 #include "chat/chat_texts.h"
+#include "chat/link_tags.h"
+#include "chat/packet_reader.h"
 #include "common/text_cut.h"
 
 namespace {
-
-// The packet's text, in place: from offset 11 up to its terminator, or to the end of the packet when no
-// zero comes first. length must be at least ChatPacketMinimumLength.
-struct TextView {
-    const char* bytes;
-    int length;
-};
-
-TextView PacketText(const unsigned char* packet, int length) {
-    const char* text = reinterpret_cast<const char*>(packet + ChatPacketText);
-    return TextView{text, BoundedLength(text, length - ChatPacketText)};
-}
-
-int32_t ReadInt32(const unsigned char* bytes) {
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | bytes[i];
-    return static_cast<int32_t>(value);
-}
 
 // A line composed on the stack: every text that goes into it is bounded (a packet text of at most 253
 // bytes, a name of at most 22, fixed prefixes), so 512 bytes always hold it; Append still never
@@ -54,32 +37,7 @@ struct LineBuffer {
     }
 };
 
-// The kind of a packet that shows something, or -1; the text is not read.
-int PacketKindOf(const unsigned char* packet) {
-    const unsigned chatFlags = packet[ChatPacketChatFlags];
-    const unsigned noticeFlag = packet[ChatPacketNoticeFlag];
-    const unsigned broadcastFlag = packet[ChatPacketBroadcastFlag];
-    if (noticeFlag == 1) return PacketNotice;
-    if ((chatFlags & ChatFlagSystem) && (chatFlags & ChatFlagSystemMessage)) return PacketSystemMessage;
-    if (chatFlags & ChatFlagSystem) return -1; // the system bit hides the chat bit
-    if ((chatFlags & ChatFlagChat) && (broadcastFlag & BroadcastFlagBroadcast)) return PacketBroadcast;
-    if (chatFlags & ChatFlagChat) return PacketUserChat;
-    return -1;
-}
-
 } // namespace
-
-bool CChatPanel::ClassifyPacket(const unsigned char* packet, int length, CString& text, int& senderId, int& kind) {
-    if (!packet || length < ChatPacketMinimumLength) return false;
-    senderId = ReadInt32(packet + ChatPacketSenderId);
-    const TextView view = PacketText(packet, length);
-    text = CString(view.bytes, view.length);
-    const int found = PacketKindOf(packet);
-    if (found < 0) return false;
-    kind = found;
-    if (kind == PacketBroadcast && senderId == GlobalAdminSenderId) text = ":" + text;
-    return true;
-}
 
 // The packet is read where it lies: its text goes straight into the line composed for it, and the only
 // block made on the way is the stored line's text.
@@ -87,10 +45,10 @@ void CChatPanel::HandlePacket(int length, const void* packet) {
     if (length <= 0 || !packet) return;
     const unsigned char* bytes = static_cast<const unsigned char*>(packet);
     if (length < ChatPacketMinimumLength) return;
-    const int kind = PacketKindOf(bytes);
+    const int kind = ClassifyPacket(bytes);
     if (kind < 0) return;
     const int senderId = ReadInt32(bytes + ChatPacketSenderId);
-    const TextView raw = PacketText(bytes, length);
+    const PacketTextView raw = PacketText(bytes, length);
     // The listener may release or destroy the facade and with it this panel.
     const HostCallScope scope(this);
 

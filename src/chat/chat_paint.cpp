@@ -1,19 +1,15 @@
 // One frame of the chat panel: the announcements on their bands, aging as they are drawn, then as much
 // of the history as fits below them, all with one pen. Nothing here allocates.
-#include <climits>
-
 #include "boundary/draw_registry.h"
 #include "chat/chat_panel.h"
+#include "common/int_range.h"
 
 namespace {
 enum : uint32_t { BandColour = 0xFF000080 };
-
-// Pen arithmetic is done wide and brought back into int range: the host may place the panel anywhere,
-// and announcements may leave the history a large negative number of rows.
-int Saturate(long long value) {
-    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
-}
 } // namespace
+
+// Pen arithmetic is done wide and saturated (common/int_range.h): the host may place the panel
+// anywhere, and announcements may leave the history a large negative number of rows.
 
 void CChatPanel::Paint(void* target) {
     if (!active) return;
@@ -26,14 +22,14 @@ void CChatPanel::Paint(void* target) {
     DrawPoint pen = {panelRect.left, panelRect.top};
     long long announcementHeight = 0;
     const long long span = static_cast<long long>(panelRect.right) - panelRect.left;
-    const int width = span > INT_MAX ? INT_MAX : span < INT_MIN ? INT_MIN : static_cast<int>(span);
+    const int width = SaturateToInt(span);
 
     int i = 0;
     while (i < announcementCount) {
         CRichLine& line = announcements[i];
         if (renderer)
-            renderer->ShadeRect(target, Saturate(pen.x - 2LL), Saturate(pen.y - 3LL), width, line.GetPixelHeight() + 1,
-                                BandColour);
+            renderer->ShadeRect(target, SaturateToInt(pen.x - 2LL), SaturateToInt(pen.y - 3LL), width,
+                                line.GetPixelHeight() + 1, BandColour);
         if (ReleasedSince(scope)) return;
         // No clip: the whole screen. The line's height is how far it moved the pen (its rows).
         const DrawPoint next = line.DrawAt(target, pen.x, pen.y);
@@ -50,8 +46,8 @@ void CChatPanel::Paint(void* target) {
 
     anchor.Settle(); // the history is drawn from where the view settled
     RECT clip = panelRect;
-    clip.top = Saturate(panelRect.top + announcementHeight - 10);
-    pen.y = Saturate(pen.y - static_cast<long long>(rowOffset) * RowHeight);
+    clip.top = SaturateToInt(panelRect.top + announcementHeight - 10);
+    pen.y = SaturateToInt(pen.y - static_cast<long long>(rowOffset) * RowHeight);
     // Every run's box ends at least a row below the pen, and the pen only moves down: once a row from
     // the pen would end below the clip, nothing more of the history is inside it.
     const long long clipBottom = clip.bottom;

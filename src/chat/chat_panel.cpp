@@ -8,8 +8,9 @@
 
 namespace {
 // The badge files under the executable's directory, in load and registration order; their registry
-// numbers 0..4 are the ones the message formats name.
-const char* const badgeFiles[CChatPanel::BadgeCount] = {
+// numbers 0..4 are the ones the message formats name. "data/KEMUser.tga" lacks the "./" of the others
+// on purpose: that is the file's name as the client has always asked for it.
+const char* const BadgeFiles[CChatPanel::BadgeCount] = {
     "./data/gamevip.tga", "data/KEMUser.tga", "./data/highadmin.tga", "./data/system.tga", "./data/globaladmin.tga",
 };
 } // namespace
@@ -36,7 +37,7 @@ int CChatPanel::Init(IHostRenderer* newRenderer, IHotZoneSink* hotZones) {
     IHostImage** const fields[BadgeCount] = {&gameVipImage, &KEMUserImage, &highAdminImage, &systemImage,
                                              &globalAdminImage};
     for (int i = 0; i < BadgeCount; ++i) {
-        const CString path = directory + badgeFiles[i];
+        const CString path = directory + BadgeFiles[i];
         *fields[i] = renderer->LoadImage(path.GetString());
         if (ReleasedSince(scope)) {
             ReleaseImages(); // the images loaded so far go back; nothing is registered

@@ -28,13 +28,6 @@ struct ChatUser {
     char name[23];  // at most 22 bytes and the terminator
 };
 
-enum PacketKind : int {
-    PacketUserChat = 0,
-    PacketSystemMessage = 1,
-    PacketBroadcast = 2,
-    PacketNotice = 3,
-};
-
 class CChatPanel final : public IChatPanel, public HostCallGuard<CChatPanel> {
 public:
     enum : int {
@@ -86,12 +79,6 @@ public:
 
     // Internal operations (public for the tests of this folder).
     const ChatUser* FindUser(int id) const;
-    // False for a packet shorter than 12 bytes or of no kind. text never runs past length.
-    static bool ClassifyPacket(const unsigned char* packet, int length, CString& text, int& senderId, int& kind);
-    static CString StripLinkTags(const CString& text);
-    // The same for length bytes of text, written to out with a terminator: out has room for length + 1
-    // bytes (the result is never longer than the text). Returns the length written.
-    static int StripLinkTagsInto(const char* text, int length, char* out);
     void AddHistoryLine(CString text, int links);
     void AddAnnouncement(const CString& text);
     void ExpireOldestAnnouncement();

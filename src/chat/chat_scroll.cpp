@@ -3,15 +3,13 @@
 #include <climits>
 
 #include "chat/chat_panel.h"
+#include "common/int_range.h"
 #include "platform/platform.h"
 
 namespace {
 
-// The difference of two coordinates, computed without overflow and brought back into int range.
-int Span(int from, int to) {
-    const long long d = static_cast<long long>(to) - from;
-    return d > INT_MAX ? INT_MAX : d < INT_MIN ? INT_MIN : static_cast<int>(d);
-}
+// The difference of two coordinates, computed without overflow and saturated into int range.
+int Span(int from, int to) { return SaturateToInt(static_cast<long long>(to) - from); }
 
 // Single precision, rounded to nearest, as the thumb arithmetic is written.
 double Single(double x) { return static_cast<double>(static_cast<float>(x)); }
@@ -128,7 +126,7 @@ void CChatPanel::SetThumbPos(int y) {
     long long snapped = TruncateWide(s);
     if (s - static_cast<double>(snapped) > 0.5) ++snapped;
     snapped += top;
-    thumbPos = snapped > INT_MAX ? INT_MAX : snapped < INT_MIN ? INT_MIN : static_cast<int>(snapped);
+    thumbPos = SaturateToInt(snapped);
     UpdateFirstRowFromThumb();
 }
 

@@ -13,7 +13,7 @@ int CutToCharBoundary(const CString& text, int n) { return CutToCharBoundary(tex
 int CharLengthAt(const char* text, int length) {
     if (!text || length <= 0) return 0;
     const unsigned char lead = static_cast<unsigned char>(text[0]);
-    return lead >= 0x81 && lead <= 0xFE && length >= 2 && text[1] != '\0' ? 2 : 1;
+    return platform::IsLeadByte(lead) && length >= 2 && text[1] != '\0' ? 2 : 1;
 }
 
 int BoundedLength(const char* field, int size) {

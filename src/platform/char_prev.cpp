@@ -13,7 +13,7 @@ const char* PortableCharPrev(const char* start, const char* current) {
         const unsigned char lead = static_cast<unsigned char>(*p);
         // A character starting at current - 1 cannot end before current: stop without looking further.
         if (p + 1 >= current) break;
-        const char* next = (lead >= 0x81 && lead <= 0xFE && p[1] != '\0') ? p + 2 : p + 1;
+        const char* next = (IsLeadByte(lead) && p[1] != '\0') ? p + 2 : p + 1;
         if (next >= current) break;
         p = next;
     }

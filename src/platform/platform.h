@@ -6,6 +6,10 @@
 
 namespace platform {
 
+// The GBK lead-byte rule, the one place it is written: a byte 0x81..0xFE starts a double-byte
+// character, which takes the next byte with it unless that byte is zero.
+constexpr bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+
 // The previous-character step of the GBK code page (936): the start of the character that precedes
 // current, scanning from start. Never reads at or after current. Same rule on every platform: a byte
 // 0x81..0xFE is a lead byte that pairs with the next byte unless that byte is zero; a zero byte ends

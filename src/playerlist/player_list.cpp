@@ -7,13 +7,13 @@
 
 namespace {
 
-const int kColumnKeys[CPlayerList::ColumnCount] = {ColumnVipBadge, ColumnName, ColumnExtraNumber, ColumnScore,
-                                                   ColumnRankTitle};
+const int ColumnKeys[CPlayerList::ColumnCount] = {ColumnVipBadge, ColumnName, ColumnExtraNumber, ColumnScore,
+                                                  ColumnRankTitle};
 
 // The key's index into the column positions, or -1 for a value that is not one of the five keys.
 int ColumnIndex(int key) {
     for (int i = 0; i < CPlayerList::ColumnCount; ++i)
-        if (kColumnKeys[i] == key) return i;
+        if (ColumnKeys[i] == key) return i;
     return -1;
 }
 

@@ -4,16 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/int_range.h"
 #include "common/text_cut.h"
 
 namespace {
 
-const uint32_t kTextColour = 0xFFFFFFFF;
-const uint32_t kSelectionColour = 0xFFF1E7CF;
-const int kVipFlag = 0x80;
-
-// Sums of host coordinates wrap as 32-bit values instead of overflowing.
-int Wrap(long long value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
+const uint32_t TextColour = 0xFFFFFFFF;
+const uint32_t SelectionColour = 0xFFF1E7CF;
 
 CString NumberText(int value) {
     char digits[16];
@@ -89,7 +86,7 @@ bool CPlayerList::PaintRow(void* target, Entry& entry, int row, const HostCallSc
     const CString score = entry.scoreText;
     RefreshTitle(entry);
     const CString title = entry.titleText; // empty while the rank table is not loaded
-    const bool vip = (entry.info.flags & kVipFlag) != 0;
+    const bool vip = (entry.info.flags & PlayerVip) != 0;
     const auto stop = [&] { return ReleasedSince(scope) || recordChanges != changes || !renderer; };
 
     const long long rowOffset = static_cast<long long>(RowHeight) * row;
@@ -97,37 +94,37 @@ bool CPlayerList::PaintRow(void* target, Entry& entry, int row, const HostCallSc
         const int key = 1 << i;
         if (!(columnFlags & key)) continue;
         const int x = columnPos[i].x;
-        const int y = Wrap(columnPos[i].y + rowOffset);
+        const int y = WrapToInt(columnPos[i].y + rowOffset);
         switch (key) {
         case ColumnVipBadge:
             if (vipBadge && vip) vipBadge->Draw(target, x, y, 0);
             break;
         case ColumnName:
-            renderer->DrawText(target, MakeTextArg(name), x, y, kTextColour, 0);
+            renderer->DrawText(target, MakeTextArg(name), x, y, TextColour, 0);
             break;
         case ColumnExtraNumber:
-            renderer->DrawText(target, MakeTextArg(extra), x, y, kTextColour, 0);
+            renderer->DrawText(target, MakeTextArg(extra), x, y, TextColour, 0);
             break;
         case ColumnScore:
-            renderer->DrawText(target, MakeTextArg(score), x, y, kTextColour, 0);
+            renderer->DrawText(target, MakeTextArg(score), x, y, TextColour, 0);
             break;
         case ColumnRankTitle:
-            renderer->DrawText(target, MakeTextArg(title), x, y, kTextColour, 0);
+            renderer->DrawText(target, MakeTextArg(title), x, y, TextColour, 0);
             break;
         default:
             break;
         }
         if (stop()) return false;
     }
-    const int width = Wrap(static_cast<long long>(rect.right) - rect.left);
-    const int top = Wrap(rect.top + rowOffset);
+    const int width = WrapToInt(static_cast<long long>(rect.right) - rect.left);
+    const int top = WrapToInt(rect.top + rowOffset);
     if (row == selectedRow) {
-        renderer->HighlightRect(target, rect.left, Wrap(top - 1LL), width, BandHeight, kSelectionColour);
+        renderer->HighlightRect(target, rect.left, WrapToInt(top - 1LL), width, BandHeight, SelectionColour);
         if (stop()) return false;
     }
     if (hotZones) {
         hotZones->AddZone(rect.left, top, width, BandHeight, listId,
-                          static_cast<intptr_t>(Wrap(static_cast<long long>(zoneBase) + row)));
+                          static_cast<intptr_t>(WrapToInt(static_cast<long long>(zoneBase) + row)));
         if (stop()) return false;
     }
     return true;

@@ -2,11 +2,10 @@
 
 #include <climits>
 
+#include "common/ascii.h"
 #include "platform/stdio_file.h"
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // The signed decimal number at the start of text (after white space), stopping at the first byte that
 // is not a digit; 0 without digits. Values beyond 32 bits saturate.

@@ -1,5 +1,7 @@
 #include "richtext/byte_masks.h"
 
+#include "platform/platform.h"
+
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -8,7 +10,6 @@
 
 namespace {
 
-bool IsLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 bool IsSpecial(unsigned char c) { return c == '\n' || c == 'h' || c == 'w' || c == '<' || c == '/'; }
 
 int LowestBit(uint64_t bits) { return __builtin_ctzll(bits); }
@@ -57,7 +58,7 @@ bool ByteMasks::Build(const char* text, int n) {
 #endif
     for (; i < n; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        leadBits |= static_cast<uint64_t>(IsLead(c)) << (i & 63);
+        leadBits |= static_cast<uint64_t>(platform::IsLeadByte(c)) << (i & 63);
         specialBits |= static_cast<uint64_t>(IsSpecial(c)) << (i & 63);
         if ((i & 63) == 63) {
             lead[i >> 6] = leadBits;

@@ -1,8 +1,8 @@
 #include "richtext/markup_number.h"
 
-namespace {
+#include "common/ascii.h"
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+namespace {
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';

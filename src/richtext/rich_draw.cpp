@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "boundary/draw_registry.h"
+#include "common/int_range.h"
 #include "platform/platform.h"
 #include "richtext/rich_line.h"
 
@@ -12,7 +13,6 @@ namespace {
 constexpr int64_t IntMin = std::numeric_limits<int>::min();
 constexpr int64_t IntMax = std::numeric_limits<int>::max();
 
-int Saturate(int64_t value) { return static_cast<int>(value < IntMin ? IntMin : (value > IntMax ? IntMax : value)); }
 } // namespace
 
 int CRichLine::ClassifyRect(const RECT& clip, const RECT& box) {
@@ -50,7 +50,7 @@ DrawPoint CRichLine::DrawAt(void* target, int x, int y) {
         }
     }
     if (!last_) return DrawPoint{x, y};
-    return DrawPoint{x, Saturate(int64_t{y} + last_->box.bottom)};
+    return DrawPoint{x, SaturateToInt(int64_t{y} + last_->box.bottom)};
 }
 
 void CRichLine::DrawRunText(void* target, const CString& text, int x, int y, int colour) {

@@ -22,7 +22,10 @@
 #include <climits>
 #include <cstring>
 
+#include "common/ascii.h"
 #include "common/text_cut.h"
+#include "common/web_address.h"
+#include "platform/platform.h"
 #include "richtext/byte_masks.h"
 #include "richtext/markup_number.h"
 #include "richtext/rich_line.h"
@@ -36,8 +39,8 @@ enum ByteClass : unsigned char { Plain, Lead, Newline, AddressStart, Angle, Slas
 struct ClassTable {
     unsigned char of[256];
     constexpr ClassTable() : of() {
-        for (int c = 0x81; c <= 0xFE; ++c)
-            of[c] = Lead;
+        for (int c = 0; c < 256; ++c)
+            if (platform::IsLeadByte(static_cast<unsigned char>(c))) of[c] = Lead;
         of[static_cast<unsigned char>('\n')] = Newline;
         of[static_cast<unsigned char>('h')] = AddressStart;
         of[static_cast<unsigned char>('w')] = AddressStart;
@@ -80,24 +83,12 @@ enum : int {
     LinkTargetMinimum = 2, // bytes of target before a '<' can end it
 };
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // The n bytes at text equal word (lower case), letters compared without regard to case.
 bool EqualsNoCase(const char* text, const char* word, int n) {
     for (int i = 0; i < n; ++i)
-        if (Lower(text[i]) != word[i]) return false;
+        if (LowerAscii(text[i]) != word[i]) return false;
     return true;
 }
-
-// Targets are web addresses: those without "http://" or "https://" in front get "http://".
-bool HasWebPrefix(const char* text, int length) {
-    return (length >= 7 && EqualsNoCase(text, "http://", 7)) || (length >= 8 && EqualsNoCase(text, "https://", 8));
-}
-
-const char WebPrefix[] = "http://";
-const int WebPrefixLength = 7;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A two-byte decimal field; two digits are read directly, anything else as a formatted scan reads it.
 bool ReadField(const char* text, int* value) {

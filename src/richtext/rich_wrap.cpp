@@ -8,6 +8,20 @@
 
 namespace {
 
+// A run's box from its top-left cell corner: text one cell per byte and one row high; an image its
+// width in cells, moved 2 pixels right and 3 up.
+void SizeBox(RECT& box, const RichSegment& run, int charWidth, int rowHeight) {
+    if (run.kind == KindImage) {
+        box.right = box.left + run.widthChars * charWidth;
+        box.bottom = box.top + rowHeight;
+        box.left += 2;
+        box.top -= 3;
+    } else {
+        box.right = box.left + run.text.GetLength() * charWidth;
+        box.bottom = box.top + rowHeight;
+    }
+}
+
 // The byte length of the character that starts text.
 int FirstCharLength(const char* text, int length) { return CharLengthAt(text, length); }
 
@@ -36,15 +50,7 @@ void CRichLine::PlaceBox(RichSegment* run) {
         box.left = run->column * charWidth_;
         box.top = run->row != prev->row ? prevRowTop + rowHeight_ : prevRowTop;
     }
-    if (run->kind == KindImage) {
-        box.right = box.left + run->widthChars * charWidth_;
-        box.bottom = box.top + rowHeight_;
-        box.left += 2;
-        box.top -= 3;
-    } else {
-        box.right = box.left + run->text.GetLength() * charWidth_;
-        box.bottom = box.top + rowHeight_;
-    }
+    SizeBox(box, *run, charWidth_, rowHeight_);
     if (!prev || box.right > layoutRight_) layoutRight_ = box.right;
 }
 
@@ -146,15 +152,7 @@ void CRichLine::Layout(int x, int y) {
             if (run->row != run->prev->row) rowTop += rowHeight_;
             box.top = rowTop;
         }
-        if (run->kind == KindImage) {
-            box.right = box.left + run->widthChars * charWidth_;
-            box.bottom = box.top + rowHeight_;
-            box.left += 2;
-            box.top -= 3;
-        } else {
-            box.right = box.left + run->text.GetLength() * charWidth_;
-            box.bottom = box.top + rowHeight_;
-        }
+        SizeBox(box, *run, charWidth_, rowHeight_);
         if (run == first || box.right > maxRight) maxRight = box.right;
     }
     pixelHeight_ = last_->box.bottom - first->box.top;

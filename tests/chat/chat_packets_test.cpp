@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chat/chat_fixture.h"
+#include "chat/link_tags.h"
 
 namespace {
 
@@ -329,13 +330,13 @@ const StripRow stripRows[] = {
     {"Empty", "", ""},
 };
 
-class StripLinkTags : public ::testing::TestWithParam<StripRow> {};
+class LinkTags : public ::testing::TestWithParam<StripRow> {};
 
-TEST_P(StripLinkTags, KeepsTheLinkedWords) {
-    EXPECT_EQ(std::string(CChatPanel::StripLinkTags(GetParam().in).GetString()), GetParam().out);
+TEST_P(LinkTags, StrippingKeepsTheLinkedWords) {
+    EXPECT_EQ(std::string(StripLinkTags(GetParam().in).GetString()), GetParam().out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, StripLinkTags, ::testing::ValuesIn(stripRows),
+INSTANTIATE_TEST_SUITE_P(Rows, LinkTags, ::testing::ValuesIn(stripRows),
                          [](const ::testing::TestParamInfo<StripRow>& param) { return param.param.name; });
 
 } // namespace
