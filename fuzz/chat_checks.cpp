@@ -1,5 +1,7 @@
 #include "chat_checks.h"
 
+#include <cstdint>
+
 #include "line_checks.h"
 
 namespace {
@@ -7,7 +9,11 @@ namespace {
 long long PanelRows(const CChatPanel& constPanel) {
     RECT rect;
     const_cast<CChatPanel&>(constPanel).GetRect(&rect);
-    return (static_cast<long long>(rect.bottom) - rect.top) / CChatPanel::RowHeight;
+    // The height is an int: a rectangle taller than INT_MAX pixels counts as INT_MAX.
+    long long height = static_cast<long long>(rect.bottom) - rect.top;
+    if (height > INT32_MAX) height = INT32_MAX;
+    if (height < INT32_MIN) height = INT32_MIN;
+    return height / CChatPanel::RowHeight;
 }
 
 long long LastFirstRow(long long totalRows, long long visibleRows) {

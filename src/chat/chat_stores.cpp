@@ -37,6 +37,9 @@ void CChatPanel::AddAnnouncement(const CString& text) {
     int capacity = announcementCapacity;
     if (capacity < 1) capacity = 1;
     if (capacity > AnnouncementSlots) capacity = AnnouncementSlots;
+    // Whether the view shows the newest row is decided before room is made: the rows the leaving line
+    // gives back for a moment must not bring a view the user scrolled up to the bottom.
+    const bool atBottom = static_cast<long long>(firstRow) + visibleRows >= totalRows;
     // Once, even when a lowered capacity leaves more lines than it allows.
     if (announcementCount >= capacity) ExpireOldestAnnouncement();
     if (announcementCount >= AnnouncementSlots) return;
@@ -45,7 +48,7 @@ void CChatPanel::AddAnnouncement(const CString& text) {
     FillLine(line, text.Left(CutToCharBoundary(text, TextBudget)), ParseMarkup | ParseColours, charsPerLine);
     announcementTimers[announcementCount] = AnnouncementLifetime;
     ++announcementCount;
-    UpdateVisibleRows(true);
+    UpdateVisibleRows(atBottom);
 }
 
 void CChatPanel::ExpireOldestAnnouncement() {
