@@ -94,6 +94,11 @@ struct Session {
     bool secondEver = false;
     int callTarget = 0; // the drawing target of calls made outside Paint
 
+    // Until facades keep their own drawing context, the first facade may draw to the second's host.
+    void ExpectTarget(void* target) {
+        host.expectedTarget = target;
+        if (secondHost) secondHost->expectedTarget = target;
+    }
     CChatPanel* Chat() { return pair ? static_cast<CChatPanel*>(pair->GetChatPanel()) : nullptr; }
     IPlayerList* List() { return pair ? pair->GetPlayerList() : nullptr; }
     void Resync() {
@@ -246,7 +251,7 @@ void Reenter(Session& s, int action) {
         break;
     }
     case 10: // a paint inside a callback: its own callbacks do not re-enter again
-        s.host.expectedTarget = &target;
+        s.ExpectTarget(&target);
         if (chat) chat->Paint(&target);
         if (list) list->Paint(&target);
         break;
@@ -278,6 +283,7 @@ void ReentryHook(void* context, FuzzCallback where) {
     s.reentryAction = -1;
     ++s.reentryDepth;
     s.reentered = true;
+    if (traceSteps) std::fprintf(stderr, "  re-entry %d from callback %d\n", action % 16, where);
     Reenter(s, action);
     --s.reentryDepth;
 }
@@ -287,7 +293,7 @@ void ReentrantCall(Session& s, FuzzInput& in) {
     CChatPanel* chat = s.Chat();
     IPlayerList* list = s.List();
     int& target = s.callTarget;
-    s.host.expectedTarget = &target;
+    s.ExpectTarget(&target);
     switch (in.Byte() % 6) {
     case 0:
         if (chat) chat->Paint(&target);
@@ -325,8 +331,7 @@ void ReentrantCall(Session& s, FuzzInput& in) {
 void SecondFacade(Session& s, FuzzInput& in) {
     const uint8_t how = in.Byte();
     int& target = s.callTarget;
-    s.host.expectedTarget = &target;
-    if (s.secondHost) s.secondHost->expectedTarget = &target;
+    s.ExpectTarget(&target);
     switch (how % 4) {
     case 0: {
         if (s.second) break;

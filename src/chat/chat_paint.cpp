@@ -35,6 +35,9 @@ void CChatPanel::Paint(void* target) {
         if (ReleasedSince(scope)) return;
         announcementHeight += static_cast<long long>(next.y) - pen.y;
         pen = next;
+        // The renderer may have emptied the store (Clear) while the line was drawn: only a line still
+        // in use is aged.
+        if (i >= announcementCount) break;
         // Older lines never have more paints left than newer ones, so a line whose paints run out is
         // the one at place 0: it leaves, and the line moving into place i is drawn in this same pass.
         if (--announcementTimers[i] <= 0)
