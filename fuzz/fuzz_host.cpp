@@ -145,8 +145,8 @@ void FuzzHost::ReleaseImage(IHostImage** image) {
 
 void FuzzHost::DrawText(void* target, CStringArg textArg, int, int, uint32_t, int flags) {
     const CString text = TakeTextArg(textArg);
-    FUZZ_CHECK(target == expectedTarget, "DrawText to host %p with a target the host did not pass: %p, not %p", static_cast<void*>(this), target,
-               expectedTarget);
+    FUZZ_CHECK(target == expectedTarget, "DrawText to host %p with a target the host did not pass: %p, not %p",
+               static_cast<void*>(this), target, expectedTarget);
     FUZZ_CHECK(flags == 0, "DrawText flags %d", flags);
     FUZZ_CHECK(text.GetString()[text.GetLength()] == '\0', "DrawText text not terminated");
     FUZZ_CHECK(static_cast<int>(std::strlen(text.GetString())) == text.GetLength(), "DrawText text holds a zero byte");

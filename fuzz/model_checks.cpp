@@ -1,6 +1,7 @@
 #include "model_checks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "platform/platform.h"
@@ -32,6 +33,24 @@ void CheckAgainstReading(const CRichLine& line, int flags, const char* what, int
                "%s %d (flags %d, '%.80s'): item %zu of %zu/%zu shows %s, the reading %s", what, index, flags,
                text.c_str(), at, got.size(), expected.size(), at < got.size() ? ref::Describe(got[at]).c_str() : "-",
                at < expected.size() ? ref::Describe(expected[at]).c_str() : "-");
+    // The same bytes, wrapped: every run in the row and column the wrap rule gives it.
+    const std::vector<ref::Placed> placed = ref::ReadAndWrap(text, flags, line.GetWrapWidth());
+    size_t k = 0;
+    for (const RichSegment* r = line.FirstSegment(); r; r = r->next, ++k) {
+        FUZZ_CHECK(k < placed.size(), "%s %d (flags %d, width %d): %zu runs or more, the wrap %zu", what, index, flags,
+                   line.GetWrapWidth(), k + 1, placed.size());
+        const ref::Placed& p = placed[k];
+        const bool same = r->kind == p.kind && r->row == p.row && r->column == p.column &&
+                          r->text.GetLength() == static_cast<int>(p.text.size()) &&
+                          std::memcmp(r->text.GetString(), p.text.data(), p.text.size()) == 0;
+        FUZZ_CHECK(same,
+                   "%s %d (flags %d, width %d, '%.60s'): run %zu '%.30s' kind %d at row %d column %d, the wrap "
+                   "'%.30s' kind %d at %lld, %lld",
+                   what, index, flags, line.GetWrapWidth(), text.c_str(), k, r->text.GetString(), r->kind, r->row,
+                   r->column, p.text.c_str(), p.kind, p.row, p.column);
+    }
+    FUZZ_CHECK(k == placed.size(), "%s %d (flags %d, width %d): %zu runs, the wrap %zu", what, index, flags,
+               line.GetWrapWidth(), k, placed.size());
 }
 
 ref::Line LineOf(const CRichLine& line) {
@@ -93,6 +112,9 @@ void PaintOracle::Before(const CChatPanel& constPanel) {
         input_.history.push_back(Cached(panel.HistoryLine(i)));
     active_ = panel.IsActive() != 0;
     announcementsBefore_ = panel.GetAnnouncementCount();
+    timersBefore_.clear();
+    for (int i = 0; i < panel.GetAnnouncementCount(); ++i)
+        timersBefore_.push_back(panel.AnnouncementTimer(i));
     // Far from the ends of int, where the component saturates its pen and the model would not.
     const long long far = 1LL << 28;
     inRange_ = r.left > -far && r.left < far && r.top > -far && r.top < far && r.right > -far && r.right < far &&
@@ -104,8 +126,20 @@ void PaintOracle::After(const CChatPanel& constPanel, const FuzzHost& host) {
     if (!active_) {
         FUZZ_CHECK(host.texts.empty() && host.zones.empty(), "an inactive panel drew %zu texts, %zu zones",
                    host.texts.size(), host.zones.size());
+        FUZZ_CHECK(panel.GetAnnouncementCount() == announcementsBefore_, "an inactive panel's announcements left");
         return;
     }
+    // Every paint of an active panel takes one paint from each announcement; those with one left leave.
+    std::vector<int> timers;
+    for (int t : timersBefore_)
+        if (t > 1) timers.push_back(t - 1);
+    FUZZ_CHECK(panel.GetAnnouncementCount() == static_cast<int>(timers.size()),
+               "%d announcements after the paint, the model %zu (of %d)", panel.GetAnnouncementCount(), timers.size(),
+               announcementsBefore_);
+    for (size_t i = 0; i < timers.size(); ++i)
+        FUZZ_CHECK(panel.AnnouncementTimer(static_cast<int>(i)) == timers[i],
+                   "announcement %zu has %d paints, the model %d", i, panel.AnnouncementTimer(static_cast<int>(i)),
+                   timers[i]);
     if (!inRange_) return;
     input_.firstRow = panel.FirstRow();
     input_.visibleRows = panel.VisibleRows();

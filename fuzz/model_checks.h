@@ -43,4 +43,5 @@ private:
     bool active_ = false;
     bool inRange_ = false;
     int announcementsBefore_ = 0;
+    std::vector<int> timersBefore_;
 };

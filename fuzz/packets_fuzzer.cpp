@@ -119,6 +119,10 @@ struct Model {
             const CString& text = panel.HistoryLine(history - 1).GetText();
             FUZZ_CHECK(text == o.line.c_str(), "%s: history line '%.100s', the model '%.100s'", what, text.GetString(),
                        o.line.c_str());
+            // A new history line brings the view to the bottom.
+            const long long bottom = static_cast<long long>(panel.TotalRows()) - panel.VisibleRows();
+            FUZZ_CHECK(panel.FirstRow() == (bottom < 0 ? 0 : bottom), "%s: first row %d after a new line, bottom %lld",
+                       what, panel.FirstRow(), bottom);
             historyFlags.resize(static_cast<size_t>(history - 1));
             historyFlags.push_back(o.parseFlags);
         } else if (o.store == ref::Announcement) {
@@ -130,6 +134,8 @@ struct Model {
             const CString& text = panel.AnnouncementLine(announcements - 1).GetText();
             FUZZ_CHECK(text == o.line.c_str(), "%s: announcement '%.100s', the model '%.100s'", what, text.GetString(),
                        o.line.c_str());
+            FUZZ_CHECK(panel.AnnouncementTimer(announcements - 1) == 1200, "%s: a new announcement has %d paints", what,
+                       panel.AnnouncementTimer(announcements - 1));
         } else {
             FUZZ_CHECK(history == historyBefore && announcements == announcementsBefore,
                        "%s: stored nothing in the model, but %d/%d history lines, %d/%d announcements", what, history,
@@ -297,10 +303,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     panel.ScrollDown();
                 checker.Resync(panel);
                 break;
-            case 7:
-                panel.SetThumbPos(in.Int());
+            case 7: {
+                const int y = in.Int();
+                int thumb = 0, first = 0;
+                ref::Thumb(track.top, track.bottom, panel.TotalRows(), panel.VisibleRows(), y, thumb, first);
+                panel.SetThumbPos(y);
+                FUZZ_CHECK(panel.ThumbPos() == thumb && panel.FirstRow() == first,
+                           "SetThumbPos(%d): thumb %d first row %d, the model %d and %d", y, panel.ThumbPos(),
+                           panel.FirstRow(), thumb, first);
                 checker.Resync(panel);
                 break;
+            }
             case 8:
                 Click(panel, host, ledger, in);
                 break;

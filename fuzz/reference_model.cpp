@@ -36,20 +36,6 @@ bool Scan(const std::string& s, size_t at, size_t count, const char* format, int
     return std::sscanf(buffer, format, out) == 1;
 }
 
-// The parser's pending run.
-struct Pending {
-    size_t offset = 0;
-    int colour = Default;
-    int kind = 1;
-    std::string target;
-    void Reset() {
-        offset = 0;
-        colour = Default;
-        kind = 1;
-        target.clear();
-    }
-};
-
 } // namespace
 
 int Cut(const std::string& text, int n) {
@@ -99,24 +85,80 @@ std::string Describe(const Token& t) {
     return buffer;
 }
 
-std::vector<Token> ReadMarkup(const std::string& text, int flags) {
-    std::vector<Token> out;
-    const size_t length = text.size();
-    Pending p;
-    size_t i = 0;
-    auto emitRange = [&](size_t from, size_t to, int colour, int kind, const std::string& target) {
-        for (size_t k = from; k < to; ++k)
-            out.push_back(Token{false, static_cast<unsigned char>(text[k]), colour, kind,
-                                kind == 3 ? target : std::string(), 0, 0});
-    };
-    auto emit = [&] {
-        if (p.offset < i) emitRange(p.offset, i, p.colour, p.kind, p.target);
-    };
-    if (length == 0) return out;
-    if (flags == 0) {
-        emitRange(0, length, Default, 1, std::string());
-        return out;
+namespace {
+
+// The parser's pending run and the runs appended so far, wrapped as they arrive.
+struct Reader {
+    Reader(const std::string& t, int w) : text(t), width(w) {}
+    const std::string& text;
+    int width;
+    std::vector<Placed> runs;
+    size_t offset = 0;
+    int colour = Default;
+    int kind = 1;
+    std::string target;
+    bool startsRow = false;
+
+    void Reset() { offset = 0, colour = Default, kind = 1, target.clear(), startsRow = false; }
+    // AppendSegment: places a run after the previous one and splits it where it does not fit.
+    void Append(Placed run, bool runStartsRow) {
+        const bool first = runs.empty();
+        if (first) {
+            run.row = 0, run.column = 0; // its row break is ignored and stays pending
+        } else {
+            const Placed& prev = runs.back();
+            const long long prevEnd =
+                prev.column + (prev.kind == 4 ? prev.width : static_cast<long long>(prev.text.size()));
+            if (runStartsRow) {
+                run.row = prev.row + 1, run.column = 0;
+                startsRow = false;
+            } else if (prevEnd >= width) {
+                run.row = prev.row + 1, run.column = 0;
+            } else {
+                run.row = prev.row, run.column = prevEnd;
+            }
+        }
+        if (run.kind == 4 && run.column + 2 >= width) run.row += 1, run.column = 0;
+        const long long room = width - run.column;
+        if (room >= static_cast<long long>(run.text.size())) {
+            runs.push_back(run);
+            return;
+        }
+        int n = Cut(run.text, static_cast<int>(room));
+        // A fresh row where no whole character fits takes one all the same, so that wrapping ends.
+        if (n == 0 && run.column == 0)
+            n = Lead(static_cast<unsigned char>(run.text[0])) && run.text.size() > 1 && run.text[1] != 0 ? 2 : 1;
+        if (static_cast<size_t>(n) >= run.text.size()) {
+            runs.push_back(run);
+            return;
+        }
+        Placed rest = run;
+        run.text = run.text.substr(0, static_cast<size_t>(n));
+        rest.text = rest.text.substr(static_cast<size_t>(n));
+        runs.push_back(run);
+        startsRow = true;
+        Append(rest, true);
     }
+    void AppendPending(size_t from, size_t to, int runColour) {
+        Placed run{kind, runColour, text.substr(from, to - from), kind == 3 ? target : std::string(), 0, 0, 0, 0};
+        Append(run, startsRow);
+    }
+    void Emit(size_t i) {
+        if (offset < i) AppendPending(offset, i, colour);
+    }
+};
+
+} // namespace
+
+std::vector<Placed> ReadAndWrap(const std::string& text, int flags, int width) {
+    Reader p(text, width);
+    const size_t length = text.size();
+    if (length == 0) return p.runs;
+    if (flags == 0) {
+        p.AppendPending(0, length, Default);
+        return p.runs;
+    }
+    size_t i = 0;
     while (i < length) {
         // A double-byte character (a lead byte and the byte after it) is text as a whole: no construct
         // starts at its second byte.
@@ -126,24 +168,29 @@ std::vector<Token> ReadMarkup(const std::string& text, int flags) {
         }
         const char c = text[i];
         if (c == '\n') {
-            emit();
+            p.Emit(i);
             i += 1;
             p.offset = i;
+            p.startsRow = true;
             continue;
         }
         if ((c == 'h' || c == 'w') && (EqualNoCase(text, i, "http") || EqualNoCase(text, i, "www")) && p.kind != 3) {
-            emit();
+            p.Emit(i);
             size_t k = 0;
             while (i + k < length && AddressByte(static_cast<unsigned char>(text[i + k])))
                 ++k;
-            if (flags & 2) emitRange(i, i + k, Link, 3, TargetRule(text.substr(i, k)));
+            p.Reset();
+            if (flags & 2) {
+                p.kind = 3, p.target = TargetRule(text.substr(i, k));
+                p.AppendPending(i, i + k, Link);
+            }
             p.Reset();
             i += k;
             p.offset = i;
             continue;
         }
         if (c == '<' && i + 3 < length && text.compare(i, 4, "</e>") == 0) {
-            if (p.offset < i) emitRange(p.offset, i, Link, p.kind, p.target);
+            if (p.offset < i) p.AppendPending(p.offset, i, Link);
             p.Reset();
             i += 4;
             p.offset = i;
@@ -151,11 +198,12 @@ std::vector<Token> ReadMarkup(const std::string& text, int flags) {
         }
         if (c == '/') {
             if (i + 3 < length && EqualNoCase(text, i + 1, "img") && i + 7 < length) {
-                int number = -1, width = 4;
+                int number = -1, cells = 4;
                 if (!Scan(text, i + 4, 2, "%d", &number)) number = -1;
-                if (!Scan(text, i + 6, 2, "%d", &width)) width = 4;
-                emit();
-                out.push_back(Token{true, 0, 0, 4, std::string(), number, width});
+                if (!Scan(text, i + 6, 2, "%d", &cells)) cells = 4;
+                p.Emit(i);
+                p.Reset();
+                p.Append(Placed{4, Default, std::string(), std::string(), number, cells, 0, 0}, false);
                 i += 8;
                 p.Reset();
                 p.offset = i;
@@ -163,7 +211,7 @@ std::vector<Token> ReadMarkup(const std::string& text, int flags) {
             }
             if (i + 1 < length && text[i + 1] == '<') {
                 if (i + 10 < length && (flags & 4) && text[i + 2] == 'c' && text[i + 3] == '=' && text[i + 10] == '>') {
-                    emit();
+                    p.Emit(i);
                     int colour = 0;
                     if (Scan(text, i + 4, 6, "%x", &colour)) p.colour = colour & 0xFFFFFF;
                     i += 11;
@@ -171,7 +219,7 @@ std::vector<Token> ReadMarkup(const std::string& text, int flags) {
                     continue;
                 }
                 if (i + 7 < length && text[i + 2] == 'e' && text[i + 3] == '0' && text[i + 6] == '1') {
-                    emit();
+                    p.Emit(i);
                     p.kind = 3;
                     size_t k = 0;
                     while (!(i + k + 7 >= length || text[i + k + 7] == '>' || (k >= 2 && text[i + k + 7] == '<')))
@@ -190,8 +238,20 @@ std::vector<Token> ReadMarkup(const std::string& text, int flags) {
         }
         i += 1;
     }
-    if (i > length) i = length; // a link opening at the end consumes one byte past it
-    emit();
+    p.Emit(i < length ? i : length); // a link opening at the end consumes one byte past it
+    return p.runs;
+}
+
+std::vector<Token> ReadMarkup(const std::string& text, int flags) {
+    std::vector<Token> out;
+    for (const Placed& r : ReadAndWrap(text, flags, 300)) {
+        if (r.kind == 4) {
+            out.push_back(Token{true, 0, 0, 4, std::string(), r.image, r.width});
+            continue;
+        }
+        for (char c : r.text)
+            out.push_back(Token{false, static_cast<unsigned char>(c), r.colour, r.kind, r.target, 0, 0});
+    }
     return out;
 }
 
@@ -389,6 +449,30 @@ PaintOutput Paint(const PaintInput& in) {
                 out.newestLineLastRowAll.push_back(r.text);
     }
     return out;
+}
+
+void Thumb(int top, int bottom, int totalRows, int visibleRows, int y, int& thumbPos, int& firstRow) {
+    auto single = [](double x) { return static_cast<double>(static_cast<float>(x)); };
+    if (y < top) y = top;
+    if (y > bottom) y = bottom;
+    thumbPos = y;
+    const double h = static_cast<double>(bottom) - top;
+    const double r = static_cast<double>(totalRows) - visibleRows;
+    if (r <= 0 || h == 0) {
+        firstRow = 0;
+        return;
+    }
+    const double p = single(h / r);
+    const double q = (static_cast<double>(thumbPos) - top) / p;
+    long long n = static_cast<long long>(q);
+    if (single(q) - static_cast<double>(n) > 0.5) ++n;
+    const double snapped = single(static_cast<double>(n) * p);
+    long long pos = static_cast<long long>(snapped);
+    if (snapped - static_cast<double>(pos) > 0.5) ++pos;
+    thumbPos = static_cast<int>(pos + top);
+    const double f = single(single(static_cast<double>(thumbPos) - top) / h);
+    const long long row = static_cast<long long>(r * f);
+    firstRow = row < 0 ? 0 : static_cast<int>(row);
 }
 
 } // namespace ref

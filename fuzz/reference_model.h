@@ -35,6 +35,15 @@ struct Token {
 };
 // The tokens of text parsed with flags, in order: what the runs hold, however they are wrapped.
 std::vector<Token> ReadMarkup(const std::string& text, int flags);
+// The runs of text parsed with flags and wrapped at width cells (1..300), in order, with their rows
+// and columns: each run as the parser emits it, split where it does not fit its row.
+struct Placed {
+    int kind, colour;
+    std::string text, target;
+    int image, width; // pictures
+    long long row, column;
+};
+std::vector<Placed> ReadAndWrap(const std::string& text, int flags, int width);
 std::string Describe(const Token& t);
 
 // A directory entry as the chat panel keeps it.
@@ -92,6 +101,8 @@ struct PaintOutput {
     std::vector<std::string> newestLineLastRowAll; // non-empty texts on that line's last row
 };
 PaintOutput Paint(const PaintInput& in);
+// SetThumbPos(y) on a track from top to bottom (bottom >= top): the thumb's position and the first row.
+void Thumb(int top, int bottom, int totalRows, int visibleRows, int y, int& thumbPos, int& firstRow);
 // The first history line shown and the rows of it above the view, for a first row.
 void Locate(const std::vector<int>& rowCounts, int firstRow, int visibleRows, int& firstMessage, int& rowOffset);
 

@@ -5,7 +5,7 @@
 # Prints a line per fault and a summary; exits nonzero if any fault survives, or cannot be planted or
 # built. The scratch copy is built once and each fault costs an incremental build.
 #   ./scripts/mutants.sh                      every fault
-#   MUTANTS_ONLY=colour ./scripts/mutants.sh  the faults whose name contains "colour"
+#   MUTANTS_ONLY="colour|link" ./scripts/mutants.sh   the faults whose name matches the regex
 #   MUTANTS_DIR=/tmp/m ./scripts/mutants.sh   keep the scratch copy there (reused when it exists)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,13 +23,17 @@ build=$scratch/build
 pristine=$scratch/pristine
 
 # The working tree as it is (tracked and untracked files, no build output), twice: one copy to plant
-# faults in and one to restore from.
-rm -rf "$tree" "$pristine"
+# faults in and one to restore from. A reused copy gets only the files whose bytes differ, with a new
+# timestamp, so its build redoes exactly what changed (a fault left planted by a stopped run included).
+rm -rf "$pristine"
 mkdir -p "$tree" "$pristine"
-git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$tree"
 git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$pristine"
-# Keep the build's timestamps meaningful when the scratch copy is reused.
-find "$tree" -type f -exec touch -d '2000-01-01' {} +
+(cd "$pristine" && find . -type f -print0) | while IFS= read -r -d '' f; do
+    if ! cmp -s "$pristine/$f" "$tree/$f"; then
+        mkdir -p "$(dirname "$tree/$f")"
+        cp "$pristine/$f" "$tree/$f"
+    fi
+done
 
 cmake -S "$tree" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DROOMPANELS_TESTS=ON \
     -DROOMPANELS_FUZZ_REPLAY=ON >"$scratch/configure.log" 2>&1
@@ -44,7 +48,7 @@ run_replay "$scratch/replay.log" || { echo "the replay fails without a fault: $s
 caught=0 survived=() broken=() total=0
 while IFS=$'\t' read -r name file expr; do
     case "$name" in '' | '#'*) continue ;; esac
-    if [ -n "$only" ] && [[ "$name" != *"$only"* ]]; then continue; fi
+    if [ -n "$only" ] && ! [[ "$name" =~ $only ]]; then continue; fi
     total=$((total + 1))
     log=$scratch/$name
     sed -i -e "$expr" "$tree/$file"
