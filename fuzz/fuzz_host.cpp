@@ -102,7 +102,7 @@ RECT FuzzInput::Rect() {
 void FuzzImage::Draw(void*, int, int, int flags) {
     FUZZ_CHECK(flags == 0, "image drawn with flags %d", flags);
     ++draws;
-    if (owner) owner->Hook(CallImageDraw);
+    if (owner) ++owner->imageDraws, owner->Hook(CallImageDraw);
 }
 
 FuzzHost::~FuzzHost() {
@@ -154,11 +154,12 @@ void FuzzHost::DrawText(void* target, CStringArg textArg, int, int, uint32_t, in
     Hook(CallDrawText);
 }
 
-void FuzzHost::DrawLine(void* target, int, int y1, int, int y2, uint32_t colour, int width) {
+void FuzzHost::DrawLine(void* target, int x1, int y1, int x2, int y2, uint32_t colour, int width) {
     FUZZ_CHECK(target == expectedTarget, "DrawLine with a target the host did not pass");
     FUZZ_CHECK(y1 == y2, "underline not horizontal: %d %d", y1, y2);
     FUZZ_CHECK(colour == 0xFFFFFF00u && width == 1, "underline colour %x width %d", colour, width);
     ++lines;
+    underlines.push_back(Underline{x1, y1, x2});
 }
 
 void FuzzHost::HighlightRect(void* target, int, int top, int, int height, uint32_t colour) {
@@ -188,6 +189,8 @@ void FuzzHost::NewFrame() {
     zones.clear();
     texts.clear();
     highlightTops.clear();
+    underlines.clear();
+    imageDraws = 0;
 }
 
 // ---- Shell capture -----------------------------------------------------------------------------

@@ -100,8 +100,14 @@ public:
     bool recordTexts = false;
     std::vector<std::string> texts; // this frame's DrawText texts, when recordTexts
     std::vector<int> highlightTops; // this frame's HighlightRect tops
+    struct Underline {
+        int x1, y, x2;
+        bool operator==(const Underline& o) const { return x1 == o.x1 && y == o.y && x2 == o.x2; }
+    };
+    std::vector<Underline> underlines; // this frame's DrawLine calls
     int loads = 0;
     int lines = 0;
+    int imageDraws = 0; // this frame's, of every image this host loaded
 
 private:
     std::map<IHostImage*, int> live_; // loads not handed back

@@ -155,6 +155,14 @@ void PaintOracle::After(const CChatPanel& constPanel, const FuzzHost& host) {
                input_.history.size(), input_.announcements.size());
     FUZZ_CHECK(static_cast<int>(host.zones.size()) == expected.links, "paint registered %zu zones, the model %d links",
                host.zones.size(), expected.links);
+    std::vector<long long> underlines;
+    for (const FuzzHost::Underline& u : host.underlines)
+        underlines.insert(underlines.end(), {u.x1, u.y, u.x2});
+    FUZZ_CHECK(underlines == expected.underlines,
+               "paint drew %zu underlines, the model %zu; the first at y %lld, the "
+               "model's at %lld",
+               host.underlines.size(), expected.underlines.size() / 3, underlines.size() > 1 ? underlines[1] : -1,
+               expected.underlines.size() > 1 ? expected.underlines[1] : -1);
     // Plainly: a view at the bottom of the history shows the newest line's last row, when that line
     // fits the panel's width and nothing left the announcements in this paint.
     const bool atBottom = static_cast<long long>(input_.firstRow) + input_.visibleRows >= panel.TotalRows();

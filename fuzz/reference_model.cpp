@@ -414,7 +414,11 @@ long long DrawLine(const Line& line, long long x, long long y, long long cl, lon
         } else if (!r.text.empty()) {
             out.texts.push_back(r.text);
             if (lineTexts) lineTexts->push_back(r.text);
-            if (r.kind == 3) ++out.links;
+            if (r.kind == 3) {
+                // Underlined 6 pixels above the box's bottom, across the box.
+                ++out.links;
+                out.underlines.insert(out.underlines.end(), {x + r.left, y + r.bottom - 6, x + r.right});
+            }
         }
     }
     return line.runs.empty() ? y : y + line.runs.back().bottom;

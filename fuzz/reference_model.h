@@ -97,6 +97,7 @@ struct PaintOutput {
     std::vector<std::string> texts;                // DrawText texts, in order
     std::vector<int> images;                       // image numbers drawn (whether registered or not)
     int links = 0;                                 // link runs drawn (one underline and zone each)
+    std::vector<long long> underlines;             // x1, y, x2 of each link's underline
     std::vector<std::string> newestLineTexts;      // texts drawn of the newest history line
     std::vector<std::string> newestLineLastRowAll; // non-empty texts on that line's last row
 };

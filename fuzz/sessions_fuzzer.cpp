@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -93,6 +94,53 @@ struct Session {
     std::unique_ptr<FuzzHost> secondHost;
     bool secondEver = false;
     int callTarget = 0; // the drawing target of calls made outside Paint
+    // What the list shows of a player: the last record given for its id (an update copies every field
+    // the columns read), and the enabled columns.
+    std::map<int, PlayerInfo> lastRecord;
+    unsigned columns = 0;
+    void Remember(const PlayerInfo& p) {
+        if (p.id != 0) lastRecord[p.id] = p;
+    }
+    void Column(int key, int enable) {
+        const bool known = key == 1 || key == 2 || key == 4 || key == 8 || key == 16;
+        if (enable != 0 && known)
+            columns |= static_cast<unsigned>(key);
+        else
+            columns &= ~static_cast<unsigned>(key);
+    }
+    // A paint of the list draws, row by row, the enabled columns of the player that row shows.
+    void CheckListPaint(IPlayerList& list) {
+        std::vector<std::string> expected; // "\x01" stands for the rank title, whatever it is
+        int vipRows = 0, rows = 0;
+        for (int row = 0; row < 64; ++row) {
+            const int id = list.GetPlayerIdAt(row);
+            if (id == 0) break;
+            ++rows;
+            const auto known = lastRecord.find(id);
+            FUZZ_CHECK(known != lastRecord.end(), "row %d shows player %d, never given", row, id);
+            const PlayerInfo& p = known->second;
+            size_t n = 0;
+            while (n < sizeof p.name && p.name[n] != 0)
+                ++n;
+            const std::string name(p.name, n);
+            if ((columns & 1) && (p.flags & 0x80)) ++vipRows;
+            if (columns & 2) expected.push_back(ref::Cut(name, 12) > 0 ? ref::CutText(name, 12) : name);
+            if (columns & 4) expected.push_back(std::to_string(p.extraNumber));
+            if (columns & 8) expected.push_back(std::to_string(p.score));
+            if (columns & 16) expected.push_back("\x01");
+        }
+        bool same = expected.size() == host.texts.size();
+        for (size_t i = 0; same && i < expected.size(); ++i)
+            same = expected[i] == "\x01" || expected[i] == host.texts[i];
+        FUZZ_CHECK(same, "the list drew %zu texts ('%.30s' first), the model %zu ('%.30s' first) for %d rows",
+                   host.texts.size(), host.texts.empty() ? "" : host.texts[0].c_str(), expected.size(),
+                   expected.empty() ? "" : expected[0].c_str(), rows);
+        // The badge goes to VIP players only (none at all when it could not be loaded).
+        FUZZ_CHECK(host.imageDraws == vipRows || host.imageDraws == 0, "the list drew %d badges for %d VIP rows",
+                   host.imageDraws, vipRows);
+        FUZZ_CHECK(static_cast<int>(host.zones.size()) == rows, "the list gave %zu zones for %d rows",
+                   host.zones.size(), rows);
+    }
 
     // Until facades keep their own drawing context, the first facade may draw to the second's host.
     void ExpectTarget(void* target) {
@@ -126,7 +174,13 @@ struct Session {
                 ledger.Record(*panel, host.zones);
             }
         }
-        if (!chat && List()) List()->Paint(&target);
+        if (!chat && List()) {
+            IPlayerList* list = List();
+            const bool modelled = reentryAction < 0 && list->IsActive();
+            reentered = false;
+            list->Paint(&target);
+            if (modelled && !reentered && List() == list) CheckListPaint(*list);
+        }
     }
     void Check() {
         CChatPanel* chat = Chat();
@@ -161,6 +215,7 @@ void SwapHandler::OnSwap(PlayerInfo* own, PlayerInfo* target) {
     case 2: {
         PlayerInfo copy = *own;
         copy.score += 1;
+        session->Remember(copy);
         list->UpdatePlayer(&copy);
         break;
     }
@@ -193,6 +248,7 @@ void ForgetPanels(Session& s) {
     s.swapHandlerSet = false;
     s.checkedPanel = nullptr;
     s.chatReleased = false;
+    s.columns = 0; // a later Init makes a list with no column
 }
 
 // One operation of the component called from inside a host callback: what a host may do there.
@@ -224,6 +280,7 @@ void Reenter(Session& s, int action) {
         p.id = id + 6 * ((action >> 7) & 1); // sometimes a new player: the list's sequence grows
         std::memcpy(p.name, "late", 4);
         p.flags = PlayerVip;
+        s.Remember(p);
         pair->UpdateUser(&p);
         if (chat && list) s.players.insert(p.id);
         break;
@@ -406,6 +463,7 @@ void Step(Session& s, FuzzInput& in) {
         break;
     case 2: {
         const PlayerInfo p = ReadPlayer(in);
+        if (list) s.Remember(p);
         pair->UpdateUser(&p);
         if (chat && list && p.id != 0) s.players.insert(p.id);
         break;
@@ -590,6 +648,7 @@ void Step(Session& s, FuzzInput& in) {
     case 35: {
         if (!list) break;
         const PlayerInfo p = ReadPlayer(in);
+        s.Remember(p);
         list->UpdatePlayer(&p);
         if (p.id != 0) s.players.insert(p.id);
         break;
@@ -655,7 +714,11 @@ void Step(Session& s, FuzzInput& in) {
         if (list) (op & 0x40) ? list->ScrollUp() : list->ScrollDown();
         break;
     case 40:
-        if (list) list->SetColumn(in.Int(), in.Int(), in.Int(), in.Int());
+        if (list) {
+            const int key = in.Int(), x = in.Int(), y = in.Int(), enable = in.Int();
+            list->SetColumn(key, x, y, enable);
+            s.Column(key, enable);
+        }
         break;
     case 41:
         if (!list) break;
@@ -756,6 +819,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         s.swapHandlerSet = true;
         s.pair->GetPlayerList()->SetColumn(ColumnName, 260, 2, 1);
         s.pair->GetPlayerList()->SetColumn(ColumnRankTitle, 360, 2, 1);
+        s.columns = ColumnName | ColumnRankTitle;
         s.pair->SetActive(TargetBoth, 1);
         s.Resync();
 
