@@ -98,6 +98,8 @@ struct Session {
     // the columns read), and the enabled columns.
     std::map<int, PlayerInfo> lastRecord;
     unsigned columns = 0;
+    long long listRows = 0; // the list's rectangle in rows, as last set through the facade
+    void ListRect(const RECT& r) { listRows = (static_cast<long long>(r.bottom) - r.top) / 20; }
     void Remember(const PlayerInfo& p) {
         if (p.id != 0) lastRecord[p.id] = p;
     }
@@ -248,7 +250,8 @@ void ForgetPanels(Session& s) {
     s.swapHandlerSet = false;
     s.checkedPanel = nullptr;
     s.chatReleased = false;
-    s.columns = 0; // a later Init makes a list with no column
+    s.columns = 0; // a later Init makes a list with no column and no rows
+    s.listRows = 0;
 }
 
 // One operation of the component called from inside a host callback: what a host may do there.
@@ -305,6 +308,7 @@ void Reenter(Session& s, int action) {
         const RECT r{0, 0, 60 + 6 * id, 20 * id};
         pair->SetChatRect(&r);
         pair->SetListRect(&r);
+        if (s.List()) s.ListRect(r);
         break;
     }
     case 10: // a paint inside a callback: its own callbacks do not re-enter again
@@ -493,6 +497,7 @@ void Step(Session& s, FuzzInput& in) {
     case 7: {
         const RECT r = in.Rect();
         pair->SetListRect(&r);
+        if (list) s.ListRect(r);
         break;
     }
     case 8:
@@ -711,7 +716,18 @@ void Step(Session& s, FuzzInput& in) {
         break;
     }
     case 39:
-        if (list) (op & 0x40) ? list->ScrollUp() : list->ScrollDown();
+        if (!list) break;
+        if (op & 0x40) {
+            list->ScrollUp();
+        } else {
+            // A step down that moves the window leaves a whole window of players below its first row.
+            const int top = list->GetPlayerIdAt(0);
+            list->ScrollDown();
+            if (top != 0 && list->GetPlayerIdAt(0) != top && s.listRows >= 1 && s.listRows <= 64)
+                for (int row = 0; row < s.listRows; ++row)
+                    FUZZ_CHECK(list->GetPlayerIdAt(row) != 0, "after a step down row %d of %lld shows no player", row,
+                               s.listRows);
+        }
         break;
     case 40:
         if (list) {
@@ -811,6 +827,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const RECT chatRect{0, 0, 240, 200}, listRect{250, 0, 450, 200};
         s.pair->SetChatRect(&chatRect);
         s.pair->SetListRect(&listRect);
+        s.ListRect(listRect);
         s.pair->SetChatPanelId(1);
         s.pair->SetListIdentity(2, 100);
         s.zoneBase = 100;

@@ -27,7 +27,14 @@ pristine=$scratch/pristine
 # timestamp, so its build redoes exactly what changed (a fault left planted by a stopped run included).
 rm -rf "$pristine"
 mkdir -p "$tree" "$pristine"
-git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$pristine"
+files() {
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git ls-files -z --cached --others --exclude-standard
+    else
+        find . -path ./build -prune -o -path ./.git -prune -o -type f -print0
+    fi
+}
+files | xargs -0 cp --parents -t "$pristine"
 (cd "$pristine" && find . -type f -print0) | while IFS= read -r -d '' f; do
     if ! cmp -s "$pristine/$f" "$tree/$f"; then
         mkdir -p "$(dirname "$tree/$f")"

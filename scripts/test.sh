@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Everything a fresh Debian machine needs to run every test: installs what is missing, then builds
 # the linux, asan, mingw-i686 and release presets and runs their tests (release adds the demo and
-# markup tool tests), then the fuzz and memcheck steps.
+# markup tool tests), then the fuzz, mutation and memcheck steps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +15,7 @@ for preset in linux asan mingw-i686 release; do
     ctest --preset "$preset"
 done
 
-for step in scripts/test-fuzz.sh scripts/test-memcheck.sh; do
+for step in scripts/test-fuzz.sh scripts/mutants.sh scripts/test-memcheck.sh; do
     if [ -x "$step" ]; then
         echo "== $step"
         "$step"
