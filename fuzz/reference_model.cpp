@@ -320,8 +320,8 @@ Outcome Packet(const uint8_t* b, int length, const std::vector<User>& users, int
         return none;
     const std::string text = CutText(kind == 2 && sender == 80000726 ? ":" + raw : raw, Budget);
     const User* user = nullptr;
-    for (const User& u : users)
-        if (u.id == sender) {
+    for (const User& u : users) // an entry of id 0 is stored but never found: 0 names no user
+        if (u.id == sender && sender != 0) {
             user = &u;
             break;
         }

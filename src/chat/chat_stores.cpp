@@ -37,9 +37,11 @@ void CChatPanel::AddAnnouncement(const CString& text) {
     int capacity = announcementCapacity;
     if (capacity < 1) capacity = 1;
     if (capacity > AnnouncementSlots) capacity = AnnouncementSlots;
-    // Whether the view shows the newest row is decided before room is made: the rows the leaving line
-    // gives back for a moment must not bring a view the user scrolled up to the bottom.
+    // Whether the view shows the newest row, and where a view the user scrolled up starts, are taken
+    // before room is made: the rows the leaving line gives back for a moment must neither bring that
+    // view to the bottom nor pull it up.
     const bool atBottom = static_cast<long long>(firstRow) + visibleRows >= totalRows;
+    const int keptFirstRow = firstRow;
     // Once, even when a lowered capacity leaves more lines than it allows.
     if (announcementCount >= capacity) ExpireOldestAnnouncement();
     if (announcementCount >= AnnouncementSlots) return;
@@ -48,6 +50,7 @@ void CChatPanel::AddAnnouncement(const CString& text) {
     FillLine(line, text.Left(CutToCharBoundary(text, TextBudget)), ParseMarkup | ParseColours, charsPerLine);
     announcementTimers[announcementCount] = AnnouncementLifetime;
     ++announcementCount;
+    if (!atBottom) firstRow = keptFirstRow;
     UpdateVisibleRows(atBottom);
 }
 
