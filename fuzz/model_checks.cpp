@@ -171,6 +171,9 @@ void PaintOracle::After(const CChatPanel& constPanel, const FuzzHost& host) {
         panel.HistoryLine(panel.GetHistoryCount() - 1).GetPixelWidth() <= input_.right - input_.left) {
         for (const std::string& text : expected.newestLineLastRowAll)
             FUZZ_CHECK(std::find(host.texts.begin(), host.texts.end(), text) != host.texts.end(),
-                       "the view is at the bottom but the newest line's '%.40s' was not drawn", text.c_str());
+                       "the view is at the bottom but the newest line's '%.40s' was not drawn (first row %d, %d rows, "
+                       "%d in all, panel %lld..%lld, %zu announcements, newest line of %d rows, %zu lines)",
+                       text.c_str(), input_.firstRow, input_.visibleRows, panel.TotalRows(), input_.top, input_.bottom,
+                       input_.announcements.size(), input_.history.back()->rowCount, input_.history.size());
     }
 }

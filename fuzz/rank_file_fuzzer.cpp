@@ -68,7 +68,9 @@ Expected Read(const std::vector<std::string>& lines) {
         const std::string& line = lines[static_cast<size_t>(i) + 1];
         const size_t equals = line.find('=');
         if (equals == std::string::npos || equals == 0 || equals > 21) return e;
-        e.titles.push_back(line.substr(0, equals));
+        // A zero byte ends the title, as a C string ends: the text drawn is the text kept.
+        const std::string title = line.substr(0, equals);
+        e.titles.push_back(title.substr(0, title.find('\0')));
         e.thresholds.push_back(Number(line.substr(equals + 1)));
     }
     e.loaded = true;

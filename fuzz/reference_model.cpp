@@ -441,7 +441,9 @@ PaintOutput Paint(const PaintInput& in) {
     Locate(rows, in.firstRow, in.visibleRows, firstMessage, rowOffset);
     y -= static_cast<long long>(rowOffset) * 20;
     const int count = static_cast<int>(in.history.size());
-    for (int i = 0; i < count - firstMessage && i < in.visibleRows; ++i) {
+    // At most visibleRows lines are drawn; a line without rows (an empty text) takes no room.
+    for (int i = 0, shown = 0; i < count - firstMessage && shown < in.visibleRows; ++i) {
+        if (in.history[static_cast<size_t>(firstMessage + i)]->rowCount > 0) ++shown;
         const bool newest = firstMessage + i == count - 1;
         y = DrawLine(*in.history[static_cast<size_t>(firstMessage + i)], in.left, y, in.left, in.top + h - 10, in.right,
                      in.bottom, out, newest ? &out.newestLineTexts : nullptr);

@@ -49,8 +49,11 @@ void CChatPanel::Paint(void* target) {
     RECT clip = panelRect;
     clip.top = Saturate(panelRect.top + announcementHeight - 10);
     pen.y = Saturate(pen.y - static_cast<long long>(rowOffset) * RowHeight);
-    for (int k = 0; k < historyCount - firstMessage && k < visibleRows; ++k) {
+    // At most visibleRows lines that show something: a line without rows (an empty text) takes no room,
+    // so it does not keep the newest line out of a view at the bottom.
+    for (int k = 0, shown = 0; k < historyCount - firstMessage && shown < visibleRows; ++k) {
         CRichLine& line = history[firstMessage + k];
+        if (line.GetRowCount() > 0) ++shown;
         line.SetClip(&clip);
         pen = line.DrawAt(target, pen.x, pen.y);
         if (ReleasedSince(scope)) return;
