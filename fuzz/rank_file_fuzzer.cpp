@@ -132,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    expected.titles.size());
         for (int i = 0; i < table.count; ++i) {
             const int n = table.titles[i].GetLength();
-            FUZZ_CHECK(n >= 1 && n <= RankTitleMaxBytes, "title %d is %d bytes", i, n);
+            // 1 to 21 bytes before the '=', of which a zero byte ends the title: it may be empty.
+            FUZZ_CHECK(n >= 0 && n <= RankTitleMaxBytes, "title %d is %d bytes", i, n);
             FUZZ_CHECK(table.titles[i].GetString()[n] == '\0', "title %d not terminated", i);
             FUZZ_CHECK(Bytes(table.titles[i]) == expected.titles[static_cast<size_t>(i)], "title %d differs", i);
             FUZZ_CHECK(table.thresholds[i] == expected.thresholds[static_cast<size_t>(i)],
