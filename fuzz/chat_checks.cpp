@@ -1,6 +1,6 @@
 #include "chat_checks.h"
 
-#include <climits>
+#include <cstdint>
 
 #include "line_checks.h"
 
@@ -9,9 +9,10 @@ namespace {
 long long PanelRows(const CChatPanel& constPanel) {
     RECT rect;
     const_cast<CChatPanel&>(constPanel).GetRect(&rect);
-    // A height beyond the int range (a rectangle from far above to far below) counts as INT_MAX.
+    // The height is an int: a rectangle taller than INT_MAX pixels counts as INT_MAX.
     long long height = static_cast<long long>(rect.bottom) - rect.top;
-    if (height > INT_MAX) height = INT_MAX;
+    if (height > INT32_MAX) height = INT32_MAX;
+    if (height < INT32_MIN) height = INT32_MIN;
     return height / CChatPanel::RowHeight;
 }
 

@@ -102,61 +102,82 @@ RECT FuzzInput::Rect() {
 void FuzzImage::Draw(void*, int, int, int flags) {
     FUZZ_CHECK(flags == 0, "image drawn with flags %d", flags);
     ++draws;
+    if (owner) ++owner->imageDraws, owner->Hook(CallImageDraw);
 }
 
 FuzzHost::~FuzzHost() {
-    for (IHostImage* image : live_)
-        delete static_cast<FuzzImage*>(image);
+    for (auto& live : live_)
+        delete static_cast<FuzzImage*>(live.first);
 }
 
 IHostImage* FuzzHost::LoadImage(const char* path) {
     FUZZ_CHECK(path != nullptr, "LoadImage without a path");
     FUZZ_CHECK(std::strlen(path) < 4096, "LoadImage path too long");
     const int n = loads++;
+    Hook(CallLoadImage);
     if (failMask & (1u << (n % 8))) return nullptr;
+    if (shareImages) {
+        for (auto& live : live_) {
+            if (static_cast<FuzzImage*>(live.first)->path == path) {
+                ++live.second;
+                return live.first;
+            }
+        }
+    }
     FuzzImage* image = new FuzzImage;
-    live_.insert(image);
+    image->owner = this;
+    image->path = path;
+    live_[image] = 1;
     return image;
 }
 
 void FuzzHost::ReleaseImage(IHostImage** image) {
     FUZZ_CHECK(image != nullptr, "ReleaseImage without the address of a variable");
     if (!*image) return;
-    FUZZ_CHECK(live_.count(*image) == 1, "ReleaseImage of an image that is not live");
-    live_.erase(*image);
-    delete static_cast<FuzzImage*>(*image);
+    auto live = live_.find(*image);
+    FUZZ_CHECK(live != live_.end(), "ReleaseImage of an image that is not live");
+    if (--live->second == 0) {
+        live_.erase(live);
+        delete static_cast<FuzzImage*>(*image);
+    }
     *image = nullptr;
 }
 
 void FuzzHost::DrawText(void* target, CStringArg textArg, int, int, uint32_t, int flags) {
     const CString text = TakeTextArg(textArg);
-    FUZZ_CHECK(target == expectedTarget, "DrawText with a target the host did not pass");
+    FUZZ_CHECK(target == expectedTarget, "DrawText to host %p with a target the host did not pass: %p, not %p",
+               static_cast<void*>(this), target, expectedTarget);
     FUZZ_CHECK(flags == 0, "DrawText flags %d", flags);
     FUZZ_CHECK(text.GetString()[text.GetLength()] == '\0', "DrawText text not terminated");
     FUZZ_CHECK(static_cast<int>(std::strlen(text.GetString())) == text.GetLength(), "DrawText text holds a zero byte");
     if (recordTexts) texts.push_back(std::string(text.GetString(), static_cast<size_t>(text.GetLength())));
+    Hook(CallDrawText);
 }
 
-void FuzzHost::DrawLine(void* target, int, int y1, int, int y2, uint32_t colour, int width) {
+void FuzzHost::DrawLine(void* target, int x1, int y1, int x2, int y2, uint32_t colour, int width) {
     FUZZ_CHECK(target == expectedTarget, "DrawLine with a target the host did not pass");
     FUZZ_CHECK(y1 == y2, "underline not horizontal: %d %d", y1, y2);
     FUZZ_CHECK(colour == 0xFFFFFF00u && width == 1, "underline colour %x width %d", colour, width);
     ++lines;
+    underlines.push_back(Underline{x1, y1, x2});
 }
 
 void FuzzHost::HighlightRect(void* target, int, int top, int, int height, uint32_t colour) {
     FUZZ_CHECK(target == expectedTarget, "HighlightRect with a target the host did not pass");
     highlightTops.push_back(top);
     FUZZ_CHECK(height == 18 && colour == 0xFFF1E7CFu, "highlight height %d colour %x", height, colour);
+    Hook(CallRect);
 }
 
 void FuzzHost::ShadeRect(void* target, int, int, int, int, uint32_t colour) {
     FUZZ_CHECK(target == expectedTarget, "ShadeRect with a target the host did not pass");
     FUZZ_CHECK(colour == 0xFF000080u, "band colour %x", colour);
+    Hook(CallRect);
 }
 
 void FuzzHost::AddZone(int left, int top, int width, int height, int ownerId, intptr_t payload) {
     zones.push_back(FuzzZone{left, top, width, height, ownerId, payload});
+    Hook(CallAddZone);
 }
 
 void FuzzHost::NewFrame() {
@@ -168,6 +189,8 @@ void FuzzHost::NewFrame() {
     zones.clear();
     texts.clear();
     highlightTops.clear();
+    underlines.clear();
+    imageDraws = 0;
 }
 
 // ---- Shell capture -----------------------------------------------------------------------------

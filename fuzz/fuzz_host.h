@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,16 +52,23 @@ struct FuzzZone {
     intptr_t payload;
 };
 
+class FuzzHost;
+
 class FuzzImage final : public IHostImage {
 public:
     void Draw(void* target, int x, int y, int flags) override;
     int draws = 0;
+    FuzzHost* owner = nullptr;
+    std::string path;
 };
+
+// Where a host callback came from, for hooks that call back into the component.
+enum FuzzCallback { CallDrawText, CallImageDraw, CallAddZone, CallRect, CallListener, CallSwap, CallLoadImage };
 
 // Renderer and sink in one. Images are freed when handed back, so a draw of a released image is a
 // use after free that AddressSanitizer reports. Zones of the current frame and a bounded number of
 // older ones are kept for link clicks and pointer events.
-class FuzzHost : public IHostRenderer, public IHotZoneSink {
+class FuzzHost final : public IHostRenderer, public IHotZoneSink {
 public:
     ~FuzzHost();
     IHostImage* LoadImage(const char* path) override;
@@ -77,17 +85,32 @@ public:
     size_t LiveImages() const { return live_.size(); }
 
     unsigned failMask = 0; // bit i: the i-th LoadImage (mod 8) returns null
+    // Images shared between loads: LoadImage of a path that is loaded already returns the same image,
+    // counted, and ReleaseImage frees it when the last load is handed back.
+    bool shareImages = false;
+    // Called at the end of every callback (with where it came from), while the component waits.
+    void (*hook)(void* context, FuzzCallback where) = nullptr;
+    void* hookContext = nullptr;
+    void Hook(FuzzCallback where) {
+        if (hook) hook(hookContext, where);
+    }
     void* expectedTarget = nullptr;
     std::vector<FuzzZone> zones;    // this frame's
     std::vector<FuzzZone> oldZones; // earlier frames', most recent last, bounded
     bool recordTexts = false;
     std::vector<std::string> texts; // this frame's DrawText texts, when recordTexts
     std::vector<int> highlightTops; // this frame's HighlightRect tops
+    struct Underline {
+        int x1, y, x2;
+        bool operator==(const Underline& o) const { return x1 == o.x1 && y == o.y && x2 == o.x2; }
+    };
+    std::vector<Underline> underlines; // this frame's DrawLine calls
     int loads = 0;
     int lines = 0;
+    int imageDraws = 0; // this frame's, of every image this host loaded
 
 private:
-    std::set<IHostImage*> live_;
+    std::map<IHostImage*, int> live_; // loads not handed back
 };
 
 // Replaces the shell opener with a check: every opened target is a zero-terminated text that begins

@@ -10,6 +10,7 @@
 #include "boundary/draw_registry.h"
 #include "fuzz_host.h"
 #include "line_checks.h"
+#include "model_checks.h"
 #include "platform/platform.h"
 #include "richtext/rich_line.h"
 
@@ -151,6 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         FUZZ_CHECK(line.GetWrapWidth() == width, "wrap width %d after Parse at %d", line.GetWrapWidth(), width);
         CheckLine(line, flags);
+        // Colours, kinds, link targets and image numbers as the reference reads the same bytes.
+        CheckAgainstReading(line, flags, "line", 0);
         // Parsing the same text again gives the same line.
         CRichLine again;
         again.SetText(line.GetText());

@@ -14,6 +14,8 @@
 #include "chat/chat_panel.h"
 #include "chat_checks.h"
 #include "fuzz_host.h"
+#include "model_checks.h"
+#include "reference_model.h"
 
 namespace {
 
@@ -27,17 +29,21 @@ public:
         FUZZ_CHECK(user != nullptr, "OnUserChat for unknown user %d", id);
         FUZZ_CHECK(user->status != PlayerStatusChatMuted, "OnUserChat for a muted user");
         pendingShown_ = id;
+        log.push_back("chat " + std::to_string(id) + " " + text);
     }
     void OnUserChatShown(int id) override {
         FUZZ_CHECK(panel_.FindUser(id) != nullptr, "OnUserChatShown for unknown user %d", id);
         FUZZ_CHECK(pendingShown_ == 0 || pendingShown_ == id, "OnUserChatShown(%d) after OnUserChat(%d)", id,
                    pendingShown_);
         pendingShown_ = 0;
+        log.push_back("shown " + std::to_string(id));
     }
     void OnSystemNotice(const char* text) override {
         FUZZ_CHECK(text != nullptr, "OnSystemNotice without text");
         FUZZ_CHECK(std::strlen(text) < CChatPanel::TextBudget, "notice of %zu bytes", std::strlen(text));
+        log.push_back(std::string("notice ") + text);
     }
+    std::vector<std::string> log; // the calls of the current step
 
 private:
     CChatPanel& panel_;
@@ -68,12 +74,94 @@ void SendBytes(CChatPanel& panel, const std::vector<uint8_t>& bytes, int length)
     panel.HandlePacket(length, buffer.get());
 }
 
+PaintOracle oracle; // one per input: LLVMFuzzerTestOneInput clears it
+
 void Paint(CChatPanel& panel, FuzzHost& host, LinkLedger& ledger) {
     host.NewFrame();
     int target = 0;
     host.expectedTarget = &target;
+    oracle.Before(panel);
     panel.Paint(&target);
+    oracle.After(panel, host);
     ledger.Record(panel, host.zones);
+}
+
+// What the model says a packet or message does, against the stores and the listener's calls.
+struct Model {
+    std::vector<ref::User> users;
+    int selfId = 2;
+    int capacity = 2;
+    std::vector<int> historyFlags; // per history line in use
+    int historyBefore = 0, announcementsBefore = 0;
+
+    void Start(CChatPanel& panel, CheckingListener& listener) {
+        historyBefore = panel.GetHistoryCount();
+        announcementsBefore = panel.GetAnnouncementCount();
+        listener.log.clear();
+    }
+    void Expect(CChatPanel& panel, CheckingListener& listener, const ref::Outcome& o, const char* what) {
+        std::vector<std::string> calls;
+        if (o.userChat) calls.push_back("chat " + std::to_string(o.id) + " " + o.userChatText);
+        if (o.notice) calls.push_back("notice " + o.noticeText);
+        if (o.shown) calls.push_back("shown " + std::to_string(o.id));
+        FUZZ_CHECK(listener.log == calls,
+                   "%s: the listener heard %zu calls ('%.60s', %zu bytes), the model %zu ('%.60s', %zu bytes)", what,
+                   listener.log.size(), listener.log.empty() ? "" : listener.log[0].c_str(),
+                   listener.log.empty() ? 0 : listener.log[0].size(), calls.size(),
+                   calls.empty() ? "" : calls[0].c_str(), calls.empty() ? 0 : calls[0].size());
+        const int history = panel.GetHistoryCount();
+        const int announcements = panel.GetAnnouncementCount();
+        if (o.store == ref::History) {
+            const int expected = historyBefore == CChatPanel::HistoryCapacity ? 1 : historyBefore + 1;
+            FUZZ_CHECK(history == expected && announcements == announcementsBefore,
+                       "%s: a history line: %d history lines (expected %d), %d announcements (were %d)", what, history,
+                       expected, announcements, announcementsBefore);
+            const CString& text = panel.HistoryLine(history - 1).GetText();
+            FUZZ_CHECK(text == o.line.c_str(), "%s: history line '%.100s', the model '%.100s'", what, text.GetString(),
+                       o.line.c_str());
+            // A new history line brings the view to the bottom.
+            const long long bottom = static_cast<long long>(panel.TotalRows()) - panel.VisibleRows();
+            FUZZ_CHECK(panel.FirstRow() == (bottom < 0 ? 0 : bottom), "%s: first row %d after a new line, bottom %lld",
+                       what, panel.FirstRow(), bottom);
+            historyFlags.resize(static_cast<size_t>(history - 1));
+            historyFlags.push_back(o.parseFlags);
+        } else if (o.store == ref::Announcement) {
+            const int room = capacity < 1 ? 1 : (capacity > 16 ? 16 : capacity);
+            const int expected = announcementsBefore >= room ? announcementsBefore : announcementsBefore + 1;
+            FUZZ_CHECK(history == historyBefore && announcements == expected,
+                       "%s: an announcement: %d announcements (expected %d), %d history lines (were %d)", what,
+                       announcements, expected, history, historyBefore);
+            const CString& text = panel.AnnouncementLine(announcements - 1).GetText();
+            FUZZ_CHECK(text == o.line.c_str(), "%s: announcement '%.100s', the model '%.100s'", what, text.GetString(),
+                       o.line.c_str());
+            FUZZ_CHECK(panel.AnnouncementTimer(announcements - 1) == 1200, "%s: a new announcement has %d paints", what,
+                       panel.AnnouncementTimer(announcements - 1));
+        } else {
+            FUZZ_CHECK(history == historyBefore && announcements == announcementsBefore,
+                       "%s: stored nothing in the model, but %d/%d history lines, %d/%d announcements", what, history,
+                       historyBefore, announcements, announcementsBefore);
+        }
+    }
+};
+
+// The same, with the model's expectation checked.
+void SendChecked(CChatPanel& panel, CheckingListener& listener, Model& model, const std::vector<uint8_t>& bytes,
+                 int length) {
+    model.Start(panel, listener);
+    SendBytes(panel, bytes, length);
+    const ref::Outcome o = bytes.empty() || length <= 0
+                               ? ref::Outcome()
+                               : ref::Packet(bytes.data(), length, model.users, model.selfId, true);
+    model.Expect(panel, listener, o, "packet");
+}
+
+void SendMessage(CChatPanel& panel, CheckingListener& listener, Model& model, const ChatMessage& m) {
+    model.Start(panel, listener);
+    panel.AddMessage(&m);
+    size_t n = 0;
+    while (n < sizeof m.text && m.text[n] != 0)
+        ++n;
+    model.Expect(panel, listener, ref::Message(m.kind, m.flags, std::string(m.text, n)), "message");
 }
 
 void Click(CChatPanel& panel, FuzzHost& host, LinkLedger& ledger, FuzzInput& in) {
@@ -139,8 +227,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in(data, size);
     const uint8_t settings = in.Byte();
     DrawRegistry::ResetForTesting();
+    oracle = PaintOracle();
     FuzzHost host;
     host.failMask = settings & 0x1F;
+    host.recordTexts = true;
     {
         CChatPanel panel;
         CheckingListener listener(panel);
@@ -150,7 +240,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         panel.SetPanelId(7);
         RECT rect = (settings & 0x20) ? in.Rect() : RECT{10, 20, 250, 220};
         panel.SetRect(&rect);
-        panel.SetAnnouncementCapacity((settings & 0x40) ? in.Int() : 2);
+        Model model;
+        LineOracle lines;
+        model.capacity = (settings & 0x40) ? in.Int() : 2;
+        panel.SetAnnouncementCapacity(model.capacity);
+        RECT kept;
+        panel.GetRect(&kept);
+        const long long cells = (static_cast<long long>(kept.right) - kept.left) / CChatPanel::CellWidth;
+        const bool widthInRange = cells >= 1 && cells <= 300;
         RECT track{100, 100, 12, 300};
         panel.SetTrackRect(&track);
         panel.SetActive(1);
@@ -165,8 +262,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             User(4, PlayerAdmin | PlayerVip, 0, "", true),
             User(0, 0, 0, "nobody", false),
         };
-        for (const PlayerInfo& u : users)
+        for (const PlayerInfo& u : users) {
             panel.UpdateUser(&u);
+            model.users.push_back(ref::UserFromRecord(&u));
+        }
 
         int steps = 0;
         int paintBudget = 2500; // enough for every announcement to run out once
@@ -179,13 +278,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::vector<uint8_t> bytes = in.Bytes(n);
                 int length = static_cast<int>(bytes.size());
                 if (op & 0x10) length = in.Range(-2, length);
-                SendBytes(panel, bytes, length);
+                SendChecked(panel, listener, model, bytes, length);
                 break;
             }
             case 2:
             case 3: {
                 std::vector<uint8_t> bytes = BuildPacket(in);
-                SendBytes(panel, bytes, static_cast<int>(bytes.size()));
+                SendChecked(panel, listener, model, bytes, static_cast<int>(bytes.size()));
                 break;
             }
             case 4:
@@ -204,27 +303,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     panel.ScrollDown();
                 checker.Resync(panel);
                 break;
-            case 7:
-                panel.SetThumbPos(in.Int());
+            case 7: {
+                const int y = in.Int();
+                int thumb = 0, first = 0;
+                ref::Thumb(track.top, track.bottom, panel.TotalRows(), panel.VisibleRows(), y, thumb, first);
+                panel.SetThumbPos(y);
+                FUZZ_CHECK(panel.ThumbPos() == thumb && panel.FirstRow() == first,
+                           "SetThumbPos(%d): thumb %d first row %d, the model %d and %d", y, panel.ThumbPos(),
+                           panel.FirstRow(), thumb, first);
                 checker.Resync(panel);
                 break;
+            }
             case 8:
                 Click(panel, host, ledger, in);
                 break;
             case 9: // Clear: the history starts over in slot 0
                 panel.Clear();
+                model.historyFlags.clear();
                 panel.SetActive(1);
                 checker.Resync(panel);
                 break;
             case 10: { // lines with links of their own, up to a full history and past it (slots reused)
-                const int lines = 1 + in.Byte() % 140;
-                for (int i = 0; i < lines; ++i) {
+                const int count = 1 + in.Byte() % 140;
+                for (int i = 0; i < count; ++i) {
                     ChatMessage m;
                     std::memset(&m, 0, sizeof m);
                     m.marker = 1;
                     m.kind = MessageSystem;
-                    std::snprintf(m.text, sizeof m.text, "www.s%d.example /<e0001t%d>go</e>", i, lines);
-                    panel.AddMessage(&m);
+                    std::snprintf(m.text, sizeof m.text, "www.s%d.example /<e0001t%d>go</e>", i, count);
+                    SendMessage(panel, listener, model, m);
                 }
                 break;
             }
@@ -236,10 +343,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 m.flags = in.Byte();
                 std::vector<uint8_t> text = in.Bytes(sizeof m.text); // may fill the field without a terminator
                 if (!text.empty()) std::memcpy(m.text, text.data(), text.size());
-                panel.AddMessage(&m);
+                SendMessage(panel, listener, model, m);
             }
             }
             checker.Check(panel);
+            lines.Check(panel, model.historyFlags, widthInRange);
         }
         panel.Release();
         FUZZ_CHECK(host.LiveImages() == 0, "%zu images not handed back", host.LiveImages());

@@ -68,7 +68,9 @@ Expected Read(const std::vector<std::string>& lines) {
         const std::string& line = lines[static_cast<size_t>(i) + 1];
         const size_t equals = line.find('=');
         if (equals == std::string::npos || equals == 0 || equals > 21) return e;
-        e.titles.push_back(line.substr(0, equals));
+        // A zero byte ends the title, as a C string ends: the text drawn is the text kept.
+        const std::string title = line.substr(0, equals);
+        e.titles.push_back(title.substr(0, title.find('\0')));
         e.thresholds.push_back(Number(line.substr(equals + 1)));
     }
     e.loaded = true;
@@ -134,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    expected.titles.size());
         for (int i = 0; i < table.count; ++i) {
             const int n = table.titles[i].GetLength();
+            // 1 to 21 bytes before the '=', of which a zero byte ends the title: it may be empty.
             FUZZ_CHECK(n >= 0 && n <= RankTitleMaxBytes, "title %d is %d bytes", i, n);
             FUZZ_CHECK(table.titles[i].GetString()[n] == '\0', "title %d not terminated", i);
             FUZZ_CHECK(Bytes(table.titles[i]) == Shown(expected.titles[static_cast<size_t>(i)]), "title %d differs", i);

@@ -4,12 +4,23 @@
 // Clear, Release and second Inits, on either level. After every call the chat panel's invariants
 // hold (counts within their stores, visibleRows equal to the rows the announcements leave), the
 // list reports only players it holds, every image is handed back by the end, and every opened link
-// is a web address.
+// is a web address. The reference model checks every parse of every line the chat panel holds and
+// what every paint draws.
+//
+// Reach beyond single calls: host callbacks that call back into the component (any operation, Release
+// and Clear included, from the renderer's DrawText, the images' Draw, the sink, the rectangles, the
+// listener, the swap handler and LoadImage), a second live facade with a host of its own or the same
+// host, images shared between loads, and the 128-line start-over of the history. That releasing one
+// facade never changes what the other draws is checked when ROOMPANELS_FUZZ_TWO_FACADES=strict is set
+// (then the second facade's host is destroyed with it); otherwise two facades are checked for memory
+// safety only.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -20,6 +31,7 @@
 #include "chat_checks.h"
 #include "common/module_directory.h"
 #include "fuzz_host.h"
+#include "model_checks.h"
 #include "roompanels/roompanels.h"
 
 namespace {
@@ -40,12 +52,20 @@ class Listener : public IChatListener {
 public:
     void OnUserChat(int, const char* text) override {
         FUZZ_CHECK(text && std::strlen(text) < CChatPanel::UserChatBudget, "user chat text too long");
+        if (host) host->Hook(CallListener);
     }
-    void OnUserChatShown(int) override {}
+    void OnUserChatShown(int) override {
+        if (host) host->Hook(CallListener);
+    }
     void OnSystemNotice(const char* text) override {
         FUZZ_CHECK(text && std::strlen(text) < CChatPanel::TextBudget, "notice too long");
+        if (host) host->Hook(CallListener);
     }
+    FuzzHost* host = nullptr;
 };
+
+bool strictFacades = false; // ROOMPANELS_FUZZ_TWO_FACADES=strict
+bool traceSteps = false;    // ROOMPANELS_FUZZ_TRACE: each step's operation on stderr
 
 struct Session {
     FuzzHost host;
@@ -60,7 +80,75 @@ struct Session {
     SwapHandler swap;
     Listener listener;
     int paintBudget = 2500; // enough for announcements to run out, not so many that a run crawls
+    PaintOracle paintOracle;
+    LineOracle lineOracle;
+    bool chatReleased = false; // the chat panel's own Release: it draws nothing the model knows of
+    // A callback armed to call back into the component: the next one from reentryWhere does
+    // reentryAction, once.
+    int reentryAction = -1;
+    int reentryWhere = 0;
+    int reentryDepth = 0;
+    bool reentered = false;
+    // A second facade, with a host of its own (secondHost) or this one.
+    IPanelPair* second = nullptr;
+    std::unique_ptr<FuzzHost> secondHost;
+    bool secondEver = false;
+    int callTarget = 0; // the drawing target of calls made outside Paint
+    // What the list shows of a player: the last record given for its id (an update copies every field
+    // the columns read), and the enabled columns.
+    std::map<int, PlayerInfo> lastRecord;
+    unsigned columns = 0;
+    long long listRows = 0; // the list's rectangle in rows, as last set through the facade
+    void ListRect(const RECT& r) { listRows = (static_cast<long long>(r.bottom) - r.top) / 20; }
+    void Remember(const PlayerInfo& p) {
+        if (p.id != 0) lastRecord[p.id] = p;
+    }
+    void Column(int key, int enable) {
+        const bool known = key == 1 || key == 2 || key == 4 || key == 8 || key == 16;
+        if (enable != 0 && known)
+            columns |= static_cast<unsigned>(key);
+        else
+            columns &= ~static_cast<unsigned>(key);
+    }
+    // A paint of the list draws, row by row, the enabled columns of the player that row shows.
+    void CheckListPaint(IPlayerList& list) {
+        std::vector<std::string> expected; // "\x01" stands for the rank title, whatever it is
+        int vipRows = 0, rows = 0;
+        for (int row = 0; row < 64; ++row) {
+            const int id = list.GetPlayerIdAt(row);
+            if (id == 0) break;
+            ++rows;
+            const auto known = lastRecord.find(id);
+            FUZZ_CHECK(known != lastRecord.end(), "row %d shows player %d, never given", row, id);
+            const PlayerInfo& p = known->second;
+            size_t n = 0;
+            while (n < sizeof p.name && p.name[n] != 0)
+                ++n;
+            const std::string name(p.name, n);
+            if ((columns & 1) && (p.flags & 0x80)) ++vipRows;
+            if (columns & 2) expected.push_back(ref::Cut(name, 12) > 0 ? ref::CutText(name, 12) : name);
+            if (columns & 4) expected.push_back(std::to_string(p.extraNumber));
+            if (columns & 8) expected.push_back(std::to_string(p.score));
+            if (columns & 16) expected.push_back("\x01");
+        }
+        bool same = expected.size() == host.texts.size();
+        for (size_t i = 0; same && i < expected.size(); ++i)
+            same = expected[i] == "\x01" || expected[i] == host.texts[i];
+        FUZZ_CHECK(same, "the list drew %zu texts ('%.30s' first), the model %zu ('%.30s' first) for %d rows",
+                   host.texts.size(), host.texts.empty() ? "" : host.texts[0].c_str(), expected.size(),
+                   expected.empty() ? "" : expected[0].c_str(), rows);
+        // The badge goes to VIP players only (none at all when it could not be loaded).
+        FUZZ_CHECK(host.imageDraws == vipRows || host.imageDraws == 0, "the list drew %d badges for %d VIP rows",
+                   host.imageDraws, vipRows);
+        FUZZ_CHECK(static_cast<int>(host.zones.size()) == rows, "the list gave %zu zones for %d rows",
+                   host.zones.size(), rows);
+    }
 
+    // Until facades keep their own drawing context, the first facade may draw to the second's host.
+    void ExpectTarget(void* target) {
+        host.expectedTarget = target;
+        if (secondHost) secondHost->expectedTarget = target;
+    }
     CChatPanel* Chat() { return pair ? static_cast<CChatPanel*>(pair->GetChatPanel()) : nullptr; }
     IPlayerList* List() { return pair ? pair->GetPlayerList() : nullptr; }
     void Resync() {
@@ -71,16 +159,38 @@ struct Session {
         host.NewFrame();
         int target = 0;
         host.expectedTarget = &target;
+        if (secondHost) secondHost->NewFrame(), secondHost->expectedTarget = &target;
         if (chat && Chat()) {
-            Chat()->Paint(&target);
-            ledger.Record(*Chat(), host.zones);
+            CChatPanel* panel = Chat();
+            // The model knows what a panel draws when no callback changes it on the way and only this
+            // facade draws to this host (or facades keep their own drawing context).
+            const bool modelled = reentryAction < 0 && !chatReleased && (!secondEver || strictFacades);
+            if (modelled) paintOracle.Before(*panel);
+            reentered = false;
+            panel->Paint(&target);
+            if (Chat() == panel && !reentered) {
+                if (modelled) paintOracle.After(*panel, host);
+                if (modelled && secondHost)
+                    FUZZ_CHECK(secondHost->texts.empty() && secondHost->zones.empty(),
+                               "the first facade drew %zu texts to the second facade's host", secondHost->texts.size());
+                ledger.Record(*panel, host.zones);
+            }
         }
-        if (!chat && List()) List()->Paint(&target);
+        if (!chat && List()) {
+            IPlayerList* list = List();
+            const bool modelled = reentryAction < 0 && list->IsActive();
+            reentered = false;
+            list->Paint(&target);
+            if (modelled && !reentered && List() == list) CheckListPaint(*list);
+        }
     }
     void Check() {
         CChatPanel* chat = Chat();
         if (chat != checkedPanel) Resync(); // a new panel after Init
-        if (chat) checker.Check(*chat);
+        if (chat) {
+            checker.Check(*chat);
+            lineOracle.Check(*chat, {}, false);
+        }
         if (IPlayerList* list = List()) {
             for (int row = -1; row <= 8; ++row) {
                 const int id = list->GetPlayerIdAt(row);
@@ -96,6 +206,7 @@ void SwapHandler::OnSwap(PlayerInfo* own, PlayerInfo* target) {
     lastTargetId = target->id;
     FUZZ_CHECK(own->id == session->selfId, "OnSwap own id %d, self %d", own->id, session->selfId);
     FUZZ_CHECK(session->players.count(target->id), "OnSwap target %d not held", target->id);
+    session->host.Hook(CallSwap);
     IPlayerList* list = session->List();
     if (!list) return;
     switch (action % 4) {
@@ -106,6 +217,7 @@ void SwapHandler::OnSwap(PlayerInfo* own, PlayerInfo* target) {
     case 2: {
         PlayerInfo copy = *own;
         copy.score += 1;
+        session->Remember(copy);
         list->UpdatePlayer(&copy);
         break;
     }
@@ -124,12 +236,218 @@ std::unique_ptr<char[]> HeapText(const std::string& text) {
     return copy;
 }
 
+// A user chat packet from id.
+std::vector<uint8_t> UserChatPacket(int id, const char* text) {
+    std::vector<uint8_t> out(11 + std::strlen(text) + 1 + ChatPacketSenderNameSize + 4);
+    WriteChatPacket(out.data(), static_cast<int>(out.size()), id, 0x01, 0, 0, text, "someone");
+    return out;
+}
+
+void ForgetPanels(Session& s) {
+    s.players.clear();
+    s.zoneBase = 0;
+    s.selfId = 0;
+    s.swapHandlerSet = false;
+    s.checkedPanel = nullptr;
+    s.chatReleased = false;
+    s.columns = 0; // a later Init makes a list with no column and no rows
+    s.listRows = 0;
+}
+
+// One operation of the component called from inside a host callback: what a host may do there.
+void Reenter(Session& s, int action) {
+    IPanelPair* pair = s.pair;
+    CChatPanel* chat = s.Chat();
+    IPlayerList* list = s.List();
+    const int id = 1 + (action >> 4) % 6;
+    int& target = s.callTarget;
+    switch (action % 16) {
+    case 0:
+        pair->Release();
+        ForgetPanels(s);
+        break;
+    case 1:
+        pair->Clear();
+        s.players.clear();
+        break;
+    case 2:
+        if (chat) pair->AddText("again www.re.example /img0104x", 30, action & 0x10);
+        break;
+    case 3:
+        pair->RemoveUser(id);
+        if (chat && list) s.players.erase(id);
+        break;
+    case 4: {
+        PlayerInfo p;
+        std::memset(&p, 0, sizeof p);
+        p.id = id + 6 * ((action >> 7) & 1); // sometimes a new player: the list's sequence grows
+        std::memcpy(p.name, "late", 4);
+        p.flags = PlayerVip;
+        s.Remember(p);
+        pair->UpdateUser(&p);
+        if (chat && list) s.players.insert(p.id);
+        break;
+    }
+    case 5:
+        if (list) list->Clear(), s.players.clear();
+        break;
+    case 6:
+        if (chat) chat->Clear();
+        break;
+    case 7:
+        if (chat) {
+            const std::vector<uint8_t> packet = UserChatPacket(id, "hi /<e0001www.x.example>x</e>");
+            chat->HandlePacket(static_cast<int>(packet.size()), packet.data());
+        }
+        break;
+    case 8:
+        pair->ScrollUp(TargetBoth);
+        pair->ScrollDown(TargetBoth);
+        break;
+    case 9: {
+        const RECT r{0, 0, 60 + 6 * id, 20 * id};
+        pair->SetChatRect(&r);
+        pair->SetListRect(&r);
+        if (s.List()) s.ListRect(r);
+        break;
+    }
+    case 10: // a paint inside a callback: its own callbacks do not re-enter again
+        s.ExpectTarget(&target);
+        if (chat) chat->Paint(&target);
+        if (list) list->Paint(&target);
+        break;
+    case 11:
+        for (int i = 0; i < 130 && s.Chat(); ++i)
+            pair->AddText("/<e0001www.many.example>line</e>", 32, 0);
+        break;
+    case 12:
+        pair->Init(&s.host, &s.host);
+        break;
+    case 13:
+        if (list) {
+            PointerEvent e{PointerSwap, 0, s.zoneBase + (action >> 4) % 7};
+            list->HandlePointer(&e);
+        }
+        break;
+    case 14:
+        pair->SetActive(TargetBoth, action & 0x10);
+        break;
+    default:
+        if (chat) chat->Release(), s.chatReleased = true;
+    }
+}
+
+void ReentryHook(void* context, FuzzCallback where) {
+    Session& s = *static_cast<Session*>(context);
+    if (s.reentryAction < 0 || s.reentryDepth > 0 || where != s.reentryWhere) return;
+    const int action = s.reentryAction;
+    s.reentryAction = -1;
+    ++s.reentryDepth;
+    s.reentered = true;
+    if (traceSteps) std::fprintf(stderr, "  re-entry %d from callback %d\n", action % 16, where);
+    Reenter(s, action);
+    --s.reentryDepth;
+}
+
+// A call into the component whose callbacks may call back in (armed by the caller).
+void ReentrantCall(Session& s, FuzzInput& in) {
+    CChatPanel* chat = s.Chat();
+    IPlayerList* list = s.List();
+    int& target = s.callTarget;
+    s.ExpectTarget(&target);
+    switch (in.Byte() % 6) {
+    case 0:
+        if (chat) chat->Paint(&target);
+        break;
+    case 1:
+        if (list) list->Paint(&target);
+        break;
+    case 2:
+        if (chat) {
+            const std::vector<uint8_t> packet = UserChatPacket(in.Range(1, 6), "hello www.a.example");
+            chat->HandlePacket(static_cast<int>(packet.size()), packet.data());
+        }
+        break;
+    case 3:
+        if (chat) { // a system message and a notice: OnSystemNotice
+            std::vector<uint8_t> packet(64);
+            WriteChatPacket(packet.data(), 64, 9, in.Bool() ? 0x50 : 0x00, in.Bool() ? 0 : 1, 0, "notice www.b.example",
+                            "");
+            chat->HandlePacket(64, packet.data());
+        }
+        break;
+    case 4:
+        if (list) {
+            PointerEvent e{PointerSwap, 0, s.zoneBase + in.Range(0, 6)};
+            list->HandlePointer(&e);
+        }
+        break;
+    default:
+        if (chat) chat->Init(&s.host, &s.host); // LoadImage
+    }
+    s.reentryAction = -1;
+}
+
+// The second facade: made, fed, painted, released.
+void SecondFacade(Session& s, FuzzInput& in) {
+    const uint8_t how = in.Byte();
+    int& target = s.callTarget;
+    s.ExpectTarget(&target);
+    switch (how % 4) {
+    case 0: {
+        if (s.second) break;
+        // A host of its own, or the first facade's; with shared images both load the same objects.
+        FuzzHost* host = &s.host;
+        if (how & 0x10) {
+            s.secondHost.reset(new FuzzHost);
+            s.secondHost->recordTexts = true;
+            s.secondHost->shareImages = s.host.shareImages;
+            host = s.secondHost.get();
+        }
+        s.second = CreateOldMjVARO();
+        s.secondEver = true;
+        s.second->Init(host, host);
+        const RECT r{300, 0, 540, 200};
+        s.second->SetChatRect(&r);
+        s.second->SetChatPanelId(5);
+        s.second->SetActive(TargetBoth, 1);
+        break;
+    }
+    case 1:
+        if (s.second) {
+            const std::string text = in.Text(100);
+            s.second->AddText(text.c_str(), static_cast<int>(text.size()), how & 0x20);
+            PlayerInfo p = ReadPlayer(in);
+            s.second->UpdateUser(&p);
+        }
+        break;
+    case 2:
+        if (s.second) {
+            s.second->GetChatPanel() ? s.second->GetChatPanel()->Paint(&target) : void();
+            s.second->GetPlayerList() ? s.second->GetPlayerList()->Paint(&target) : void();
+        }
+        break;
+    default:
+        if (s.second) {
+            s.second->Release();
+            DestroyPanelPair(s.second);
+            s.second = nullptr;
+            if (strictFacades && s.secondHost) {
+                FUZZ_CHECK(s.secondHost->LiveImages() == 0, "the second facade kept %zu images",
+                           s.secondHost->LiveImages());
+                s.secondHost.reset(); // whatever still draws to it is a use after free
+            }
+        }
+    }
+}
+
 void Step(Session& s, FuzzInput& in) {
     IPanelPair* pair = s.pair;
     CChatPanel* chat = s.Chat();
     IPlayerList* list = s.List();
     const uint8_t op = in.Byte();
-    switch (op % 44) {
+    if (traceSteps) std::fprintf(stderr, "step %d (op %d)\n", op % 50, op);
+    switch (op % 50) {
     // ---- facade
     case 0: {
         const uint8_t which = in.Byte();
@@ -145,14 +463,11 @@ void Step(Session& s, FuzzInput& in) {
     }
     case 1:
         pair->Release();
-        s.players.clear();
-        s.zoneBase = 0;
-        s.selfId = 0;
-        s.swapHandlerSet = false;
-        s.checkedPanel = nullptr; // a later Init makes new panels
+        ForgetPanels(s); // a later Init makes new panels
         break;
     case 2: {
         const PlayerInfo p = ReadPlayer(in);
+        if (list) s.Remember(p);
         pair->UpdateUser(&p);
         if (chat && list && p.id != 0) s.players.insert(p.id);
         break;
@@ -182,6 +497,7 @@ void Step(Session& s, FuzzInput& in) {
     case 7: {
         const RECT r = in.Rect();
         pair->SetListRect(&r);
+        if (list) s.ListRect(r);
         break;
     }
     case 8:
@@ -317,10 +633,12 @@ void Step(Session& s, FuzzInput& in) {
         break;
     case 32: // the chat panel's own Release and Init, while the facade still holds it
         if (!chat) break;
-        if (op & 0x40)
+        if (op & 0x40) {
             chat->Release();
-        else
-            chat->Init(&s.host, (op & 0x80) ? nullptr : &s.host);
+            s.chatReleased = true;
+        } else if (chat->Init(&s.host, (op & 0x80) ? nullptr : &s.host) == 1) {
+            s.chatReleased = false;
+        }
         break;
     case 33:
         if (chat) {
@@ -335,6 +653,7 @@ void Step(Session& s, FuzzInput& in) {
     case 35: {
         if (!list) break;
         const PlayerInfo p = ReadPlayer(in);
+        s.Remember(p);
         list->UpdatePlayer(&p);
         if (p.id != 0) s.players.insert(p.id);
         break;
@@ -397,10 +716,25 @@ void Step(Session& s, FuzzInput& in) {
         break;
     }
     case 39:
-        if (list) (op & 0x40) ? list->ScrollUp() : list->ScrollDown();
+        if (!list) break;
+        if (op & 0x40) {
+            list->ScrollUp();
+        } else {
+            // A step down that moves the window leaves a whole window of players below its first row.
+            const int top = list->GetPlayerIdAt(0);
+            list->ScrollDown();
+            if (top != 0 && list->GetPlayerIdAt(0) != top && s.listRows >= 1 && s.listRows <= 64)
+                for (int row = 0; row < s.listRows; ++row)
+                    FUZZ_CHECK(list->GetPlayerIdAt(row) != 0, "after a step down row %d of %lld shows no player", row,
+                               s.listRows);
+        }
         break;
     case 40:
-        if (list) list->SetColumn(in.Int(), in.Int(), in.Int(), in.Int());
+        if (list) {
+            const int key = in.Int(), x = in.Int(), y = in.Int(), enable = in.Int();
+            list->SetColumn(key, x, y, enable);
+            s.Column(key, enable);
+        }
         break;
     case 41:
         if (!list) break;
@@ -416,6 +750,32 @@ void Step(Session& s, FuzzInput& in) {
             list->SetSwapHandler((op & 0x40) ? nullptr : &s.swap);
             s.swapHandlerSet = !(op & 0x40);
         }
+        break;
+    case 44:
+    case 45: // a callback that calls back into the component
+        s.reentryWhere = in.Byte() % (CallLoadImage + 1);
+        s.reentryAction = in.Byte();
+        ReentrantCall(s, in);
+        s.Resync();
+        break;
+    case 46:
+    case 47:
+        SecondFacade(s, in);
+        break;
+    case 48: { // past a full history: the start-over at the 129th line, zones of the old lines go stale
+        if (!chat) break;
+        const int lines = 100 + in.Byte() % 60;
+        for (int i = 0; i < lines; ++i) {
+            char text[128];
+            std::snprintf(text, sizeof text, "/<e0001www.l%d.example>l%d</e> www.w%d.example", i, i, i);
+            pair->AddText(text, static_cast<int>(std::strlen(text)), 0);
+        }
+        s.Paint(true);
+        break;
+    }
+    case 49:
+        s.Paint(true);
+        s.Paint(false);
         break;
     default: // the list's own Release and Init
         if (!list) break;
@@ -433,6 +793,9 @@ void Step(Session& s, FuzzInput& in) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     InstallShellCapture();
+    const char* facades = std::getenv("ROOMPANELS_FUZZ_TWO_FACADES");
+    strictFacades = facades && std::strcmp(facades, "strict") == 0;
+    traceSteps = std::getenv("ROOMPANELS_FUZZ_TRACE") != nullptr;
     // A rank table next to the executable, so that the list's rank column has titles to show.
     const std::string path = std::string(GetModuleDirectory().GetString()) + "rank.ini";
     if (access(path.c_str(), F_OK) != 0) {
@@ -450,7 +813,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         Session s;
         s.swap.session = &s;
-        s.host.failMask = in.Byte();
+        const uint8_t settings = in.Byte();
+        s.host.failMask = settings & 0x3F;
+        s.host.shareImages = settings & 0x40;
+        s.host.recordTexts = true;
+        s.host.hook = &ReentryHook;
+        s.host.hookContext = &s;
+        s.listener.host = &s.host;
         s.pair = CreateOldMjVARO();
         FUZZ_CHECK(s.pair != nullptr, "factory returned null");
         FUZZ_CHECK(s.pair->Init(&s.host, &s.host) == 1, "Init failed");
@@ -458,6 +827,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const RECT chatRect{0, 0, 240, 200}, listRect{250, 0, 450, 200};
         s.pair->SetChatRect(&chatRect);
         s.pair->SetListRect(&listRect);
+        s.ListRect(listRect);
         s.pair->SetChatPanelId(1);
         s.pair->SetListIdentity(2, 100);
         s.zoneBase = 100;
@@ -466,16 +836,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         s.swapHandlerSet = true;
         s.pair->GetPlayerList()->SetColumn(ColumnName, 260, 2, 1);
         s.pair->GetPlayerList()->SetColumn(ColumnRankTitle, 360, 2, 1);
+        s.columns = ColumnName | ColumnRankTitle;
         s.pair->SetActive(TargetBoth, 1);
         s.Resync();
 
         int steps = 0;
         while (!in.Empty() && steps++ < 300) {
             Step(s, in);
+            if (traceSteps && s.Chat())
+                std::fprintf(stderr, "  history %d rows %d first %d visible %d announcements %d\n",
+                             s.Chat()->GetHistoryCount(), s.Chat()->TotalRows(), s.Chat()->FirstRow(),
+                             s.Chat()->VisibleRows(), s.Chat()->GetAnnouncementCount());
             s.Check();
+        }
+        if (s.second) {
+            s.second->Release();
+            DestroyPanelPair(s.second);
         }
         DestroyPanelPair(s.pair);
         FUZZ_CHECK(s.host.LiveImages() == 0, "%zu images not handed back", s.host.LiveImages());
+        if (s.secondHost)
+            FUZZ_CHECK(s.secondHost->LiveImages() == 0, "%zu images not handed back", s.secondHost->LiveImages());
     }
     DrawRegistry::ResetForTesting();
     return 0;

@@ -4,12 +4,18 @@
 # Prints executions and coverage per target at the end.
 #   ./scripts/fuzz.sh 600          every target, ten minutes each, all at once
 #   WORKERS=2 ./scripts/fuzz.sh 60 two workers per target
+#   FUZZ_TARGETS="packets text" ./scripts/fuzz.sh 60   only these targets
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-600}
 cores=$(nproc)
-targets=(fuzz/corpus/*/)
+if [ -n "${FUZZ_TARGETS:-}" ]; then
+    targets=()
+    for t in $FUZZ_TARGETS; do targets+=("fuzz/corpus/$t/"); done
+else
+    targets=(fuzz/corpus/*/)
+fi
 workers=${WORKERS:-$(((cores - 1) / ${#targets[@]} > 0 ? (cores - 1) / ${#targets[@]} : 1))}
 
 build=${FUZZ_BUILD_DIR:-build/fuzz}

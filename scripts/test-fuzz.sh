@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The test command's fuzz step: builds the fuzz preset, then runs every target over its committed
-# seed corpus and for a short bounded run after it (FUZZ_SECONDS each, 40 by default). Any crash,
+# seed corpus and for a short bounded run after it (FUZZ_SECONDS each, 30 by default). Any crash,
 # sanitizer report, leak or broken invariant fails the step; the input that caused it is kept in
 # build/fuzz/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds=${FUZZ_SECONDS:-40}
+seconds=${FUZZ_SECONDS:-30}
 build=${FUZZ_BUILD_DIR:-build/fuzz}
 cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Everything a fresh Debian machine needs to run every test: installs what is missing, then builds
 # the linux, asan, mingw-i686 and release presets and runs their tests (release adds the demo and
-# markup tool tests), then the linux build's programs under memcheck and the fuzz step.
+# markup tool tests), then the linux build's programs under memcheck, the fuzz step and the mutation check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,7 +17,7 @@ done
 echo "== memcheck"
 ctest --preset memcheck
 
-for step in scripts/test-fuzz.sh; do
+for step in scripts/test-fuzz.sh scripts/mutants.sh; do
     if [ ! -x "$step" ]; then
         echo "missing step: $step (not found or not executable)" >&2
         exit 1

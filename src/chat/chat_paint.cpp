@@ -36,6 +36,9 @@ void CChatPanel::Paint(void* target) {
         if (ReleasedSince(scope)) return;
         announcementHeight += static_cast<long long>(next.y) - pen.y;
         pen = next;
+        // The renderer may have emptied the store (Clear) while the line was drawn: only a line still
+        // in use is aged.
+        if (i >= announcementCount) break;
         // Older lines never have more paints left than newer ones, so a line whose paints run out is
         // the one at place 0: it leaves, and the line moving into place i is drawn in this same pass.
         if (--announcementTimers[i] <= 0)
@@ -48,12 +51,15 @@ void CChatPanel::Paint(void* target) {
     RECT clip = panelRect;
     clip.top = SaturateToInt(panelRect.top + announcementHeight - 10);
     pen.y = SaturateToInt(pen.y - static_cast<long long>(rowOffset) * RowHeight);
-    // Every run's box ends at least a row below the pen, and the pen only moves down: once a row from
-    // the pen would end below the clip, nothing more of the history is inside it.
+    // At most visibleRows lines that show something: a line without rows (an empty text) takes no room,
+    // so it does not keep the newest line out of a view at the bottom. Every run's box ends at least a
+    // row below the pen, and the pen only moves down: once a row from the pen would end below the
+    // clip, nothing more of the history is inside it.
     const long long clipBottom = clip.bottom;
-    for (int k = 0; k < historyCount - firstMessage && k < visibleRows; ++k) {
+    for (int k = 0, shown = 0; k < historyCount - firstMessage && shown < visibleRows; ++k) {
         if (static_cast<long long>(pen.y) + RowHeight > clipBottom) break;
         CRichLine& line = history[firstMessage + k];
+        if (line.GetRowCount() > 0) ++shown;
         line.SetClip(&clip);
         pen = line.DrawAt(target, pen.x, pen.y);
         if (ReleasedSince(scope)) return;

@@ -34,7 +34,9 @@ void CChatPanel::AddHistoryLine(CString text, int links) {
 }
 
 void CChatPanel::AddAnnouncement(const CString& text) {
-    const ViewAnchor anchor(*this); // the oldest may leave first: one decision for the whole step
+    // The oldest may leave first: the rows it gives back for a moment must neither bring a view the
+    // user scrolled up to the bottom nor pull it up. One decision for the whole step (ViewAnchor).
+    const ViewAnchor anchor(*this);
     // The capacity counts as 1..16 here, whatever was set, so the store never overflows.
     int capacity = announcementCapacity;
     if (capacity < 1) capacity = 1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "boundary/facade_fixture.h"
+#include "chat/chat_panel.h"
 #include "roompanels/roompanels.h"
 
 namespace {
@@ -199,6 +200,49 @@ TEST_F(ReentryTest, TheRendererMayReleaseTheFacadeInAnyCallOfAPaint) {
             // After the release the panel stops at once: only the rest of the run being drawn may follow.
             for (size_t i = callsAtRelease; i < host.calls.size(); ++i)
                 EXPECT_NE(host.calls[i].op, HostCall::ImageDraw) << "an image drawn after it was handed back";
+        }
+    }
+}
+
+// A renderer that empties or refills the announcement store while an announcement is drawn: the
+// paint ages only lines still in the store, so every slot out of use keeps no paints and every line in
+// use keeps 1 to 1200.
+TEST_F(ReentryTest, TheRendererMayChangeTheAnnouncementsWhileTheyAreDrawn) {
+    struct Case {
+        const char* name;
+        std::function<void(IPanelPair&)> act;
+    };
+    const Case cases[] = {
+        {"facade Clear", [](IPanelPair& f) { f.Clear(); }},
+        {"panel Clear", [](IPanelPair& f) { f.GetChatPanel()->Clear(); }},
+        {"a third announcement", [](IPanelPair& f) { f.AddText("third", 5, 1); }},
+        {"two more", [](IPanelPair& f) { f.AddText("third", 5, 1), f.AddText("fourth", 6, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        facade->AddText("first", 5, 1);
+        facade->AddText("second", 6, 1);
+        bool done = false;
+        host.onCall = [&](const HostCall& call) {
+            if (call.op == HostCall::DrawText && call.text == "first" && !done) {
+                done = true;
+                c.act(*facade);
+            }
+        };
+        facade->GetChatPanel()->Paint(nullptr);
+        host.onCall = nullptr;
+        ASSERT_TRUE(done);
+        const CChatPanel& chat = *static_cast<CChatPanel*>(facade->GetChatPanel());
+        const int count = const_cast<CChatPanel&>(chat).GetAnnouncementCount();
+        for (int i = 0; i < CChatPanel::AnnouncementSlots; ++i) {
+            if (i < count) {
+                EXPECT_GE(chat.AnnouncementTimer(i), 1) << "slot " << i;
+                EXPECT_LE(chat.AnnouncementTimer(i), CChatPanel::AnnouncementLifetime) << "slot " << i;
+            } else {
+                EXPECT_EQ(chat.AnnouncementTimer(i), 0) << "slot " << i;
+            }
         }
     }
 }

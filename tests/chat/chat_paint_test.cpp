@@ -81,6 +81,35 @@ TEST_F(ChatTest, AtMostVisibleRowsLinesAreDrawn) {
               (std::vector<std::string>{"line13", "line14", "line15", "line16", "line17", "line18", "line19"}));
 }
 
+// Lines that show nothing (an empty text has no row) take no room in the view: with the view at the
+// bottom the newest line is drawn, however many empty lines lie in view.
+TEST_F(ChatTest, LinesWithoutRowsTakeNoRoomInTheView) {
+    struct Case {
+        int emptyLines;
+        int emptyAt; // after this many of the one-row lines
+    };
+    const Case cases[] = {{1, 8}, {3, 0}, {6, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.emptyLines) + " empty lines after " + std::to_string(c.emptyAt));
+        panel.Clear();
+        panel.SetActive(1);
+        const int rows = panel.VisibleRows();
+        ASSERT_GE(rows, 10);
+        for (int i = 0; i < rows - 1; ++i) {
+            if (i == c.emptyAt)
+                for (int k = 0; k < c.emptyLines; ++k)
+                    Add(MessagePlain, "");
+            Add(MessagePlain, "line" + std::to_string(i));
+        }
+        Add(MessagePlain, "newest");
+        ASSERT_EQ(panel.TotalRows(), rows);
+        const std::vector<std::string> texts = DrawnTexts();
+        ASSERT_EQ(texts.size(), static_cast<size_t>(rows));
+        EXPECT_EQ(texts.front(), "line0");
+        EXPECT_EQ(texts.back(), "newest");
+    }
+}
+
 // The history clip's top lies 10 pixels above the end of the announcements: a history badge 3 pixels
 // above its row is drawn, a row scrolled above the announcements' end is not.
 TEST_F(ChatTest, HistoryClipStartsTenPixelsAboveTheAnnouncementsEnd) {

@@ -357,6 +357,10 @@ const FollowRow followRows[] = {
      {14, 13, 12, 12, 12, 12, 12},
      {false, false, false, false, false, false, false}},
     {"ScrolledUpMeetsTheBottomWhenRowsComeBack", 20, "2up", {17, 16, 15}, {true, false, true}},
+    // The oldest leaves to make room and gives its row back for a moment: the view stays put.
+    {"ScrolledUpStaysPutWhenAFullStoreMakesRoom", 20, "12u1", {16, 18, 17, 17}, {true, true, false, false}},
+    // The leaving line's two rows would let the view show past the end for a moment: it is not pulled up.
+    {"ScrolledUpIsNotPulledUpWhenAFullStoreMakesRoom", 20, "21u2", {17, 18, 17, 17}, {true, true, false, false}},
     {"HistoryThatFitsKeepsItsNewestLine", 3, "21", {0, 1}, {true, true}},
 };
 

@@ -1,0 +1,179 @@
+#include "model_checks.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+
+std::vector<ref::Token> TokensOf(const CRichLine& line) {
+    std::vector<ref::Token> out;
+    for (const RichSegment* r = line.FirstSegment(); r; r = r->next) {
+        if (r->kind == KindImage) {
+            out.push_back(ref::Token{true, 0, 0, 4, std::string(), r->image, r->widthChars});
+            continue;
+        }
+        const std::string target(r->linkTarget.GetString(), static_cast<size_t>(r->linkTarget.GetLength()));
+        for (int k = 0; k < r->text.GetLength(); ++k)
+            out.push_back(ref::Token{false, static_cast<unsigned char>(r->text.GetString()[k]), r->colour, r->kind,
+                                     target, 0, 0});
+    }
+    return out;
+}
+
+void CheckAgainstReading(const CRichLine& line, int flags, const char* what, int index) {
+    const std::string text(line.GetText().GetString(), static_cast<size_t>(line.GetText().GetLength()));
+    const std::vector<ref::Token> expected = ref::ReadMarkup(text, flags);
+    const std::vector<ref::Token> got = TokensOf(line);
+    const size_t n = std::min(expected.size(), got.size());
+    size_t at = 0;
+    while (at < n && expected[at] == got[at])
+        ++at;
+    FUZZ_CHECK(at == n && expected.size() == got.size(),
+               "%s %d (flags %d, '%.80s'): item %zu of %zu/%zu shows %s, the reading %s", what, index, flags,
+               text.c_str(), at, got.size(), expected.size(), at < got.size() ? ref::Describe(got[at]).c_str() : "-",
+               at < expected.size() ? ref::Describe(expected[at]).c_str() : "-");
+    // The same bytes, wrapped: every run in the row and column the wrap rule gives it.
+    const std::vector<ref::Placed> placed = ref::ReadAndWrap(text, flags, line.GetWrapWidth());
+    size_t k = 0;
+    for (const RichSegment* r = line.FirstSegment(); r; r = r->next, ++k) {
+        FUZZ_CHECK(k < placed.size(), "%s %d (flags %d, width %d): %zu runs or more, the wrap %zu", what, index, flags,
+                   line.GetWrapWidth(), k + 1, placed.size());
+        const ref::Placed& p = placed[k];
+        const bool same = r->kind == p.kind && r->row == p.row && r->column == p.column &&
+                          r->text.GetLength() == static_cast<int>(p.text.size()) &&
+                          std::memcmp(r->text.GetString(), p.text.data(), p.text.size()) == 0;
+        FUZZ_CHECK(same,
+                   "%s %d (flags %d, width %d, '%.60s'): run %zu '%.30s' kind %d at row %d column %d, the wrap "
+                   "'%.30s' kind %d at %lld, %lld",
+                   what, index, flags, line.GetWrapWidth(), text.c_str(), k, r->text.GetString(), r->kind, r->row,
+                   r->column, p.text.c_str(), p.kind, p.row, p.column);
+    }
+    FUZZ_CHECK(k == placed.size(), "%s %d (flags %d, width %d): %zu runs, the wrap %zu", what, index, flags,
+               line.GetWrapWidth(), k, placed.size());
+}
+
+ref::Line LineOf(const CRichLine& line) {
+    ref::Line out;
+    out.rowCount = line.GetRowCount();
+    for (const RichSegment* r = line.FirstSegment(); r; r = r->next)
+        out.runs.push_back(ref::Run{r->kind, std::string(r->text.GetString(), static_cast<size_t>(r->text.GetLength())),
+                                    r->box.left, r->box.top, r->box.right, r->box.bottom, r->image});
+    return out;
+}
+
+void LineOracle::Check(const CChatPanel& constPanel, const std::vector<int>& historyFlags, bool expectRuns) {
+    CChatPanel& panel = const_cast<CChatPanel&>(constPanel); // the getters are not const
+    auto check = [&](const CRichLine& line, const char* what, int index, int flags, int otherFlags) {
+        auto seen = checked_.find(&line);
+        if (seen != checked_.end() && seen->second == line.RunsGeneration()) return;
+        checked_[&line] = line.RunsGeneration();
+        const std::string text(line.GetText().GetString(), static_cast<size_t>(line.GetText().GetLength()));
+        if (!line.FirstSegment()) {
+            // No runs: the line was parsed at a width of 0 or past 300, or its reading shows nothing.
+            if (expectRuns)
+                FUZZ_CHECK(ref::ReadMarkup(text, flags).empty() ||
+                               (otherFlags >= 0 && ref::ReadMarkup(text, otherFlags).empty()),
+                           "%s %d shows nothing of '%.80s'", what, index, text.c_str());
+            return;
+        }
+        if (otherFlags >= 0 && TokensOf(line) == ref::ReadMarkup(text, otherFlags)) return;
+        CheckAgainstReading(line, flags, what, index);
+    };
+    for (int i = 0; i < panel.GetHistoryCount(); ++i) {
+        const bool known = static_cast<size_t>(i) < historyFlags.size();
+        check(panel.HistoryLine(i), "history line", i, known ? historyFlags[static_cast<size_t>(i)] : 7,
+              known ? -1 : 5);
+    }
+    for (int i = 0; i < panel.GetAnnouncementCount(); ++i)
+        check(panel.AnnouncementLine(i), "announcement", i, ParseMarkup | ParseColours, -1);
+}
+
+const ref::Line* PaintOracle::Cached(const CRichLine& line) {
+    auto& entry = lines_[&line];
+    if (entry.first != line.RunsGeneration() || entry.second.runs.empty() != (line.FirstSegment() == nullptr)) {
+        entry.first = line.RunsGeneration();
+        entry.second = LineOf(line);
+    }
+    return &entry.second;
+}
+
+void PaintOracle::Before(const CChatPanel& constPanel) {
+    CChatPanel& panel = const_cast<CChatPanel&>(constPanel);
+    RECT r;
+    panel.GetRect(&r);
+    input_ = ref::PaintInput{};
+    input_.left = r.left, input_.top = r.top, input_.right = r.right, input_.bottom = r.bottom;
+    input_.screenWidth = platform::ScreenWidth();
+    input_.screenHeight = platform::ScreenHeight();
+    for (int i = 0; i < panel.GetAnnouncementCount(); ++i)
+        input_.announcements.push_back(Cached(panel.AnnouncementLine(i)));
+    for (int i = 0; i < panel.GetHistoryCount(); ++i)
+        input_.history.push_back(Cached(panel.HistoryLine(i)));
+    active_ = panel.IsActive() != 0;
+    announcementsBefore_ = panel.GetAnnouncementCount();
+    timersBefore_.clear();
+    for (int i = 0; i < panel.GetAnnouncementCount(); ++i)
+        timersBefore_.push_back(panel.AnnouncementTimer(i));
+    // Far from the ends of int, where the component saturates its pen and the model would not.
+    const long long far = 1LL << 28;
+    inRange_ = r.left > -far && r.left < far && r.top > -far && r.top < far && r.right > -far && r.right < far &&
+               r.bottom > -far && r.bottom < far;
+}
+
+void PaintOracle::After(const CChatPanel& constPanel, const FuzzHost& host) {
+    CChatPanel& panel = const_cast<CChatPanel&>(constPanel);
+    if (!active_) {
+        FUZZ_CHECK(host.texts.empty() && host.zones.empty(), "an inactive panel drew %zu texts, %zu zones",
+                   host.texts.size(), host.zones.size());
+        FUZZ_CHECK(panel.GetAnnouncementCount() == announcementsBefore_, "an inactive panel's announcements left");
+        return;
+    }
+    // Every paint of an active panel takes one paint from each announcement; those with one left leave.
+    std::vector<int> timers;
+    for (int t : timersBefore_)
+        if (t > 1) timers.push_back(t - 1);
+    FUZZ_CHECK(panel.GetAnnouncementCount() == static_cast<int>(timers.size()),
+               "%d announcements after the paint, the model %zu (of %d)", panel.GetAnnouncementCount(), timers.size(),
+               announcementsBefore_);
+    for (size_t i = 0; i < timers.size(); ++i)
+        FUZZ_CHECK(panel.AnnouncementTimer(static_cast<int>(i)) == timers[i],
+                   "announcement %zu has %d paints, the model %d", i, panel.AnnouncementTimer(static_cast<int>(i)),
+                   timers[i]);
+    if (!inRange_) return;
+    input_.firstRow = panel.FirstRow();
+    input_.visibleRows = panel.VisibleRows();
+    const ref::PaintOutput expected = ref::Paint(input_);
+    size_t at = 0;
+    while (at < expected.texts.size() && at < host.texts.size() && expected.texts[at] == host.texts[at])
+        ++at;
+    FUZZ_CHECK(at == expected.texts.size() && at == host.texts.size(),
+               "paint drew %zu texts, the model %zu; text %zu is '%.40s', the model's '%.40s' (first row %d, %d "
+               "rows, %zu lines, %zu announcements)",
+               host.texts.size(), expected.texts.size(), at, at < host.texts.size() ? host.texts[at].c_str() : "-",
+               at < expected.texts.size() ? expected.texts[at].c_str() : "-", input_.firstRow, input_.visibleRows,
+               input_.history.size(), input_.announcements.size());
+    FUZZ_CHECK(static_cast<int>(host.zones.size()) == expected.links, "paint registered %zu zones, the model %d links",
+               host.zones.size(), expected.links);
+    std::vector<long long> underlines;
+    for (const FuzzHost::Underline& u : host.underlines)
+        underlines.insert(underlines.end(), {u.x1, u.y, u.x2});
+    FUZZ_CHECK(underlines == expected.underlines,
+               "paint drew %zu underlines, the model %zu; the first at y %lld, the "
+               "model's at %lld",
+               host.underlines.size(), expected.underlines.size() / 3, underlines.size() > 1 ? underlines[1] : -1,
+               expected.underlines.size() > 1 ? expected.underlines[1] : -1);
+    // Plainly: a view at the bottom of the history shows the newest line's last row, when that line
+    // fits the panel's width and nothing left the announcements in this paint.
+    const bool atBottom = static_cast<long long>(input_.firstRow) + input_.visibleRows >= panel.TotalRows();
+    if (atBottom && input_.visibleRows >= 1 && !input_.history.empty() &&
+        panel.GetAnnouncementCount() == announcementsBefore_ &&
+        panel.HistoryLine(panel.GetHistoryCount() - 1).GetPixelWidth() <= input_.right - input_.left) {
+        for (const std::string& text : expected.newestLineLastRowAll)
+            FUZZ_CHECK(std::find(host.texts.begin(), host.texts.end(), text) != host.texts.end(),
+                       "the view is at the bottom but the newest line's '%.40s' was not drawn (first row %d, %d rows, "
+                       "%d in all, panel %lld..%lld, %zu announcements, newest line of %d rows, %zu lines)",
+                       text.c_str(), input_.firstRow, input_.visibleRows, panel.TotalRows(), input_.top, input_.bottom,
+                       input_.announcements.size(), input_.history.back()->rowCount, input_.history.size());
+    }
+}

@@ -1,0 +1,47 @@
+// Comparisons of the component with the reference model: a parsed line's runs against the reference
+// reading of its text, every line a chat panel holds (each parse checked once), and a paint's drawn
+// texts and link zones against what the model draws from the panel's lines.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "chat/chat_panel.h"
+#include "fuzz_host.h"
+#include "reference_model.h"
+
+// The runs of a line as the model's tokens: bytes with their attributes, and images.
+std::vector<ref::Token> TokensOf(const CRichLine& line);
+// The line's runs hold exactly what the reference reading of its text with flags shows.
+void CheckAgainstReading(const CRichLine& line, int flags, const char* what, int index);
+ref::Line LineOf(const CRichLine& line);
+
+// Checks each parse of a panel's lines once (by the runs' generation).
+class LineOracle {
+public:
+    // historyFlags: the flags each history line was parsed with, or empty when the caller does not
+    // know them (then 5 or 7 are both accepted). Announcements are always parsed with 5. With
+    // expectRuns, a line whose reading shows something must have runs (the panel's width was 1..300
+    // cells when every line was added).
+    void Check(const CChatPanel& panel, const std::vector<int>& historyFlags, bool expectRuns);
+
+private:
+    std::map<const CRichLine*, unsigned long long> checked_;
+};
+
+// Around one Paint of a panel: Before takes the lines, After compares what the host recorded (texts
+// and zones of this frame) with the model's paint. One oracle serves every paint of a target's panels.
+class PaintOracle {
+public:
+    void Before(const CChatPanel& panel);
+    void After(const CChatPanel& panel, const FuzzHost& host);
+
+private:
+    const ref::Line* Cached(const CRichLine& line);
+    std::map<const CRichLine*, std::pair<unsigned long long, ref::Line>> lines_;
+    ref::PaintInput input_;
+    bool active_ = false;
+    bool inRange_ = false;
+    int announcementsBefore_ = 0;
+    std::vector<int> timersBefore_;
+};

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The mutation check: plants each fault of a list (scripts/mutants.txt by default: a name, a file and
+# a sed expression per line, tab-separated) in a scratch copy of the working tree, builds the unit tests
+# and the fuzz corpus replays there (g++, Debug), and runs both. A fault is caught when either fails.
+# Prints a line per fault and a summary; exits nonzero if any fault survives, or cannot be planted or
+# built. The scratch copy is built once and each fault costs an incremental build.
+#   ./scripts/mutants.sh                      every fault
+#   MUTANTS_ONLY="colour|link" ./scripts/mutants.sh   the faults whose name matches the regex
+#   MUTANTS_DIR=/tmp/m ./scripts/mutants.sh   keep the scratch copy there (reused when it exists)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+list=${1:-scripts/mutants.txt}
+jobs=${MUTANTS_JOBS:-6}
+only=${MUTANTS_ONLY:-}
+scratch=${MUTANTS_DIR:-}
+if [ -z "$scratch" ]; then
+    scratch=$(mktemp -d /tmp/roompanels-mutants.XXXXXX)
+    trap 'rm -rf "$scratch"' EXIT
+fi
+tree=$scratch/tree
+build=$scratch/build
+pristine=$scratch/pristine
+
+# The working tree as it is (tracked and untracked files, no build output), twice: one copy to plant
+# faults in and one to restore from. A reused copy gets only the files whose bytes differ, with a new
+# timestamp, so its build redoes exactly what changed (a fault left planted by a stopped run included).
+rm -rf "$pristine"
+mkdir -p "$tree" "$pristine"
+files() {
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git ls-files -z --cached --others --exclude-standard
+    else
+        find . -path ./build -prune -o -path ./.git -prune -o -type f -print0
+    fi
+}
+files | xargs -0 cp --parents -t "$pristine"
+(cd "$pristine" && find . -type f -print0) | while IFS= read -r -d '' f; do
+    if ! cmp -s "$pristine/$f" "$tree/$f"; then
+        mkdir -p "$(dirname "$tree/$f")"
+        cp "$pristine/$f" "$tree/$f"
+    fi
+done
+
+cmake -S "$tree" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DROOMPANELS_TESTS=ON \
+    -DROOMPANELS_FUZZ_REPLAY=ON >"$scratch/configure.log" 2>&1
+run_tests() { ctest --test-dir "$build" -j "$jobs" -E '^fuzz_replay_' --timeout 300 >"$1" 2>&1; }
+run_replay() { ctest --test-dir "$build" -j "$jobs" -R '^fuzz_replay_' --timeout 300 >"$1" 2>&1; }
+
+echo "== baseline"
+cmake --build "$build" -j "$jobs" >"$scratch/build.log" 2>&1 || { echo "the unplanted tree does not build"; exit 2; }
+run_tests "$scratch/tests.log" || { echo "the unit tests fail without a fault: $scratch/tests.log"; exit 2; }
+run_replay "$scratch/replay.log" || { echo "the replay fails without a fault: $scratch/replay.log"; exit 2; }
+
+caught=0 survived=() broken=() total=0
+while IFS=$'\t' read -r name file expr; do
+    case "$name" in '' | '#'*) continue ;; esac
+    if [ -n "$only" ] && ! [[ "$name" =~ $only ]]; then continue; fi
+    total=$((total + 1))
+    log=$scratch/$name
+    sed -i -e "$expr" "$tree/$file"
+    if cmp -s "$tree/$file" "$pristine/$file"; then
+        printf '%-36s NOT PLANTED (the expression changes nothing in %s)\n' "$name" "$file"
+        broken+=("$name")
+        continue
+    fi
+    if ! cmake --build "$build" -j "$jobs" >"$log.build.log" 2>&1; then
+        printf '%-36s DOES NOT BUILD (%s)\n' "$name" "$log.build.log"
+        broken+=("$name")
+    else
+        by=()
+        run_tests "$log.tests.log" || by+=(tests)
+        run_replay "$log.replay.log" || by+=(replay)
+        if [ ${#by[@]} -gt 0 ]; then
+            caught=$((caught + 1))
+            printf '%-36s caught by %s\n' "$name" "${by[*]}"
+        else
+            printf '%-36s SURVIVED\n' "$name"
+            survived+=("$name")
+        fi
+    fi
+    cp "$pristine/$file" "$tree/$file" # a new timestamp: the next build redoes what this one changed
+done <"$list"
+
+echo
+echo "caught $caught of $total"
+[ ${#survived[@]} -eq 0 ] || echo "survived: ${survived[*]}"
+[ ${#broken[@]} -eq 0 ] || echo "not planted or not built: ${broken[*]}"
+[ ${#survived[@]} -eq 0 ] && [ ${#broken[@]} -eq 0 ]
