@@ -40,7 +40,9 @@ long long AnnouncementRows(const CChatPanel& panel) {
 
 ChatChecker::View ChatChecker::Take(const CChatPanel& constPanel) {
     CChatPanel& panel = const_cast<CChatPanel&>(constPanel);
-    return View{panel.GetHistoryCount(), panel.TotalRows(), panel.FirstRow(), panel.VisibleRows()};
+    const int count = panel.GetHistoryCount();
+    return View{count, panel.TotalRows(), panel.FirstRow(), panel.VisibleRows(),
+                count > 0 ? panel.HistoryLine(count - 1).RunsGeneration() : 0};
 }
 
 void ChatChecker::Resync(const CChatPanel& panel) {
@@ -99,7 +101,8 @@ void ChatChecker::Check(const CChatPanel& constPanel) {
     // A step that changed no history line (announcements arriving or leaving, paints, clicks, ...):
     // a view that showed the newest row still does; any other keeps its first row as far as it can.
     const View now = Take(panel);
-    if (synced_ && now.historyCount == last_.historyCount && now.totalRows == last_.totalRows) {
+    if (synced_ && now.historyCount == last_.historyCount && now.totalRows == last_.totalRows &&
+        now.newest == last_.newest) {
         const long long bottom = LastFirstRow(now.totalRows, now.visibleRows);
         const bool wasAtBottom = static_cast<long long>(last_.firstRow) + last_.visibleRows >= last_.totalRows;
         if (wasAtBottom)

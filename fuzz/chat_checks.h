@@ -24,9 +24,12 @@ public:
 private:
     struct View {
         int historyCount, totalRows, firstRow, visibleRows;
+        // The newest line's parse: a full history that starts over and fills again has the same count
+        // and rows, but not the same newest line.
+        unsigned long long newest;
     };
     static View Take(const CChatPanel& panel);
-    View last_ = {0, 0, 0, 0};
+    View last_ = {0, 0, 0, 0, 0};
     bool synced_ = false;
 };
 

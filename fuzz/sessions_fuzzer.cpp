@@ -325,7 +325,8 @@ void Reenter(Session& s, int action) {
         break;
     case 13:
         if (list) {
-            PointerEvent e{PointerSwap, 0, s.zoneBase + (action >> 4) % 7};
+            const int32_t payload = static_cast<int32_t>(static_cast<uint32_t>(s.zoneBase) + (action >> 4) % 7);
+            PointerEvent e{PointerSwap, 0, payload};
             list->HandlePointer(&e);
         }
         break;
@@ -378,7 +379,9 @@ void ReentrantCall(Session& s, FuzzInput& in) {
         break;
     case 4:
         if (list) {
-            PointerEvent e{PointerSwap, 0, s.zoneBase + in.Range(0, 6)};
+            // zoneBase + row wrapped to 32 bits, as the list gives its zones
+            const int32_t payload = static_cast<int32_t>(static_cast<uint32_t>(s.zoneBase) + in.Range(0, 6));
+            PointerEvent e{PointerSwap, 0, payload};
             list->HandlePointer(&e);
         }
         break;
