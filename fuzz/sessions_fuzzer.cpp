@@ -10,10 +10,9 @@
 // Reach beyond single calls: host callbacks that call back into the component (any operation, Release
 // and Clear included, from the renderer's DrawText, the images' Draw, the sink, the rectangles, the
 // listener, the swap handler and LoadImage), a second live facade with a host of its own or the same
-// host, images shared between loads, and the 128-line start-over of the history. That releasing one
-// facade never changes what the other draws is checked when ROOMPANELS_FUZZ_TWO_FACADES=strict is set
-// (then the second facade's host is destroyed with it); otherwise two facades are checked for memory
-// safety only.
+// host, images shared between loads, and the 128-line start-over of the history. Releasing one facade
+// never changes what the other draws (the second facade's host is destroyed with it);
+// ROOMPANELS_FUZZ_TWO_FACADES=loose checks two facades for memory safety only.
 #include <unistd.h>
 
 #include <cstdint>
@@ -64,8 +63,8 @@ public:
     FuzzHost* host = nullptr;
 };
 
-bool strictFacades = false; // ROOMPANELS_FUZZ_TWO_FACADES=strict
-bool traceSteps = false;    // ROOMPANELS_FUZZ_TRACE: each step's operation on stderr
+bool strictFacades = true; // false with ROOMPANELS_FUZZ_TWO_FACADES=loose
+bool traceSteps = false;   // ROOMPANELS_FUZZ_TRACE: each step's operation on stderr
 
 struct Session {
     FuzzHost host;
@@ -325,7 +324,8 @@ void Reenter(Session& s, int action) {
         break;
     case 13:
         if (list) {
-            const int32_t payload = static_cast<int32_t>(static_cast<uint32_t>(s.zoneBase) + (action >> 4) % 7);
+            const int32_t payload =
+                static_cast<int32_t>(static_cast<uint32_t>(s.zoneBase) + static_cast<uint32_t>((action >> 4) % 7));
             PointerEvent e{PointerSwap, 0, payload};
             list->HandlePointer(&e);
         }
@@ -380,7 +380,8 @@ void ReentrantCall(Session& s, FuzzInput& in) {
     case 4:
         if (list) {
             // zoneBase + row wrapped to 32 bits, as the list gives its zones
-            const int32_t payload = static_cast<int32_t>(static_cast<uint32_t>(s.zoneBase) + in.Range(0, 6));
+            const int32_t payload =
+                static_cast<int32_t>(static_cast<uint32_t>(s.zoneBase) + static_cast<uint32_t>(in.Range(0, 6)));
             PointerEvent e{PointerSwap, 0, payload};
             list->HandlePointer(&e);
         }
@@ -444,14 +445,12 @@ void SecondFacade(Session& s, FuzzInput& in) {
     }
 }
 
-void Step(Session& s, FuzzInput& in) {
+// One step on the facade: Init, Release, users, rectangles, focus, scrolling, plain lines.
+void StepFacade(Session& s, FuzzInput& in, uint8_t op) {
     IPanelPair* pair = s.pair;
     CChatPanel* chat = s.Chat();
     IPlayerList* list = s.List();
-    const uint8_t op = in.Byte();
-    if (traceSteps) std::fprintf(stderr, "step %d (op %d)\n", op % 50, op);
     switch (op % 50) {
-    // ---- facade
     case 0: {
         const uint8_t which = in.Byte();
         pair->Init((which & 1) ? &s.host : nullptr, (which & 2) ? &s.host : nullptr);
@@ -541,7 +540,15 @@ void Step(Session& s, FuzzInput& in) {
         s.players.clear();
         s.Resync();
         break;
-    // ---- chat panel
+    default:
+        break;
+    }
+}
+
+// One step on the chat panel: messages, packets, the track and thumb, clicks, its own Release and Init.
+void StepChat(Session& s, FuzzInput& in, uint8_t op) {
+    CChatPanel* chat = s.Chat();
+    switch (op % 50) {
     case 17: {
         if (!chat) break;
         ChatMessage m;
@@ -652,7 +659,15 @@ void Step(Session& s, FuzzInput& in) {
     case 34:
         if (chat) chat->SetBanner(in.Int(), "banner"), chat->SetReserved(in.Int()), chat->SetPanelId(in.Range(0, 3));
         break;
-    // ---- player list
+    default:
+        break;
+    }
+}
+
+// One step on the player list: players, columns, pointer events, scrolling.
+void StepList(Session& s, FuzzInput& in, uint8_t op) {
+    IPlayerList* list = s.List();
+    switch (op % 50) {
     case 35: {
         if (!list) break;
         const PlayerInfo p = ReadPlayer(in);
@@ -748,6 +763,18 @@ void Step(Session& s, FuzzInput& in) {
             list->SetActive(in.Int());
         }
         break;
+    default:
+        break;
+    }
+}
+
+// One step on callbacks that call back into the component, the history's start-over, paints, the list's own Release and
+// Init.
+void StepHostAndHistory(Session& s, FuzzInput& in, uint8_t op) {
+    IPanelPair* pair = s.pair;
+    CChatPanel* chat = s.Chat();
+    IPlayerList* list = s.List();
+    switch (op % 50) {
     case 42:
         if (list) {
             list->SetSwapHandler((op & 0x40) ? nullptr : &s.swap);
@@ -792,12 +819,27 @@ void Step(Session& s, FuzzInput& in) {
     }
 }
 
+// One step of a session: the input's next byte chooses the operation.
+void Step(Session& s, FuzzInput& in) {
+    const uint8_t op = in.Byte();
+    if (traceSteps) std::fprintf(stderr, "step %d (op %d)\n", op % 50, op);
+    const int kind = op % 50;
+    if (kind <= 16)
+        StepFacade(s, in, op);
+    else if (kind <= 34)
+        StepChat(s, in, op);
+    else if (kind <= 41)
+        StepList(s, in, op);
+    else
+        StepHostAndHistory(s, in, op);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     InstallShellCapture();
     const char* facades = std::getenv("ROOMPANELS_FUZZ_TWO_FACADES");
-    strictFacades = facades && std::strcmp(facades, "strict") == 0;
+    strictFacades = !(facades && std::strcmp(facades, "loose") == 0);
     traceSteps = std::getenv("ROOMPANELS_FUZZ_TRACE") != nullptr;
     // A rank table next to the executable, so that the list's rank column has titles to show.
     const std::string path = std::string(GetModuleDirectory().GetString()) + "rank.ini";

@@ -21,7 +21,8 @@ CChatPanel::CChatPanel() = default;
 CChatPanel::~CChatPanel() = default;
 
 int CChatPanel::Init(IHostRenderer* newRenderer, IHotZoneSink* hotZones) {
-    if (!newRenderer || !hotZones) return 0;
+    // An Init from inside this one's own LoadImage is refused and changes nothing.
+    if (!newRenderer || !hotZones || Busy()) return 0;
     // A panel initialised again hands its earlier badges back first, so none is left unreleased and
     // the registry numbers keep naming live images. A badge may be held without a number (the table
     // was full when it was loaded), or numbered without an image (its file did not load).
@@ -29,6 +30,7 @@ int CChatPanel::Init(IHostRenderer* newRenderer, IHotZoneSink* hotZones) {
     for (int n : badgeNumbers)
         holdsImages = holdsImages || n >= 0;
     const HostCallScope scope(this); // the renderer may release or destroy the panel while it loads
+    const Exclusive initialising(*this);
     if (holdsImages) ReleaseImages();
     if (ReleasedSince(scope)) return 0;
     renderer = newRenderer;

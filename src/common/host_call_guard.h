@@ -53,9 +53,25 @@ protected:
     // True while a call of this object is out at the host.
     bool InHostCall() const { return depth_ > 0; }
 
+    // Marks an operation that must not run again from inside a host callback of its own (an Init
+    // re-entered from the renderer's LoadImage would load over the images it is loading): while one
+    // lives, Busy() is true.
+    class Exclusive {
+    public:
+        explicit Exclusive(HostCallGuard& guard) : guard_(guard) { guard_.busy_ = true; }
+        ~Exclusive() { guard_.busy_ = false; }
+        Exclusive(const Exclusive&) = delete;
+        Exclusive& operator=(const Exclusive&) = delete;
+
+    private:
+        HostCallGuard& guard_;
+    };
+    bool Busy() const { return busy_; }
+
 private:
     int depth_ = 0;
     bool destroyPending_ = false;
     bool destroyed_ = false; // set while a late destruction runs
+    bool busy_ = false;      // an Exclusive operation is under way
     unsigned releases_ = 0;
 };

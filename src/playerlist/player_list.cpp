@@ -27,8 +27,10 @@ CPlayerList::CPlayerList() = default;
 CPlayerList::~CPlayerList() { Release(); }
 
 int CPlayerList::Init(IHostRenderer* newRenderer, IHotZoneSink* newHotZones) {
-    if (!newRenderer || !newHotZones) return 0;
+    // An Init from inside this one's own LoadImage is refused and changes nothing.
+    if (!newRenderer || !newHotZones || Busy()) return 0;
     const HostCallScope scope(this); // the renderer may release or destroy the list meanwhile
+    const Exclusive initialising(*this);
     // A second Init hands the earlier badge back to the renderer that loaded it.
     if (vipBadge && renderer) renderer->ReleaseImage(&vipBadge);
     if (ReleasedSince(scope)) return 0;

@@ -273,3 +273,29 @@ TEST_F(ReentryTest, TheRendererMayReleaseTheFacadeWhileItLoadsOrHandsBackImages)
 }
 
 } // namespace
+
+namespace {
+
+// An Init of the facade from inside the renderer's LoadImage (while the panels load their badges) is
+// refused by the panel that is loading: nothing is loaded over the images it is loading, and every
+// image loaded is handed back once at the end.
+TEST(ReentryInit, AnInitFromInsideLoadImageLosesNoImage) {
+    DrawRegistry::ResetForTesting();
+    RecordingHost host;
+    host.freeImagesOnRelease = true;
+    PanelPairPtr pair(CreateOldMjVARO());
+    pair->Init(host.Renderer(), host.Sink());
+    int reentries = 0;
+    host.onCall = [&](const HostCall& call) {
+        if (call.op == HostCall::LoadImage && reentries++ == 1) pair->Init(host.Renderer(), host.Sink());
+    };
+    EXPECT_EQ(pair->Init(host.Renderer(), host.Sink()), 1);
+    host.onCall = nullptr;
+    pair->Release();
+    EXPECT_EQ(host.LiveImages(), 0);
+    EXPECT_EQ(host.loadedPaths.size(), host.releasedPaths.size());
+    pair.reset();
+    DrawRegistry::ResetForTesting();
+}
+
+} // namespace
