@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
-# Runs every fuzz target for a given number of seconds (default 600), several workers each, keeping
-# a growing corpus per target in build/fuzz/corpus/<target>/ (seeded from fuzz/corpus/<target>/).
-# Prints executions and coverage per target at the end.
-#   ./scripts/fuzz.sh 600          every target, ten minutes each, all at once
+# Runs the fuzz targets, two ways:
+#   ./scripts/fuzz.sh 600          every target for 600 s (the default), several workers each, all at
+#                                  once, keeping a growing corpus per target in build/fuzz/corpus/<target>/
+#                                  (seeded from fuzz/corpus/<target>/); executions and coverage at the end
+#   ./scripts/fuzz.sh --smoke [S]  the test command's step: one target after the other over its committed
+#                                  seeds and for a bounded run of S seconds (30) after them, in a fresh
+#                                  working corpus (the seeds stay as they are)
 #   WORKERS=2 ./scripts/fuzz.sh 60 two workers per target
 #   FUZZ_TARGETS="packets text" ./scripts/fuzz.sh 60   only these targets
+# Any crash, sanitizer report, leak or broken invariant fails the run; the input is kept in
+# build/fuzz/artifacts*.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds=${1:-600}
+# The limits every run uses.
+fuzz_flags=(-timeout=10 -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1)
+smoke=0
+if [ "${1:-}" = "--smoke" ]; then
+    smoke=1
+    shift
+fi
+seconds=${1:-$([ $smoke = 1 ] && echo 30 || echo 600)}
 cores=$(nproc)
 if [ -n "${FUZZ_TARGETS:-}" ]; then
     targets=()
@@ -24,6 +36,28 @@ cmake --build "$build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
+if [ $smoke = 1 ]; then
+    out=$build/artifacts
+    mkdir -p "$out"
+    status=0
+    for dir in "${targets[@]}"; do
+        target=$(basename "$dir")
+        work=$(mktemp -d)
+        log="$out/$target.log"
+        echo "-- $target: corpus, then ${seconds}s"
+        if "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" "${fuzz_flags[@]}" \
+            -artifact_prefix="$out/$target-" "$work" "$dir" >"$log" 2>&1; then
+            grep -E '^stat::number_of_executed_units|^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 2 | sed 's/^/   /'
+        else
+            echo "   FAILED: $target (see $log)"
+            grep -E 'ERROR|invariant failed|runtime error|SUMMARY' "$log" | head -n 5 | sed 's/^/   /'
+            status=1
+        fi
+        rm -rf "$work"
+    done
+    exit $status
+fi
+
 pids=()
 for dir in "${targets[@]}"; do
     target=$(basename "$dir")
@@ -32,8 +66,8 @@ for dir in "${targets[@]}"; do
     mkdir -p "$corpus" "$logs"
     rm -f "$logs"/fuzz-*.log
     echo "-- $target: ${seconds}s, $workers workers"
-    (cd "$logs" && "$OLDPWD/$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 \
-        -rss_limit_mb=2048 -max_len=4096 -jobs="$workers" -workers="$workers" -print_final_stats=1 \
+    (cd "$logs" && "$OLDPWD/$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" "${fuzz_flags[@]}" \
+        -jobs="$workers" -workers="$workers" \
         -artifact_prefix="$OLDPWD/$build/artifacts-$target-" "$OLDPWD/$corpus" "$OLDPWD/$dir" \
         >run.out 2>&1) &
     pids+=($!)

@@ -17,12 +17,13 @@ done
 echo "== memcheck"
 ctest --preset memcheck
 
-for step in scripts/test-fuzz.sh scripts/mutants.sh; do
-    if [ ! -x "$step" ]; then
-        echo "missing step: $step (not found or not executable)" >&2
+for step in "scripts/fuzz.sh --smoke" scripts/mutants.sh; do
+    program=${step%% *}
+    if [ ! -x "$program" ]; then
+        echo "missing step: $program (not found or not executable)" >&2
         exit 1
     fi
     echo "== $step"
-    "$step"
+    $step
 done
 echo "All tests passed."
