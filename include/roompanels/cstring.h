@@ -24,9 +24,24 @@
 #include <limits.h>
 #include <stdarg.h>
 #include <stddef.h>
+
+#if defined(_MSC_VER) && defined(__STDC_HOSTED__) && !__STDC_HOSTED__
+// A host of the client's ABI built without a C runtime's headers: the few C library functions the text
+// type uses, as msvcrt.dll exports them. Format is left out there (msvcrt.dll has no vsnprintf).
+extern "C" {
+void* __cdecl malloc(size_t size);
+void __cdecl free(void* block);
+size_t __cdecl strlen(const char* text);
+void* __cdecl memcpy(void* to, const void* from, size_t size);
+int __cdecl memcmp(const void* a, const void* b, size_t size);
+}
+#define ROOMPANELS_CSTRING_FORMAT 0
+#else
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#define ROOMPANELS_CSTRING_FORMAT 1
+#endif
 
 // The component and g++ hosts allocate blocks with operator new[] (over malloc); MSVC-ABI hosts, which
 // may have no C++ library headers, with malloc itself: the same heap either way.
@@ -87,6 +102,7 @@ public:
         Swap(empty);
     }
 
+#if ROOMPANELS_CSTRING_FORMAT
     // Replaces the text with printf-style formatted text ("%s", "%d", "%x", ...).
     void Format(const char* format, ...) ROOMPANELS_PRINTF_FORMAT(2, 3) {
         if (!format) {
@@ -105,6 +121,7 @@ public:
         va_end(args);
         Swap(result);
     }
+#endif
 
     // Substrings. Counts and positions are clamped to the text.
     CString Left(int count) const { return Mid(0, count); }
@@ -282,7 +299,10 @@ private:
         char zero[sizeof(long)];
     };
     static CStringData* EmptyBlock() noexcept {
-        static CStringData* const block = MakeEmptyBlock();
+        // Made on first use; constant-initialised, so no guard (and no runtime support) is needed:
+        // the text type is single-threaded.
+        static CStringData* block = nullptr;
+        if (!block) block = MakeEmptyBlock();
         return block;
     }
     static CStringData* MakeEmptyBlock() noexcept {
