@@ -56,5 +56,3 @@ void CChatPanel::AddMessageText(int kind, int flags, const char* text, int lengt
         break;
     }
 }
-
-namespace {} // namespace

@@ -10,7 +10,6 @@ enum : uint32_t { BandColour = 0xFF000080 };
 
 // Pen arithmetic is done wide and saturated (common/int_range.h): the host may place the panel
 // anywhere, and announcements may leave the history a large negative number of rows.
-
 void CChatPanel::Paint(void* target) {
     if (!active) return;
     // The renderer may release or destroy the panel: the frame then ends after the line being drawn.
