@@ -8,7 +8,8 @@
 // class library's class instead of this one).
 //
 // - Immutable text in a reference-counted block: a copy shares the block and allocates nothing; every
-//   operation that makes new text makes a new block. Whoever drops the last reference frees the block.
+//   operation that makes new text makes a new block (Rewrite alone reuses a block that no other string
+//   holds). Whoever drops the last reference frees the block.
 // - Every block is one allocation from the C runtime heap that host and component share (operator
 //   new[] over malloc: msvcrt.dll on Windows), with an nAllocLength that is never exactly 64, 128, 256
 //   or 512, so the class library frees it with delete[] like any string of its own. A host may keep a
@@ -231,6 +232,25 @@ public:
         return text;
     }
 
+    // Reserve, except that a string that is the only holder of its block, and whose block has room for
+    // length bytes, keeps that block: no other string can see the text it held, so nothing is allocated.
+    char* Rewrite(int length) {
+        CStringData* block = GetData();
+        if (block->nRefs != 1 || length <= 0 || length > block->nAllocLength) return Reserve(length);
+        block->nDataLength = length;
+        char* text = block->data();
+        text[0] = '\0';
+        text[length] = '\0';
+        return text;
+    }
+
+    // Exchanges the blocks of two strings; no count changes.
+    void Swap(CString& other) noexcept {
+        char* p = m_pchData;
+        m_pchData = other.m_pchData;
+        other.m_pchData = p;
+    }
+
     // The header in front of the characters.
     CStringData* GetData() const noexcept { return reinterpret_cast<CStringData*>(m_pchData) - 1; }
     // True when both strings hold the same block (copies share one).
@@ -256,11 +276,6 @@ public:
     enum : long { EmptyRefs = 0x3FFFFFFFL };
 
 private:
-    void Swap(CString& other) noexcept {
-        char* p = m_pchData;
-        m_pchData = other.m_pchData;
-        other.m_pchData = p;
-    }
     void Assign(const char* text, int length) {
         if (!text || length <= 0) return;
         char* out = Reserve(length);

@@ -28,7 +28,17 @@ CRichLine::~CRichLine() {
     delete pool_;
 }
 
-void CRichLine::SetText(const char* text) { text_ = CString(text); }
+void CRichLine::SetText(const char* text) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(text);
+    const uintptr_t own = reinterpret_cast<uintptr_t>(text_.GetString());
+    if (at >= own && at <= own + static_cast<uintptr_t>(text_.GetLength())) {
+        text_ = CString(text); // a part of the line's own text: copied before the old block goes
+        return;
+    }
+    // Into the line's own block when nothing else holds it and it has room.
+    const int length = text ? static_cast<int>(std::strlen(text)) : 0;
+    if (char* out = text_.Rewrite(length)) std::memcpy(out, text, static_cast<size_t>(length));
+}
 
 void CRichLine::SetText(const CString& text) {
     // The text is taken up to its first zero byte, like a C string.
@@ -40,12 +50,20 @@ void CRichLine::SetText(const CString& text) {
 }
 
 void CRichLine::ClearSegments() {
-    // The nodes go back to the pool with their strings released; the next parse sets their other fields.
-    for (RichSegment* run = segments_; run; run = run->next) {
-        if (!run->text.IsEmpty()) run->text.Empty();
-        if (!run->linkTarget.IsEmpty()) run->linkTarget.Empty();
-    }
+    // The nodes go back to the pool with their strings released (as spares for the next parse where
+    // nothing else holds them); the next parse sets their other fields.
     if (pool_) {
+        pool_->DropSpares();
+        for (RichSegment* run = segments_; run; run = run->next) {
+            // The pieces of a split link share its target: they let go of it together, at the first
+            // piece, where the next parse asks for it again.
+            if (!run->linkTarget.IsEmpty())
+                for (RichSegment* piece = run->next; piece && piece->linkTarget.SharesBufferWith(run->linkTarget);
+                     piece = piece->next)
+                    piece->linkTarget.Empty();
+            pool_->Retire(run->linkTarget);
+            pool_->Retire(run->text);
+        }
         pool_->GiveBackAll();
     }
     segments_ = nullptr;
@@ -120,11 +138,6 @@ unsigned long long CRichLine::NextGeneration() {
     return ++last;
 }
 
-RichSegment* CRichLine::NewSegment() {
-    if (!pool_) pool_ = new (std::nothrow) Pool;
-    return pool_ ? pool_->Take() : nullptr;
-}
-
 CString CRichLine::Keep(const char* prefix, int prefixLength, const char* bytes, int length) {
-    return Pool::Keep(prefix, prefixLength, bytes, length);
+    return pool_ ? pool_->Keep(prefix, prefixLength, bytes, length) : CString();
 }

@@ -2,8 +2,9 @@
 // into rows of wrapWidth character cells (6 pixels each) and laid out in rows of 20 pixels.
 //
 // Allocation: the line keeps its run nodes in a pool that it reuses from parse to parse; each run text
-// and each link target is a block of its own (a host may keep any of them), so a parse allocates one
-// block per run text and link target and drawing never allocates.
+// and each link target is a block of its own (a host may keep any of them). A first parse allocates one
+// block per run text and link target; a later one writes into the blocks of the runs it replaces where
+// nothing else holds them and they have room. Drawing never allocates.
 #pragma once
 
 #include <cstdint>
@@ -110,9 +111,9 @@ private:
     RichSegment* NewSegment();
     static intptr_t NextLinkId();
     static unsigned long long NextGeneration();
-    // A string of prefix then bytes, held in this parse's shared buffer.
     // AppendSegment for the bytes of pending's text; whole, when given, holds exactly those bytes.
     int AppendPieces(RichSegment* pending, const char* bytes, int length, const CString* whole);
+    // A string of its own holding prefix then bytes (in a spare block of the last parse when one fits).
     CString Keep(const char* prefix, int prefixLength, const char* bytes, int length);
     // The scan of one parse (rich_parse.cpp).
     struct Scanner;

@@ -160,7 +160,7 @@ struct CRichLine::Scanner {
         pending.offset = i;
         if (flags & ParseLinks) {
             const bool prefixed = HasWebPrefix(s + i, k);
-            pending.linkTarget = Pool::Keep(WebPrefix, prefixed ? 0 : WebPrefixLength, s + i, k);
+            pending.linkTarget = line.Keep(WebPrefix, prefixed ? 0 : WebPrefixLength, s + i, k);
             line.AppendPieces(&pending, s + i, k, nullptr);
         }
         pending.Reset();
@@ -222,10 +222,10 @@ struct CRichLine::Scanner {
         if (flags & ParseLinks) {
             if (closed) {
                 const bool prefixed = HasWebPrefix(s + from, k);
-                pending.linkTarget = Pool::Keep(WebPrefix, prefixed ? 0 : WebPrefixLength, s + from, k);
+                pending.linkTarget = line.Keep(WebPrefix, prefixed ? 0 : WebPrefixLength, s + from, k);
             } else if (!HasWebPrefix(pending.linkTarget.GetString(), pending.linkTarget.GetLength())) {
                 const CString old = pending.linkTarget;
-                pending.linkTarget = Pool::Keep(WebPrefix, WebPrefixLength, old.GetString(), old.GetLength());
+                pending.linkTarget = line.Keep(WebPrefix, WebPrefixLength, old.GetString(), old.GetLength());
             }
         } else {
             pending.Reset();
@@ -306,7 +306,10 @@ void CRichLine::Parse(int flags, int width) {
     if (text_.IsEmpty()) return;
     if (segments_) ClearSegments();
     lastFlags_ = flags;
-    if (width == 0) return;
+    if (width == 0) {
+        if (pool_) pool_->DropSpares();
+        return;
+    }
     wrapWidth_ = width;
     if (!pool_) pool_ = new (std::nothrow) Pool;
     if (!pool_) return;
@@ -328,6 +331,7 @@ void CRichLine::Parse(int flags, int width) {
             scanner.RunByBytes();
     }
     masks_ = nullptr;
+    pool_->DropSpares();
     if (segments_) {
         rowCount_ = last_->row + 1;
         pixelHeight_ = last_->box.bottom - segments_->box.top;

@@ -5,6 +5,7 @@
 #include "common/text_cut.h"
 #include "richtext/byte_masks.h"
 #include "richtext/rich_line.h"
+#include "richtext/rich_line_pool.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ int CRichLine::AppendPieces(RichSegment* pending, const char* bytes, int total, 
         const bool last = n >= length;
         if (last && pos == 0 && whole) {
             run->text = *whole;
-        } else if (char* out = run->text.Reserve(last ? length : n)) {
+        } else if (char* out = pool_->Fill(run->text, last ? length : n)) {
             std::memcpy(out, bytes + pos, static_cast<size_t>(last ? length : n)); // the piece's bytes
         }
         PlaceBox(run);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,12 +88,51 @@ TEST_F(AllocationTest, ParsingAllocatesOneBlockPerRunText) {
         // The node pool, its chunks of 32 nodes, and the blocks the runs hold: no temporaries.
         EXPECT_EQ(coldCount, 1 + (runs + 31) / 32 + blocks) << width;
 
+        // Parsed again, the texts go into the blocks of the runs they replace.
         AllocationCounter warm;
         line.Parse(7, width);
         const long long warmCount = warm.Count();
-        EXPECT_EQ(warmCount, BlockCount(line)) << width;
+        EXPECT_EQ(warmCount, 0) << width;
         EXPECT_EQ(RunCount(line), runs);
+        EXPECT_EQ(BlockCount(line), blocks);
     }
+}
+
+TEST_F(AllocationTest, BlocksAHostHoldsAreNotReused) {
+    CRichLine line;
+    line.SetText(BusyText().c_str());
+    line.Parse(7, 40);
+    std::vector<CString> held;
+    std::vector<std::string> bytes;
+    for (const RichSegment* s = line.FirstSegment(); s; s = s->next)
+        if (!s->text.IsEmpty() && held.size() < 5) {
+            held.push_back(s->text);
+            bytes.emplace_back(s->text.GetString());
+        }
+    ASSERT_EQ(held.size(), 5u);
+
+    AllocationCounter counter;
+    line.Parse(7, 40);
+    EXPECT_EQ(counter.Count(), 5);
+    for (size_t i = 0; i < held.size(); ++i) {
+        EXPECT_EQ(std::string(held[i].GetString()), bytes[i]);
+        for (const RichSegment* s = line.FirstSegment(); s; s = s->next)
+            EXPECT_FALSE(s->text.SharesBufferWith(held[i]));
+    }
+
+    // At other widths and for other texts the reused blocks read exactly as fresh ones would.
+    for (const char* text : {"short", "/img0102ab www.example.com /<e0001site>go there</e> and more",
+                             "\xC4\xE3\xC4\xE3 www.a.cn/<c=00FF00>green"})
+        for (int width : {40, 3, 300}) {
+            line.SetText(text);
+            line.Parse(7, width);
+            CRichLine fresh;
+            fresh.SetText(text);
+            fresh.Parse(7, width);
+            EXPECT_EQ(RunsOf(line), RunsOf(fresh)) << text << " at " << width;
+            for (const RichSegment* s = line.FirstSegment(); s; s = s->next) // terminated where they end
+                EXPECT_EQ(std::strlen(s->text.GetString()), static_cast<size_t>(s->text.GetLength()));
+        }
 }
 
 TEST_F(AllocationTest, PlainTextThatFitsNeedsNoTextBuffer) {
@@ -137,7 +177,7 @@ TEST_F(AllocationTest, TextsTheHostKeepsOutliveTheLine) {
     DrawRegistry::SetRenderer(&host);
 }
 
-TEST_F(AllocationTest, CopyingAWarmLineAllocatesOnlyItsRunTexts) {
+TEST_F(AllocationTest, CopyingIntoAWarmLineAllocatesNothing) {
     CRichLine source, copy;
     source.SetText(BusyText().c_str());
     source.Parse(5, 40);
@@ -145,7 +185,7 @@ TEST_F(AllocationTest, CopyingAWarmLineAllocatesOnlyItsRunTexts) {
     AllocationCounter counter;
     copy.CopyFrom(source);
     const long long count = counter.Count();
-    EXPECT_EQ(count, BlockCount(copy));
+    EXPECT_EQ(count, 0);
     EXPECT_EQ(RunsOf(copy), RunsOf(source));
 }
 
