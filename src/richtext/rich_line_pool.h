@@ -9,10 +9,34 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
 #include "richtext/rich_line.h"
+
+// memcpy for the short pieces a line is made of, without a call for up to 16 bytes: two overlapping
+// moves of the piece's first and last bytes.
+inline void CopyPiece(char* to, const char* from, int n) {
+    if (n > 16) {
+        std::memcpy(to, from, static_cast<size_t>(n));
+    } else if (n >= 8) {
+        uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4) {
+        uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else {
+        for (int k = 0; k < n; ++k)
+            to[k] = from[k];
+    }
+}
 
 struct CRichLine::Pool {
     // Each node holds at most a text and a link target, so a chunk's spare slots take every block its
@@ -97,8 +121,8 @@ struct CRichLine::Pool {
         CString kept;
         char* bytes = Fill(kept, prefixLength + length);
         if (!bytes) return CString();
-        if (prefixLength > 0) std::memcpy(bytes, prefix, static_cast<size_t>(prefixLength));
-        if (length > 0) std::memcpy(bytes + prefixLength, text, static_cast<size_t>(length));
+        CopyPiece(bytes, prefix, prefixLength);
+        CopyPiece(bytes + prefixLength, text, length);
         return kept;
     }
 

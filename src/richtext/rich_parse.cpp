@@ -214,9 +214,7 @@ struct CRichLine::Scanner {
         Emit(i);
         pending.kind = KindLink;
         const int from = i + LinkOpenLength;
-        int end = from; // the target is s[from, end)
-        while (end < length && s[end] != '>' && !(end - from >= LinkTargetMinimum && s[end] == '<'))
-            ++end;
+        const int end = LinkTargetEnd(from); // the target is s[from, end)
         const int k = end - from;
         const bool closed = end < length && s[end] == '>';
         if (flags & ParseLinks) {
@@ -233,6 +231,19 @@ struct CRichLine::Scanner {
         // One byte past the target: its '>' (or '<'); past the end of the text for an unclosed tag.
         pending.offset = end + 1;
         return end + 1;
+    }
+
+    // Where a link target that starts at from ends: its first '>', or a '<' after its first
+    // LinkTargetMinimum bytes, whichever comes first; the text's end when there is neither.
+    int LinkTargetEnd(int from) const {
+        int end = length;
+        if (const void* close = std::memchr(s + from, '>', static_cast<size_t>(length - from)))
+            end = static_cast<int>(static_cast<const char*>(close) - s);
+        const int openFrom = from + LinkTargetMinimum;
+        if (openFrom < end)
+            if (const void* open = std::memchr(s + openFrom, '<', static_cast<size_t>(end - openFrom)))
+                end = static_cast<int>(static_cast<const char*>(open) - s);
+        return end;
     }
 
     int SlashTag(int i) {

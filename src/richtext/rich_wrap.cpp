@@ -124,7 +124,7 @@ int CRichLine::AppendPieces(RichSegment* pending, const char* bytes, int total, 
         if (last && pos == 0 && whole) {
             run->text = *whole;
         } else if (char* out = pool_->Fill(run->text, last ? length : n)) {
-            std::memcpy(out, bytes + pos, static_cast<size_t>(last ? length : n)); // the piece's bytes
+            CopyPiece(out, bytes + pos, last ? length : n); // the piece's bytes
         }
         PlaceBox(run);
         if (last) {
