@@ -15,27 +15,26 @@
 
 #include "richtext/rich_line.h"
 
-// memcpy for the short pieces a line is made of, without a call for up to 16 bytes: two overlapping
-// moves of the piece's first and last bytes.
+// The first and last sizeof(Word) bytes of n >= sizeof(Word), which cover all n when n <= 2 * sizeof(Word).
+template <typename Word> void CopyEnds(char* to, const char* from, int n) {
+    Word head, tail;
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + n - static_cast<int>(sizeof tail), sizeof tail);
+    std::memcpy(to, &head, sizeof head);
+    std::memcpy(to + n - static_cast<int>(sizeof tail), &tail, sizeof tail);
+}
+
+// memcpy for the short pieces a line is made of, without a call for up to 16 bytes.
 inline void CopyPiece(char* to, const char* from, int n) {
-    if (n > 16) {
+    if (n > 16)
         std::memcpy(to, from, static_cast<size_t>(n));
-    } else if (n >= 8) {
-        uint64_t head, tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + n - 8, 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + n - 8, &tail, 8);
-    } else if (n >= 4) {
-        uint32_t head, tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + n - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + n - 4, &tail, 4);
-    } else {
+    else if (n >= 8)
+        CopyEnds<uint64_t>(to, from, n);
+    else if (n >= 4)
+        CopyEnds<uint32_t>(to, from, n);
+    else
         for (int k = 0; k < n; ++k)
             to[k] = from[k];
-    }
 }
 
 struct CRichLine::Pool {
