@@ -12,7 +12,6 @@ namespace {
 
 bool IsSpecial(unsigned char c) { return c == '\n' || c == 'h' || c == 'w' || c == '<' || c == '/'; }
 
-int LowestBit(uint64_t bits) { return __builtin_ctzll(bits); }
 int HighestBit(uint64_t bits) { return 63 - __builtin_clzll(bits); }
 
 } // namespace
@@ -73,19 +72,6 @@ bool ByteMasks::Build(const char* text, int n) {
         special[stored] = specialBits;
     }
     return true;
-}
-
-int ByteMasks::NextSpecial(int from) const {
-    if (from >= length) return length;
-    int word = from >> 6;
-    uint64_t bits = special[word] & (~uint64_t{0} << (from & 63));
-    const int words = (length + 63) / 64;
-    while (!bits) {
-        if (++word >= words) return length;
-        bits = special[word];
-    }
-    const int at = word * 64 + LowestBit(bits);
-    return at < length ? at : length;
 }
 
 int ByteMasks::LeadRunBefore(int p, int from) const {

@@ -19,7 +19,18 @@ struct ByteMasks {
     bool Build(const char* text, int length);
 
     // The first byte at or after from that may start a construct, or length.
-    int NextSpecial(int from) const;
+    int NextSpecial(int from) const {
+        if (from >= length) return length;
+        int word = from >> 6;
+        uint64_t bits = special[word] & (~uint64_t{0} << (from & 63));
+        const int words = (length + 63) / 64;
+        while (!bits) {
+            if (++word >= words) return length;
+            bits = special[word];
+        }
+        const int at = word * 64 + __builtin_ctzll(bits);
+        return at < length ? at : length;
+    }
 
     // How many lead bytes come right before byte p, counting no further back than from.
     int LeadRunBefore(int p, int from) const;
@@ -27,4 +38,7 @@ struct ByteMasks {
     // True when byte p is the second byte of a double-byte character, for a scan that knows from to
     // be a character boundary and has passed no construct since.
     bool IsSecondByte(int p, int from) const { return (LeadRunBefore(p, from) & 1) != 0; }
+
+    // True when byte p - 1 is a lead byte (a quick test before IsSecondByte for bytes that seldom are).
+    bool FollowsLeadByte(int p) const { return p > 0 && ((lead[(p - 1) >> 6] >> ((p - 1) & 63)) & 1) != 0; }
 };

@@ -7,20 +7,6 @@
 
 #include "richtext/rich_line_pool.h"
 
-void RichSegment::Reset() {
-    if (!text.IsEmpty()) text.Empty();
-    offset = 0;
-    colour = DefaultColour;
-    if (!linkTarget.IsEmpty()) linkTarget.Empty();
-    box = RECT{0, 0, 0, 0};
-    startsRow = 0;
-    image = 0;
-    kind = KindText;
-    linkId = 0;
-    next = nullptr;
-    prev = nullptr;
-}
-
 CRichLine::CRichLine() = default;
 
 CRichLine::~CRichLine() {

@@ -280,7 +280,7 @@ struct CRichLine::Scanner {
         for (;;) {
             const int p = masks.NextSpecial(i);
             if (p >= length) break;
-            if (masks.IsSecondByte(p, boundary)) {
+            if (masks.FollowsLeadByte(p) && masks.IsSecondByte(p, boundary)) {
                 i = p + 1;
                 continue;
             }
