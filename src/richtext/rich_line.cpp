@@ -36,19 +36,19 @@ void CRichLine::SetText(const CString& text) {
 }
 
 void CRichLine::ClearSegments() {
-    // The nodes go back to the pool with their strings released (as spares for the next parse where
-    // nothing else holds them); the next parse sets their other fields.
+    // The nodes go back to the pool. Each keeps the blocks that only it holds, for the next parse to
+    // write into; a block that is shared (with the line's text, or by a host) is let go.
     if (pool_) {
-        pool_->DropSpares();
         for (RichSegment* run = segments_; run; run = run->next) {
-            // The pieces of a split link share its target: they let go of it together, at the first
-            // piece, where the next parse asks for it again.
-            if (!run->linkTarget.IsEmpty())
+            if (!run->linkTarget.IsEmpty()) {
+                // The pieces of a split link share its target: the first piece keeps it, where the
+                // next parse asks for it again.
                 for (RichSegment* piece = run->next; piece && piece->linkTarget.SharesBufferWith(run->linkTarget);
                      piece = piece->next)
                     piece->linkTarget.Empty();
-            pool_->Retire(run->linkTarget);
-            pool_->Retire(run->text);
+                if (run->linkTarget.GetData()->nRefs != 1) run->linkTarget.Empty();
+            }
+            if (!run->text.IsEmpty() && run->text.GetData()->nRefs != 1) run->text.Empty();
         }
         pool_->GiveBackAll();
     }
@@ -124,6 +124,6 @@ unsigned long long CRichLine::NextGeneration() {
     return ++last;
 }
 
-CString CRichLine::Keep(const char* prefix, int prefixLength, const char* bytes, int length) {
-    return pool_ ? pool_->Keep(prefix, prefixLength, bytes, length) : CString();
+void CRichLine::Keep(CString& target, const char* prefix, int prefixLength, const char* bytes, int length) {
+    if (pool_) pool_->Keep(target, prefix, prefixLength, bytes, length);
 }

@@ -125,8 +125,9 @@ private:
     static unsigned long long NextGeneration();
     // AppendSegment for the bytes of pending's text; whole, when given, holds exactly those bytes.
     int AppendPieces(RichSegment* pending, const char* bytes, int length, const CString* whole);
-    // A string of its own holding prefix then bytes (in a spare block of the last parse when one fits).
-    CString Keep(const char* prefix, int prefixLength, const char* bytes, int length);
+    // Makes target a string of its own holding prefix then bytes (in a block of the last parse when one
+    // has room).
+    void Keep(CString& target, const char* prefix, int prefixLength, const char* bytes, int length);
     // The scan of one parse (rich_parse.cpp).
     struct Scanner;
     // Where the n-th byte lies that the cut for room cells of the length bytes at bytes gives, as

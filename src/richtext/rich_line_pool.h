@@ -2,10 +2,10 @@
 // (a node's address never changes while the line lives). Run texts and link targets are strings of
 // their own: a run's text reaches the host, which may keep it, so it never shares a block.
 //
-// The blocks of the runs that are dropped, where nothing else holds them, become spares in the order
-// they were made; the next parse takes them in that order and writes its texts into them. So parsing a
-// line again (at a new width, or the same text once more) allocates nothing for texts that fit in the
-// blocks of the last parse. A block a host still holds is never reused.
+// A node given back keeps its text and link target where nothing else holds them, and the next parse
+// writes into those blocks when they have room: the node that held a run's text last time is the one
+// that gets it again, so parsing a line again (at a new width, or the same text once more) allocates
+// nothing for texts that fit. A block a host still holds is never written.
 #pragma once
 
 #include <climits>
@@ -38,20 +38,18 @@ inline void CopyPiece(char* to, const char* from, int n) {
 }
 
 struct CRichLine::Pool {
-    // Each node holds at most a text and a link target, so a chunk's spare slots take every block its
-    // nodes can give back.
-    enum : int { ChunkNodes = 32, SparesPerChunk = 2 * ChunkNodes };
+    enum : int { ChunkNodes = 32 };
 
     struct Chunk {
         RichSegment nodes[ChunkNodes];
-        CString spares[SparesPerChunk];
         Chunk* next = nullptr;
     };
 
     Chunk* first = nullptr;
     Chunk* current = nullptr; // the chunk the next node comes from; null before the first
     int usedInCurrent = 0;
-    int chunkCount = 0;
+    int taken = 0;    // nodes taken since GiveBackAll
+    int retained = 0; // nodes [0, retained) may still hold the blocks of an earlier parse
 
     Pool() = default;
     Pool(const Pool&) = delete;
@@ -64,115 +62,75 @@ struct CRichLine::Pool {
         }
     }
 
-    // A node with empty strings (its other fields are the caller's to set), or null when memory runs out.
+    // A node whose other fields are the caller's to set; its strings may hold blocks of an earlier
+    // parse that only it holds. Null when memory runs out.
     RichSegment* Take() {
-        if (current && usedInCurrent < ChunkNodes) return &current->nodes[usedInCurrent++];
+        if (current && usedInCurrent < ChunkNodes) {
+            ++taken;
+            return &current->nodes[usedInCurrent++];
+        }
         return TakeFromNextChunk();
     }
     RichSegment* TakeFromNextChunk() {
         if (!current) {
-            if (!first) first = NewChunk();
+            if (!first) first = new (std::nothrow) Chunk;
             if (!first) return nullptr;
             current = first;
             usedInCurrent = 0;
         }
         if (usedInCurrent == ChunkNodes) {
-            if (!current->next) current->next = NewChunk();
+            if (!current->next) current->next = new (std::nothrow) Chunk;
             if (!current->next) return nullptr;
             current = current->next;
             usedInCurrent = 0;
         }
+        ++taken;
         return &current->nodes[usedInCurrent++];
     }
 
-    // Every node is free again (the caller has reset them); the chunks stay for the next parse.
+    // The node Take gives next, when it exists already (null otherwise).
+    RichSegment* PeekNext() const {
+        if (!current) return first ? &first->nodes[0] : nullptr;
+        if (usedInCurrent < ChunkNodes) return &current->nodes[usedInCurrent];
+        return current->next ? &current->next->nodes[0] : nullptr;
+    }
+
+    // Every node is free again; the chunks stay for the next parse, and so do the blocks the caller
+    // left in the nodes.
     void GiveBackAll() {
+        if (taken > retained) retained = taken;
         current = nullptr;
         usedInCurrent = 0;
+        taken = 0;
     }
 
-    // Makes out (an empty string) a string of length bytes for the caller to fill: in the next spare
-    // block when it has exactly that room (the parse asks for its texts in the order the last one made
-    // them), else in one of the same size among the few after it (blocks a host holds, or a new width,
-    // shift the order), else in the next spare when it has room, else in a new block. Null when
-    // length <= 0 or memory runs out (out is empty then).
-    char* Fill(CString& out, int length) {
-        if (length <= 0 || spareNext >= spareCount) return out.Reserve(length);
-        CString& next = Spare(spareNext);
-        if (next.GetData()->nAllocLength == length) return TakeSpare(out, next, length);
-        const int end = spareCount < spareNext + SpareLookahead ? spareCount : spareNext + SpareLookahead;
-        for (int k = spareNext + 1; k < end; ++k) {
-            CString& spare = Spare(k);
-            if (spare.GetData()->nAllocLength == length) return TakeSpare(out, spare, length);
-        }
-        if (next.GetData()->nAllocLength > length) return TakeSpare(out, next, length);
-        // Too small for this text: let go, so that the window moves on.
-        next.Empty();
-        SkipTaken();
-        return out.Reserve(length);
+    // Frees the blocks left in the nodes that this parse has not taken.
+    void DropUnused() {
+        int index = 0;
+        for (Chunk* chunk = first; chunk && index < retained; chunk = chunk->next)
+            for (int k = 0; k < ChunkNodes && index < retained; ++k, ++index)
+                if (index >= taken) {
+                    if (!chunk->nodes[k].text.IsEmpty()) chunk->nodes[k].text.Empty();
+                    if (!chunk->nodes[k].linkTarget.IsEmpty()) chunk->nodes[k].linkTarget.Empty();
+                }
+        retained = taken;
     }
 
-    // prefix then text, as a string of its own (empty when both are empty or memory runs out).
-    CString Keep(const char* prefix, int prefixLength, const char* text, int length) {
+    // prefix then text, as a string of its own in target: in the block the next node's link target held
+    // last time when it has room (the parse asks for a link's target just before it takes the link's
+    // first node), else in a new block. Empty when both are empty or memory runs out.
+    void Keep(CString& target, const char* prefix, int prefixLength, const char* text, int length) {
         if (prefixLength < 0) prefixLength = 0;
         if (length < 0) length = 0;
-        if (prefixLength > INT_MAX - length) return CString();
         CString kept;
-        char* bytes = Fill(kept, prefixLength + length);
-        if (!bytes) return CString();
-        CopyPiece(bytes, prefix, prefixLength);
-        CopyPiece(bytes + prefixLength, text, length);
-        return kept;
-    }
-
-    // Takes s's block as a spare when nothing else holds it; s is empty afterwards either way.
-    void Retire(CString& s) {
-        if (s.IsEmpty()) return;
-        if (s.GetData()->nRefs == 1 && spareCount < chunkCount * SparesPerChunk)
-            Spare(spareCount++).Swap(s); // the slot was empty
-        else
-            s.Empty();
-    }
-
-    // Frees the spares no parse has taken.
-    void DropSpares() {
-        for (int k = spareNext; k < spareCount; ++k)
-            Spare(k).Empty();
-        spareCount = 0;
-        spareNext = 0;
-    }
-
-private:
-    Chunk* NewChunk() {
-        Chunk* chunk = new (std::nothrow) Chunk;
-        if (chunk) ++chunkCount;
-        return chunk;
-    }
-    // The k-th spare slot, k < chunkCount * SparesPerChunk; a line has a chunk or two.
-    CString& Spare(int k) {
-        if (k < SparesPerChunk) return first->spares[k];
-        Chunk* chunk = first;
-        for (; k >= SparesPerChunk; k -= SparesPerChunk)
-            chunk = chunk->next;
-        return chunk->spares[k];
-    }
-    char* TakeSpare(CString& out, CString& spare, int length) {
-        {
-            CString taken;
-            taken.Swap(spare); // the slot is left empty
-            out.Swap(taken);   // what out held goes with taken
+        if (RichSegment* next = PeekNext()) kept.Swap(next->linkTarget);
+        char* bytes = prefixLength <= INT_MAX - length ? kept.Rewrite(prefixLength + length) : kept.Rewrite(0);
+        if (bytes) {
+            CopyPiece(bytes, prefix, prefixLength);
+            CopyPiece(bytes + prefixLength, text, length);
         }
-        SkipTaken();
-        return out.Rewrite(length);
+        target.Swap(kept); // what target held goes with kept
     }
-    void SkipTaken() {
-        while (spareNext < spareCount && Spare(spareNext).IsEmpty())
-            ++spareNext;
-    }
-
-    enum : int { SpareLookahead = 8 };
-    int spareCount = 0; // slots [spareNext, spareCount) hold the spares; the rest are empty
-    int spareNext = 0;
 };
 
 inline RichSegment* CRichLine::NewSegment() {

@@ -160,7 +160,7 @@ struct CRichLine::Scanner {
         pending.offset = i;
         if (flags & ParseLinks) {
             const bool prefixed = HasWebPrefix(s + i, k);
-            pending.linkTarget = line.Keep(WebPrefix, prefixed ? 0 : WebPrefixLength, s + i, k);
+            line.Keep(pending.linkTarget, WebPrefix, prefixed ? 0 : WebPrefixLength, s + i, k);
             line.AppendPieces(&pending, s + i, k, nullptr);
         }
         pending.Reset();
@@ -220,10 +220,10 @@ struct CRichLine::Scanner {
         if (flags & ParseLinks) {
             if (closed) {
                 const bool prefixed = HasWebPrefix(s + from, k);
-                pending.linkTarget = line.Keep(WebPrefix, prefixed ? 0 : WebPrefixLength, s + from, k);
+                line.Keep(pending.linkTarget, WebPrefix, prefixed ? 0 : WebPrefixLength, s + from, k);
             } else if (!HasWebPrefix(pending.linkTarget.GetString(), pending.linkTarget.GetLength())) {
                 const CString old = pending.linkTarget;
-                pending.linkTarget = line.Keep(WebPrefix, WebPrefixLength, old.GetString(), old.GetLength());
+                line.Keep(pending.linkTarget, WebPrefix, WebPrefixLength, old.GetString(), old.GetLength());
             }
         } else {
             pending.Reset();
@@ -318,7 +318,7 @@ void CRichLine::Parse(int flags, int width) {
     if (segments_) ClearSegments();
     lastFlags_ = flags;
     if (width == 0) {
-        if (pool_) pool_->DropSpares();
+        if (pool_) pool_->DropUnused();
         return;
     }
     wrapWidth_ = width;
@@ -342,7 +342,7 @@ void CRichLine::Parse(int flags, int width) {
             scanner.RunByBytes();
     }
     masks_ = nullptr;
-    pool_->DropSpares();
+    pool_->DropUnused();
     if (segments_) {
         rowCount_ = last_->row + 1;
         pixelHeight_ = last_->box.bottom - segments_->box.top;

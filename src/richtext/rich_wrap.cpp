@@ -72,7 +72,13 @@ int CRichLine::AppendPieces(RichSegment* pending, const char* bytes, int total, 
         // Every field of pending but the text, which is the piece's own; row, column and box follow.
         run->offset = pending->offset;
         run->colour = pending->colour;
-        if (!pending->linkTarget.IsEmpty()) run->linkTarget = pending->linkTarget;
+        // The node's strings may hold blocks of the last parse (only it holds them): the link target
+        // is replaced or let go, and the text written into its block below.
+        if (!pending->linkTarget.IsEmpty()) {
+            if (!run->linkTarget.SharesBufferWith(pending->linkTarget)) run->linkTarget = pending->linkTarget;
+        } else if (!run->linkTarget.IsEmpty()) {
+            run->linkTarget.Empty();
+        }
         run->startsRow = pending->startsRow;
         run->image = pending->image;
         run->widthChars = pending->widthChars;
@@ -123,7 +129,7 @@ int CRichLine::AppendPieces(RichSegment* pending, const char* bytes, int total, 
         const bool last = n >= length;
         if (last && pos == 0 && whole) {
             run->text = *whole;
-        } else if (char* out = pool_->Fill(run->text, last ? length : n)) {
+        } else if (char* out = run->text.Rewrite(last ? length : n)) {
             CopyPiece(out, bytes + pos, last ? length : n); // the piece's bytes
         }
         PlaceBox(run);
