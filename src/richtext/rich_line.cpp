@@ -105,25 +105,9 @@ const CString* CRichLine::FindLinkTarget(intptr_t payload) const {
     return nullptr;
 }
 
-// The n-th link run of the module gets n times an odd constant, modulo 2^31: a different positive
-// number for each of 2^31 runs in a row, whatever node or text buffer the run reuses. The numbers
-// within 256 of an id belong to runs made millions of runs apart, so a payload made up from a real
-// one (one more, one string further) names no live link.
-intptr_t CRichLine::NextLinkId() {
-    static uint32_t serial = 0;
-    uint32_t id = 0;
-    while (id == 0) {
-        ++serial;
-        id = (serial * 0x5BD1E995u) & 0x7FFFFFFFu;
-    }
-    return static_cast<intptr_t>(id);
-}
+uint32_t CRichLine::linkSerial_ = 0;
 
 unsigned long long CRichLine::NextGeneration() {
     static unsigned long long last = 0;
     return ++last;
-}
-
-void CRichLine::Keep(CString& target, const char* prefix, int prefixLength, const char* bytes, int length) {
-    if (pool_) pool_->Keep(target, prefix, prefixLength, bytes, length);
 }

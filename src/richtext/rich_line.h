@@ -122,6 +122,7 @@ private:
     struct Pool;
     RichSegment* NewSegment();
     static intptr_t NextLinkId();
+    static uint32_t linkSerial_; // link runs made so far in the module (NextLinkId)
     static unsigned long long NextGeneration();
     // AppendSegment for the bytes of pending's text; whole, when given, holds exactly those bytes.
     int AppendPieces(RichSegment* pending, const char* bytes, int length, const CString* whole);

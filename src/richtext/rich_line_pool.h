@@ -137,3 +137,20 @@ inline RichSegment* CRichLine::NewSegment() {
     if (!pool_) pool_ = new (std::nothrow) Pool;
     return pool_ ? pool_->Take() : nullptr;
 }
+
+inline void CRichLine::Keep(CString& target, const char* prefix, int prefixLength, const char* bytes, int length) {
+    if (pool_) pool_->Keep(target, prefix, prefixLength, bytes, length);
+}
+
+// The n-th link run of the module gets n times an odd constant, modulo 2^31: a different positive
+// number for each of 2^31 runs in a row, whatever node or text buffer the run reuses. The numbers
+// within 256 of an id belong to runs made millions of runs apart, so a payload made up from a real
+// one (one more, one string further) names no live link.
+inline intptr_t CRichLine::NextLinkId() {
+    uint32_t id = 0;
+    while (id == 0) {
+        ++linkSerial_;
+        id = (linkSerial_ * 0x5BD1E995u) & 0x7FFFFFFFu;
+    }
+    return static_cast<intptr_t>(id);
+}

@@ -274,7 +274,8 @@ struct CRichLine::Scanner {
     // With the masks: from one byte that may start a construct to the next, skipping those that are the
     // second byte of a double-byte character. boundary is a character boundary the scan has reached with
     // no construct after it (the end of the last construct).
-    void RunWithMasks(const ByteMasks& masks) {
+    // Flattened: every construct is inlined into the loop, which runs once per special byte.
+    __attribute__((flatten)) void RunWithMasks(const ByteMasks& masks) {
         int i = 0;
         int boundary = 0;
         for (;;) {

@@ -39,7 +39,7 @@ int CRichLine::CutForRoom(const char* bytes, int length, int room) const {
     return CutToCharBoundary(bytes, length, room);
 }
 
-void CRichLine::PlaceBox(RichSegment* run) {
+inline void CRichLine::PlaceBox(RichSegment* run) {
     const RichSegment* prev = run->prev;
     RECT& box = run->box;
     if (!prev) {
