@@ -10,67 +10,89 @@
 
 namespace {
 
+#if !defined(__SSE2__)
 bool IsSpecial(unsigned char c) { return c == '\n' || c == 'h' || c == 'w' || c == '<' || c == '/'; }
+#endif
 
 int HighestBit(uint64_t bits) { return 63 - __builtin_clzll(bits); }
 
 } // namespace
 
+#if defined(__SSE2__)
+namespace {
+
+// The lead-byte and special-byte bits of the sixteen bytes at from.
+struct SixteenBits {
+    uint32_t lead;
+    uint32_t special;
+};
+
+SixteenBits ClassifySixteen(const char* from) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    // Lead bytes are the signed values -127..-2.
+    const __m128i leads = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80))),
+                                        _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xFF))));
+    __m128i specials =
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('h')));
+    specials = _mm_or_si128(specials, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('w')));
+    specials = _mm_or_si128(
+        specials, _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('/'))));
+    return SixteenBits{static_cast<uint32_t>(_mm_movemask_epi8(leads)),
+                       static_cast<uint32_t>(_mm_movemask_epi8(specials))};
+}
+
+} // namespace
+#endif
+
 bool ByteMasks::Build(const char* text, int n) {
     if (n < 0 || n > MaxBytes) return false;
     length = n;
-    // Each word's bits are gathered in registers and stored once.
-    uint64_t leadBits = 0;
-    uint64_t specialBits = 0;
-    int stored = 0; // words stored so far
     int i = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: lead bytes are the signed values -127..-2.
-    const __m128i above = _mm_set1_epi8(static_cast<char>(0x80));
-    const __m128i below = _mm_set1_epi8(static_cast<char>(0xFF));
-    const __m128i newline = _mm_set1_epi8('\n'), h = _mm_set1_epi8('h'), w = _mm_set1_epi8('w');
-    const __m128i angle = _mm_set1_epi8('<'), slash = _mm_set1_epi8('/');
-    // The last bytes (fewer than sixteen) are read from a copy padded with zeros, which mark nothing.
-    char tail[16] = {};
-    for (; i < n; i += 16) {
-        const char* from = text + i;
-        if (n - i < 16) {
-            std::memcpy(tail, from, static_cast<size_t>(n - i)); // n - i < 16 bytes, inside the text
-            from = tail;
+    // Whole words of 64 bytes, sixteen bytes at a time.
+    for (; i + 64 <= n; i += 64) {
+        uint64_t leadBits = 0;
+        uint64_t specialBits = 0;
+        for (int part = 0; part < 64; part += 16) {
+            const SixteenBits bits = ClassifySixteen(text + i + part);
+            leadBits |= static_cast<uint64_t>(bits.lead) << part;
+            specialBits |= static_cast<uint64_t>(bits.special) << part;
         }
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const __m128i leads = _mm_and_si128(_mm_cmpgt_epi8(bytes, above), _mm_cmplt_epi8(bytes, below));
-        __m128i specials = _mm_or_si128(_mm_cmpeq_epi8(bytes, newline), _mm_cmpeq_epi8(bytes, h));
-        specials = _mm_or_si128(specials, _mm_cmpeq_epi8(bytes, w));
-        specials = _mm_or_si128(specials, _mm_or_si128(_mm_cmpeq_epi8(bytes, angle), _mm_cmpeq_epi8(bytes, slash)));
-        const int shift = i & 63;
-        leadBits |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(leads))) << shift;
-        specialBits |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(specials))) << shift;
-        if (shift == 48) {
-            lead[i >> 6] = leadBits;
-            special[i >> 6] = specialBits;
-            leadBits = 0;
-            specialBits = 0;
-            stored = (i >> 6) + 1;
+        lead[i >> 6] = leadBits;
+        special[i >> 6] = specialBits;
+    }
+    // The last word: sixteen bytes at a time, the last few from a copy padded with zeros, which mark
+    // nothing.
+    if (i < n) {
+        uint64_t leadBits = 0;
+        uint64_t specialBits = 0;
+        for (int part = 0; i + part < n; part += 16) {
+            const char* from = text + i + part;
+            char tail[16] = {};
+            if (n - (i + part) < 16) {
+                std::memcpy(tail, from, static_cast<size_t>(n - (i + part))); // fewer than 16, inside the text
+                from = tail;
+            }
+            const SixteenBits bits = ClassifySixteen(from);
+            leadBits |= static_cast<uint64_t>(bits.lead) << part;
+            specialBits |= static_cast<uint64_t>(bits.special) << part;
         }
+        lead[i >> 6] = leadBits;
+        special[i >> 6] = specialBits;
+    }
+#else
+    for (; i < n; i += 64) {
+        uint64_t leadBits = 0;
+        uint64_t specialBits = 0;
+        for (int k = 0; k < 64 && i + k < n; ++k) {
+            const unsigned char c = static_cast<unsigned char>(text[i + k]);
+            leadBits |= static_cast<uint64_t>(platform::IsLeadByte(c)) << k;
+            specialBits |= static_cast<uint64_t>(IsSpecial(c)) << k;
+        }
+        lead[i >> 6] = leadBits;
+        special[i >> 6] = specialBits;
     }
 #endif
-    for (; i < n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        leadBits |= static_cast<uint64_t>(platform::IsLeadByte(c)) << (i & 63);
-        specialBits |= static_cast<uint64_t>(IsSpecial(c)) << (i & 63);
-        if ((i & 63) == 63) {
-            lead[i >> 6] = leadBits;
-            special[i >> 6] = specialBits;
-            leadBits = 0;
-            specialBits = 0;
-            stored = (i >> 6) + 1;
-        }
-    }
-    if (stored < (n + 63) / 64) {
-        lead[stored] = leadBits;
-        special[stored] = specialBits;
-    }
     return true;
 }
 

@@ -31,6 +31,10 @@
 #include "richtext/rich_line.h"
 #include "richtext/rich_line_pool.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Byte classes of the scan: everything but Plain may start a construct or a double-byte character.
@@ -65,6 +69,42 @@ struct AddressTable {
     }
 };
 constexpr AddressTable AddressBytes;
+
+#if defined(__SSE2__)
+// Bytes from lo to hi (unsigned, inclusive) as 0xFF, others as 0.
+inline __m128i InRange(__m128i bytes, unsigned char lo, unsigned char hi) {
+    const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(lo)));
+    const __m128i span = _mm_set1_epi8(static_cast<char>(hi - lo));
+    return _mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset);
+}
+
+// The AddressBytes classes of sixteen bytes, one bit per byte: "$%&" and "-./0123456789:" are two
+// ranges, the letters one after folding case, and '=', '?' and '_' stand alone.
+inline unsigned AddressMask(const char* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    __m128i ok = _mm_or_si128(InRange(bytes, '$', '&'), InRange(bytes, '-', ':'));
+    ok = _mm_or_si128(ok, InRange(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 'z'));
+    ok = _mm_or_si128(ok, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('=')));
+    ok = _mm_or_si128(ok, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('?')));
+    ok = _mm_or_si128(ok, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')));
+    return static_cast<unsigned>(_mm_movemask_epi8(ok));
+}
+#endif
+
+// How many bytes from s[from] on (before s[length]) may stand in a web address.
+int AddressLength(const char* s, int from, int length) {
+    int k = from;
+#if defined(__SSE2__)
+    // Sixteen at a time while sixteen bytes of the text remain.
+    for (; k + 16 <= length; k += 16) {
+        const unsigned mask = AddressMask(s + k);
+        if (mask != 0xFFFFu) return k + __builtin_ctz(~mask) - from;
+    }
+#endif
+    while (k < length && AddressBytes.of[static_cast<unsigned char>(s[k])])
+        ++k;
+    return k - from;
+}
 
 // Tag lengths, in bytes.
 enum : int {
@@ -151,9 +191,7 @@ struct CRichLine::Scanner {
               (i + WwwLength <= length && EqualsNoCase(s + i, "www", WwwLength))))
             return -1;
         Emit(i);
-        int k = 0;
-        while (i + k < length && AddressBytes.of[static_cast<unsigned char>(s[i + k])])
-            ++k;
+        const int k = AddressLength(s, i, length);
         pending.Reset();
         pending.kind = KindLink;
         pending.colour = LinkColour;

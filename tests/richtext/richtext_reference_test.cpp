@@ -67,6 +67,18 @@ TEST(ParseMatchesReference, TableOfMarkupAtEveryWidthAndFlags) {
                 ExpectSameAsReference(text, flags, width);
 }
 
+// Each byte value inside a web address, early in it and past its first sixteen bytes: it continues the
+// address or ends it exactly as the reference says.
+TEST(ParseMatchesReference, EveryByteInsideAWebAddress) {
+    for (int c = 1; c < 256; ++c)
+        for (size_t at : {size_t{2}, size_t{13}, size_t{19}, size_t{33}}) {
+            std::string text = "www" + std::string(at, 'a');
+            text += static_cast<char>(c);
+            text += "bcdefghijklmnopqrstuvwxyz0123456789";
+            ExpectSameAsReference(text, 7, 300);
+        }
+}
+
 // Lines assembled from fragments that start, end or nearly make each construct, with double-byte
 // characters (and lone lead bytes) between them.
 std::string RandomLine(std::mt19937& rng) {
