@@ -47,6 +47,7 @@ SixteenBits ClassifySixteen(const char* from) {
 bool ByteMasks::Build(const char* text, int n) {
     if (n < 0 || n > MaxBytes) return false;
     length = n;
+    words = (n + 63) / 64;
     int i = 0;
 #if defined(__SSE2__)
     // Whole words of 64 bytes, sixteen bytes at a time.

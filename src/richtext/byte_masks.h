@@ -14,6 +14,7 @@ struct ByteMasks {
     uint64_t lead[Words];
     uint64_t special[Words];
     int length = 0;
+    int words = 0; // words that hold bits of the text
 
     // Fills the masks for the length bytes at text; false (masks unusable) when length > MaxBytes.
     bool Build(const char* text, int length);
@@ -23,13 +24,12 @@ struct ByteMasks {
         if (from >= length) return length;
         int word = from >> 6;
         uint64_t bits = special[word] & (~uint64_t{0} << (from & 63));
-        const int words = (length + 63) / 64;
         while (!bits) {
             if (++word >= words) return length;
             bits = special[word];
         }
-        const int at = word * 64 + __builtin_ctzll(bits);
-        return at < length ? at : length;
+        // The bits past length are clear, so a bit found lies inside the text.
+        return word * 64 + __builtin_ctzll(bits);
     }
 
     // How many lead bytes come right before byte p, counting no further back than from.

@@ -106,6 +106,10 @@ struct CRichLine::Pool {
 
     // Frees the blocks left in the nodes that this parse has not taken.
     void DropUnused() {
+        if (taken >= retained) {
+            retained = taken;
+            return;
+        }
         int index = 0;
         for (Chunk* chunk = first; chunk && index < retained; chunk = chunk->next)
             for (int k = 0; k < ChunkNodes && index < retained; ++k, ++index)
