@@ -62,19 +62,26 @@ bool ByteMasks::Build(const char* text, int n) {
         lead[i >> 6] = leadBits;
         special[i >> 6] = specialBits;
     }
-    // The last word: sixteen bytes at a time, the last few from a copy padded with zeros, which mark
-    // nothing.
+    // The last word: sixteen bytes at a time. The last few come from the sixteen bytes that end the text
+    // (their bits moved down to where they belong), or, in a text shorter than that, from a copy padded
+    // with zeros, which mark nothing.
     if (i < n) {
         uint64_t leadBits = 0;
         uint64_t specialBits = 0;
         for (int part = 0; i + part < n; part += 16) {
-            const char* from = text + i + part;
-            char tail[16] = {};
-            if (n - (i + part) < 16) {
-                std::memcpy(tail, from, static_cast<size_t>(n - (i + part))); // fewer than 16, inside the text
-                from = tail;
+            const int left = n - (i + part);
+            SixteenBits bits;
+            if (left >= 16) {
+                bits = ClassifySixteen(text + i + part);
+            } else if (n >= 16) {
+                bits = ClassifySixteen(text + n - 16);
+                bits.lead >>= 16 - left;
+                bits.special >>= 16 - left;
+            } else {
+                char tail[16] = {};
+                std::memcpy(tail, text + i + part, static_cast<size_t>(left)); // fewer than 16, inside the text
+                bits = ClassifySixteen(tail);
             }
-            const SixteenBits bits = ClassifySixteen(from);
             leadBits |= static_cast<uint64_t>(bits.lead) << part;
             specialBits |= static_cast<uint64_t>(bits.special) << part;
         }
