@@ -67,16 +67,17 @@ TEST(ParseMatchesReference, TableOfMarkupAtEveryWidthAndFlags) {
                 ExpectSameAsReference(text, flags, width);
 }
 
-// Each byte value inside a web address, early in it and past its first sixteen bytes: it continues the
-// address or ends it exactly as the reference says.
+// Each byte value inside a web address, early in it, past its first sixteen bytes, and among the last
+// few bytes of the text: it continues the address or ends it exactly as the reference says.
 TEST(ParseMatchesReference, EveryByteInsideAWebAddress) {
     for (int c = 1; c < 256; ++c)
-        for (size_t at : {size_t{2}, size_t{13}, size_t{19}, size_t{33}}) {
-            std::string text = "www" + std::string(at, 'a');
-            text += static_cast<char>(c);
-            text += "bcdefghijklmnopqrstuvwxyz0123456789";
-            ExpectSameAsReference(text, 7, 300);
-        }
+        for (size_t at : {size_t{2}, size_t{13}, size_t{19}, size_t{33}})
+            for (const char* rest : {"bc", "bcdefghijklmnopqrstuvwxyz0123456789"}) {
+                std::string text = "www" + std::string(at, 'a');
+                text += static_cast<char>(c);
+                text += rest;
+                ExpectSameAsReference(text, 7, 300);
+            }
 }
 
 // Lines assembled from fragments that start, end or nearly make each construct, with double-byte
