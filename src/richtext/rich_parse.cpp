@@ -140,21 +140,32 @@ bool ReadField(const char* text, int* value) {
     return ReadDecimal(text, ImageFieldLength, value);
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+// The value of each byte as a hexadecimal digit, -1 for the others.
+struct HexTable {
+    signed char of[256];
+    constexpr HexTable() : of() {
+        for (int c = 0; c < 256; ++c)
+            of[c] = -1;
+        for (int c = '0'; c <= '9'; ++c)
+            of[c] = static_cast<signed char>(c - '0');
+        for (int c = 'a'; c <= 'f'; ++c)
+            of[c] = static_cast<signed char>(c - 'a' + 10);
+        for (int c = 'A'; c <= 'F'; ++c)
+            of[c] = static_cast<signed char>(c - 'A' + 10);
+    }
+};
+constexpr HexTable HexDigits;
 
 // The six colour digits; six hexadecimal digits are read directly, anything else as a formatted scan.
 bool ReadColour(const char* text, unsigned* value) {
     unsigned sum = 0;
+    int any = 0; // negative once a byte is no digit
     for (int k = 0; k < ColourDigits; ++k) {
-        const int digit = HexValue(text[k]);
-        if (digit < 0) return ReadHex(text, ColourDigits, value);
-        sum = sum * 16u + static_cast<unsigned>(digit);
+        const int digit = HexDigits.of[static_cast<unsigned char>(text[k])];
+        any |= digit;
+        sum = sum * 16u + static_cast<unsigned>(digit & 15);
     }
+    if (any < 0) return ReadHex(text, ColourDigits, value);
     *value = sum;
     return true;
 }
