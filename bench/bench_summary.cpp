@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -116,9 +117,13 @@ void LineSection(std::string& out) {
 }
 
 void LineAllocationSection(std::string& out) {
-    Add(out, "Allocations per parsed line (width 40):\n");
-    Add(out, "  %-8s %5s %6s %12s %14s %12s\n", "line", "runs", "blocks", "Parse", "SetText+Parse", "first Parse");
-    for (const LineSample& s : LineSamples()) {
+    Add(out, "Allocations per parsed line (width 40; a line parsed again writes into the blocks of the runs it\n"
+             "  replaces where they have room):\n");
+    Add(out, "  %-8s %5s %6s %12s %12s %14s %16s\n", "line", "runs", "blocks", "first Parse", "Parse again",
+        "SetText+Parse", "after other line");
+    const std::vector<LineSample>& samples = LineSamples();
+    for (size_t k = 0; k < samples.size(); ++k) {
+        const LineSample& s = samples[k];
         const CString text(s.markup.c_str());
         double first = 0;
         {
@@ -137,13 +142,57 @@ void LineAllocationSection(std::string& out) {
             line.SetText(s.markup.c_str());
             line.Parse(s.flags, 40);
         });
+        // A slot of the history taking this line after another one.
+        const LineSample& other = samples[(k + 1) % samples.size()];
+        long long afterOther = 0;
+        for (int i = 0; i < 100; ++i) {
+            line.SetText(other.markup.c_str());
+            line.Parse(other.flags, 40);
+            const long long before = AllocationsSoFar();
+            line.SetText(s.markup.c_str());
+            line.Parse(s.flags, 40);
+            afterOther += AllocationsSoFar() - before;
+        }
         const int runs = CountRuns(line);
         const int blocks = CountTextBlocks(line);
-        // A warm parse makes exactly the blocks; SetText adds the line's own text, a first parse the pool.
-        Add(out, "  %-8s %5d %6d %12.2f %14.2f %12.2f   %s\n", s.key, runs, blocks, parse, setAndParse, first,
-            parse <= blocks && setAndParse <= blocks + 1 && first <= blocks + 3 ? "(one per text block)"
+        // SetText may add the line's own text, a first parse the pool and its first chunk.
+        Add(out, "  %-8s %5d %6d %12.2f %12.2f %14.2f %16.2f   %s\n", s.key, runs, blocks, first, parse, setAndParse,
+            static_cast<double>(afterOther) / 100,
+            parse <= blocks && setAndParse <= blocks + 1 && first <= blocks + 3 ? "(at most one per text block)"
                                                                                 : "(MORE THAN one per text block)");
     }
+}
+
+// The blocks of every line slot (history and announcements, in use or not), to tell a stored line's new
+// blocks from those it reuses.
+std::set<const CStringData*> StoredBlocks(CChatPanel& panel) {
+    std::set<const CStringData*> blocks;
+    const auto add = [&](const CRichLine& line) {
+        blocks.insert(line.GetText().GetData());
+        for (const RichSegment* run = line.FirstSegment(); run; run = run->next) {
+            blocks.insert(run->text.GetData());
+            blocks.insert(run->linkTarget.GetData());
+        }
+    };
+    for (int i = 0; i < CChatPanel::HistoryCapacity; ++i)
+        add(panel.HistoryLine(i));
+    for (int i = 0; i < CChatPanel::AnnouncementSlots; ++i)
+        add(panel.AnnouncementLine(i));
+    return blocks;
+}
+
+// The blocks of line (its text, run texts and link targets) that are not in earlier.
+int NewBlocks(const CRichLine& line, const std::set<const CStringData*>& earlier) {
+    std::set<const CStringData*> blocks;
+    if (!line.GetText().IsEmpty()) blocks.insert(line.GetText().GetData());
+    for (const RichSegment* run = line.FirstSegment(); run; run = run->next) {
+        if (!run->text.IsEmpty()) blocks.insert(run->text.GetData());
+        if (!run->linkTarget.IsEmpty()) blocks.insert(run->linkTarget.GetData());
+    }
+    int n = 0;
+    for (const CStringData* block : blocks)
+        if (!earlier.count(block)) ++n;
+    return n;
 }
 
 void PanelSection(std::string& out) {
@@ -224,8 +273,9 @@ void PanelSection(std::string& out) {
                                {"userchat", "Packet/userchat", PacketsOfKind(0, 200)},
                                {"system", "Packet/system", PacketsOfKind(1, 200)},
                                {"broadcast", "Packet/broadcast", PacketsOfKind(2, 200)}};
-    Add(out, "Packets (HandlePacket through the public interface; beyond: allocations other than the stored\n"
-             "  line's own blocks, its text and one per run text and link target):\n");
+    Add(out, "Packets (HandlePacket through the public interface; beyond: allocations other than the new\n"
+             "  blocks of the stored line, its text and its run texts and link targets; a block at an address a\n"
+             "  stored line held before counts as not new, so beyond is never too low):\n");
     CChatPanel& panel = *static_cast<CChatPanel*>(room.chat);
     for (const Kind& k : kinds) {
         room.FillHistory(Room::HistoryCapacity);
@@ -235,6 +285,7 @@ void PanelSection(std::string& out) {
         for (size_t i = 0; i < k.packets.size(); ++i) {
             const std::vector<unsigned char>& p = k.packets[i];
             const int historyBefore = panel.GetHistoryCount();
+            const std::set<const CStringData*> earlier = StoredBlocks(panel);
             const long long allocationsBefore = AllocationsSoFar();
             room.chat->HandlePacket(static_cast<int>(p.size()), p.data());
             allocations += AllocationsSoFar() - allocationsBefore;
@@ -242,7 +293,7 @@ void PanelSection(std::string& out) {
             const bool toHistory = panel.GetHistoryCount() != historyBefore;
             const CRichLine& stored = toHistory ? panel.HistoryLine(panel.GetHistoryCount() - 1)
                                                 : panel.AnnouncementLine(panel.GetAnnouncementCount() - 1);
-            lineBlocks += 1 + CountTextBlocks(stored);
+            lineBlocks += NewBlocks(stored, earlier);
         }
         const double n = static_cast<double>(k.packets.size());
         const double ns = Ns(k.bench);
