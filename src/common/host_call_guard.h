@@ -15,10 +15,12 @@ public:
     static void Destroy(T* object) {
         if (!object) return;
         HostCallGuard& guard = *object;
-        if (guard.depth_ > 0)
+        if (guard.depth_ > 0) {
             guard.destroyPending_ = true;
-        else
+            guard.doomed_ = true;
+        } else {
             delete object;
+        }
     }
 
 protected:
@@ -31,7 +33,6 @@ protected:
             HostCallGuard& guard = *object_;
             if (--guard.depth_ == 0 && guard.destroyPending_) {
                 guard.destroyPending_ = false; // the destructor may open scopes of its own
-                guard.destroyed_ = true;
                 delete object_;
             }
         }
@@ -47,9 +48,9 @@ protected:
     // Counts a Release: scopes opened before it see it.
     void NoteRelease() { ++releases_; }
     // True when the object was released or its destruction was asked for since scope began.
-    bool ReleasedSince(const HostCallScope& scope) const {
-        return destroyPending_ || destroyed_ || releases_ != scope.releases_;
-    }
+    bool ReleasedSince(const HostCallScope& scope) const { return doomed_ || releases_ != scope.releases_; }
+    // True once the object's destruction was asked for (it runs when the outermost host call returns).
+    bool Doomed() const { return doomed_; }
     // True while a call of this object is out at the host.
     bool InHostCall() const { return depth_ > 0; }
 
@@ -71,7 +72,7 @@ protected:
 private:
     int depth_ = 0;
     bool destroyPending_ = false;
-    bool destroyed_ = false; // set while a late destruction runs
-    bool busy_ = false;      // an Exclusive operation is under way
+    bool doomed_ = false; // destruction asked for: pending, or running
+    bool busy_ = false;   // an Exclusive operation is under way
     unsigned releases_ = 0;
 };

@@ -48,6 +48,7 @@ int CPlayerList::Init(IHostRenderer* newRenderer, IHotZoneSink* newHotZones) {
 
 void CPlayerList::Release() {
     NoteRelease();
+    ++frameBreaks; // a paint under way ends here: the badge and the records go
     // A renderer that releases the list again from inside ReleaseImage gets no second round.
     if (releasingImage) return;
     const HostCallScope scope(this);
@@ -58,7 +59,6 @@ void CPlayerList::Release() {
     vipBadge = nullptr;
     records.clear();
     RebuildIndex();
-    ++recordChanges;
 }
 
 void CPlayerList::SetListIdentity(int newListId, int newZoneBase) {
@@ -127,7 +127,7 @@ void CPlayerList::UpdatePlayer(const PlayerInfo* info) {
     Entry* added = entry.get();
     try {
         records.push_back(std::move(entry));
-        ++recordChanges;
+        ++frameBreaks;
     } catch (...) {
         return; // no room for the new entry: the player is not added
     }
@@ -147,7 +147,7 @@ void CPlayerList::RemovePlayer(int id) {
     for (auto it = records.begin(); it != records.end(); ++it) {
         if (it->get() != entry) continue;
         records.erase(it);
-        ++recordChanges;
+        ++frameBreaks;
         break;
     }
     if (trusted)
@@ -178,7 +178,7 @@ void CPlayerList::Clear() {
     firstRow = 0;
     records.clear();
     RebuildIndex();
-    ++recordChanges;
+    ++frameBreaks;
 }
 
 void CPlayerList::SetSwapHandler(ISwapHandler* handler) { swapHandler = handler; }

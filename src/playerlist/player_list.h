@@ -75,7 +75,7 @@ private:
 
     // Remakes an entry's texts when its record no longer matches them.
     static void RefreshTexts(Entry& entry);
-    // Takes the entry's rank title again when its score or the table changed since.
+    // Takes the entry's rank title again (when its score or the table changed since).
     void RefreshTitle(Entry& entry) const;
     // The first record with this id, or null. Found through the index while it can be trusted (no swap
     // handler is running, which could rewrite ids), else by a walk in order.
@@ -87,8 +87,9 @@ private:
     // visible row r is records[firstRow + r].
     bool IndexTrusted() const { return indexValid && swapsRunning == 0 && hiddenRecords == 0; }
     // Draws one row from a copy of what it shows, so that a renderer that changes the records meets
-    // no freed entry; false when the frame must end (the list was released or its records changed).
-    bool PaintRow(void* target, Entry& entry, int row, const HostCallScope& scope, unsigned changes);
+    // no freed entry; false when the frame must end (the list was released or destroyed, or its records
+    // changed: frameBreaks moved on from breaks).
+    bool PaintRow(void* target, Entry& entry, int row, unsigned breaks);
 
     int firstRow = 0;
     int visibleRows = 0;
@@ -115,7 +116,8 @@ private:
     int columnFlags = 0;
     ColumnPos columnPos[ColumnCount];
     ISwapHandler* swapHandler = nullptr;
-    // Counts every change that adds or frees a record, so a paint sees a renderer's changes.
-    unsigned recordChanges = 0;
+    // Counts every change that ends a paint under way, so a paint sees a renderer's changes: a record
+    // added or freed, a Release.
+    unsigned frameBreaks = 0;
     bool releasingImage = false;
 };
