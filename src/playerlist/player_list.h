@@ -87,8 +87,8 @@ private:
     // visible row r is records[firstRow + r].
     bool IndexTrusted() const { return indexValid && swapsRunning == 0 && hiddenRecords == 0; }
     // Draws one row from a copy of what it shows, so that a renderer that changes the records meets
-    // no freed entry; false when the frame must end (the list was released or destroyed, or its records
-    // changed: frameBreaks moved on from breaks).
+    // no freed entry; false when the frame must end: Breaks() moved on from breaks (the list was
+    // released or destroyed, or a record was added or freed).
     bool PaintRow(void* target, Entry& entry, int row, unsigned breaks);
 
     int firstRow = 0;
@@ -116,8 +116,5 @@ private:
     int columnFlags = 0;
     ColumnPos columnPos[ColumnCount];
     ISwapHandler* swapHandler = nullptr;
-    // Counts every change that ends a paint under way, so a paint sees a renderer's changes: a record
-    // added or freed, a Release.
-    unsigned frameBreaks = 0;
     bool releasingImage = false;
 };

@@ -55,7 +55,7 @@ void CPlayerList::Paint(void* target) {
     // Every call out may re-enter: the renderer may update, remove or clear players, or release the
     // list. Records are walked by index and the frame ends at the first such change.
     const HostCallScope scope(this);
-    const unsigned breaks = frameBreaks;
+    const unsigned breaks = BreaksBefore();
     if (IndexTrusted()) {
         // Every record is shown: visible row r holds records[firstRow + r].
         for (int r = 0; r < visibleRows; ++r) {
@@ -90,7 +90,7 @@ bool CPlayerList::PaintRow(void* target, Entry& entry, int row, unsigned breaks)
         RefreshTitle(entry);
     const CString title = entry.titleText; // empty while the rank table is not loaded
     const bool vip = (entry.info.flags & PlayerVip) != 0;
-    const auto stop = [&] { return frameBreaks != breaks || Doomed() || !renderer; };
+    const auto stop = [&] { return Breaks() != breaks; }; // the renderer, once set, is never cleared
 
     // The columns in key order. Flags and positions are read again for every column: the renderer may
     // place or disable columns meanwhile. No check is needed where nothing was called.
