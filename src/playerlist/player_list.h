@@ -53,8 +53,8 @@ private:
     };
 
     // One stored player: the host's whole record, and the texts its row shows, made when the record
-    // changes so that painting only copies shared strings. The source values are kept beside the texts:
-    // the swap handler receives writable pointers to the records and may change them.
+    // changes so that painting only takes references to shared strings. The source values are kept
+    // beside the texts: the swap handler receives writable pointers to the records and may change them.
     struct Entry {
         PlayerInfo info;
         char shownName[sizeof(PlayerInfo::name)];

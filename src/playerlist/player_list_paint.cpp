@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "boundary/text_arg.h"
 #include "common/int_range.h"
 #include "common/text_cut.h"
 
@@ -20,6 +21,33 @@ CString NumberText(int value) {
     const int length = std::snprintf(digits, sizeof digits, "%d", value);
     return CString(digits, length > 0 ? length : 0);
 }
+
+// The texts of one row's text columns, each holding a reference of its own taken before the row's first
+// call out, so that a renderer that updates or removes the player meanwhile frees none of them. Each
+// reference goes to DrawText with its text, so drawing copies nothing; those not drawn go with the row.
+class RowTexts {
+public:
+    RowTexts(const CString& name, const CString& extra, const CString& score, const CString& title) noexcept
+        : texts_{name.AddRefData(), extra.AddRefData(), score.AddRefData(), title.AddRefData()} {}
+    ~RowTexts() {
+        for (char* text : texts_)
+            if (text) CString::Adopt(text); // the temporary drops the reference
+    }
+    RowTexts(const RowTexts&) = delete;
+    RowTexts& operator=(const RowTexts&) = delete;
+
+    // The text of a text column (NameColumn to TitleColumn) as DrawText's argument, carrying the row's
+    // reference: each column is drawn once a row.
+    CStringArg Hand(int column) noexcept {
+        char*& text = texts_[column - NameColumn];
+        char* handed = text;
+        text = nullptr;
+        return PassTextRef(handed);
+    }
+
+private:
+    char* texts_[TitleColumn - NameColumn + 1];
+};
 
 } // namespace
 
@@ -82,13 +110,11 @@ bool CPlayerList::PaintRow(void* target, Entry& entry, int row, unsigned breaks)
         RefreshTexts(entry);
         entry.textsSwaps = swapEpoch;
     }
-    // What the row shows, copied before the first call out (copies share the texts' blocks).
-    const CString name = entry.nameText;
-    const CString extra = entry.extraText;
-    const CString score = entry.scoreText;
     if (!entry.titleMade || entry.titleScore != entry.info.score || entry.titleLoads != rankTable.loads)
         RefreshTitle(entry);
-    const CString title = entry.titleText; // empty while the rank table is not loaded
+    // What the row shows, taken before the first call out (the title is empty while the rank table is
+    // not loaded).
+    RowTexts texts(entry.nameText, entry.extraText, entry.scoreText, entry.titleText);
     const bool vip = (entry.info.flags & PlayerVip) != 0;
     const auto stop = [&] { return Breaks() != breaks; }; // the renderer, once set, is never cleared
 
@@ -96,18 +122,18 @@ bool CPlayerList::PaintRow(void* target, Entry& entry, int row, unsigned breaks)
     // place or disable columns meanwhile. No check is needed where nothing was called.
     const long long rowOffset = static_cast<long long>(RowHeight) * row;
     const auto y = [&](int column) { return WrapToInt(columnPos[column].y + rowOffset); };
-    const auto text = [&](int column, const CString& shown) {
-        renderer->DrawText(target, MakeTextArg(shown), columnPos[column].x, y(column), TextColour, 0);
+    const auto text = [&](int column) {
+        renderer->DrawText(target, texts.Hand(column), columnPos[column].x, y(column), TextColour, 0);
         return !stop();
     };
     if ((columnFlags & ColumnVipBadge) && vipBadge && vip) {
         vipBadge->Draw(target, columnPos[BadgeColumn].x, y(BadgeColumn), 0);
         if (stop()) return false;
     }
-    if ((columnFlags & ColumnName) && !text(NameColumn, name)) return false;
-    if ((columnFlags & ColumnExtraNumber) && !text(ExtraColumn, extra)) return false;
-    if ((columnFlags & ColumnScore) && !text(ScoreColumn, score)) return false;
-    if ((columnFlags & ColumnRankTitle) && !text(TitleColumn, title)) return false;
+    if ((columnFlags & ColumnName) && !text(NameColumn)) return false;
+    if ((columnFlags & ColumnExtraNumber) && !text(ExtraColumn)) return false;
+    if ((columnFlags & ColumnScore) && !text(ScoreColumn)) return false;
+    if ((columnFlags & ColumnRankTitle) && !text(TitleColumn)) return false;
     const int width = WrapToInt(static_cast<long long>(rect.right) - rect.left);
     const int top = WrapToInt(rect.top + rowOffset);
     if (row == selectedRow) {
