@@ -263,19 +263,15 @@ public:
         ++GetData()->nRefs;
         return m_pchData;
     }
-    static CString Adopt(char* data) noexcept {
-        CString s;
-        if (data) {
-            s.Drop();
-            s.m_pchData = data;
-        }
-        return s;
-    }
+    static CString Adopt(char* data) noexcept { return data ? CString(data, AdoptTag()) : CString(); }
 
     // The count the empty text's block starts with; it only ever moves by balanced steps around it.
     enum : long { EmptyRefs = 0x3FFFFFFFL };
 
 private:
+    struct AdoptTag {};
+    CString(char* data, AdoptTag) noexcept : m_pchData(data) {}
+
     void Assign(const char* text, int length) {
         if (!text || length <= 0) return;
         char* out = Reserve(length);

@@ -2,7 +2,8 @@
 // operation of the component, the facade's Release and destruction included; an object that the
 // owner destroys while one of its own calls is still out at the host is destroyed when that call
 // returns, so the call finishes on live memory. The object sees that it was released in between
-// (ReleasedSince) and stops calling the host.
+// (ReleasedSince) and stops calling the host. A run of many host calls (a paint) can instead watch one
+// counter of everything that ends it (Breaks).
 //
 //     class CPanel : public HostCallGuard<CPanel> { ... };
 //     void CPanel::Paint() { const HostCallScope scope(this); ... if (ReleasedSince(scope)) return; }
@@ -15,10 +16,13 @@ public:
     static void Destroy(T* object) {
         if (!object) return;
         HostCallGuard& guard = *object;
-        if (guard.depth_ > 0)
+        if (guard.depth_ > 0) {
             guard.destroyPending_ = true;
-        else
+            guard.doomed_ = true;
+            ++guard.breaks_;
+        } else {
             delete object;
+        }
     }
 
 protected:
@@ -31,7 +35,6 @@ protected:
             HostCallGuard& guard = *object_;
             if (--guard.depth_ == 0 && guard.destroyPending_) {
                 guard.destroyPending_ = false; // the destructor may open scopes of its own
-                guard.destroyed_ = true;
                 delete object_;
             }
         }
@@ -45,11 +48,18 @@ protected:
     };
 
     // Counts a Release: scopes opened before it see it.
-    void NoteRelease() { ++releases_; }
-    // True when the object was released or its destruction was asked for since scope began.
-    bool ReleasedSince(const HostCallScope& scope) const {
-        return destroyPending_ || destroyed_ || releases_ != scope.releases_;
+    void NoteRelease() {
+        ++releases_;
+        ++breaks_;
     }
+    // True when the object was released or its destruction was asked for since scope began.
+    bool ReleasedSince(const HostCallScope& scope) const { return doomed_ || releases_ != scope.releases_; }
+    // Counts what ends a run of host calls under way: every Release, a destruction asked for, and the
+    // object's own NoteBreak calls. A run takes BreaksBefore() before its first call and stops as soon as
+    // Breaks() differs; a run begun after destruction was asked for stops after its first call.
+    void NoteBreak() { ++breaks_; }
+    unsigned Breaks() const { return breaks_; }
+    unsigned BreaksBefore() const { return doomed_ ? breaks_ - 1 : breaks_; }
     // True while a call of this object is out at the host.
     bool InHostCall() const { return depth_ > 0; }
 
@@ -71,7 +81,8 @@ protected:
 private:
     int depth_ = 0;
     bool destroyPending_ = false;
-    bool destroyed_ = false; // set while a late destruction runs
-    bool busy_ = false;      // an Exclusive operation is under way
+    bool doomed_ = false; // destruction asked for: pending, or running
+    bool busy_ = false;   // an Exclusive operation is under way
     unsigned releases_ = 0;
+    unsigned breaks_ = 0;
 };

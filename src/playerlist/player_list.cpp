@@ -47,7 +47,7 @@ int CPlayerList::Init(IHostRenderer* newRenderer, IHotZoneSink* newHotZones) {
 }
 
 void CPlayerList::Release() {
-    NoteRelease();
+    NoteRelease(); // a paint under way ends here: the badge and the records go
     // A renderer that releases the list again from inside ReleaseImage gets no second round.
     if (releasingImage) return;
     const HostCallScope scope(this);
@@ -58,7 +58,6 @@ void CPlayerList::Release() {
     vipBadge = nullptr;
     records.clear();
     RebuildIndex();
-    ++recordChanges;
 }
 
 void CPlayerList::SetListIdentity(int newListId, int newZoneBase) {
@@ -127,7 +126,7 @@ void CPlayerList::UpdatePlayer(const PlayerInfo* info) {
     Entry* added = entry.get();
     try {
         records.push_back(std::move(entry));
-        ++recordChanges;
+        NoteBreak();
     } catch (...) {
         return; // no room for the new entry: the player is not added
     }
@@ -147,7 +146,7 @@ void CPlayerList::RemovePlayer(int id) {
     for (auto it = records.begin(); it != records.end(); ++it) {
         if (it->get() != entry) continue;
         records.erase(it);
-        ++recordChanges;
+        NoteBreak();
         break;
     }
     if (trusted)
@@ -178,7 +177,7 @@ void CPlayerList::Clear() {
     firstRow = 0;
     records.clear();
     RebuildIndex();
-    ++recordChanges;
+    NoteBreak();
 }
 
 void CPlayerList::SetSwapHandler(ISwapHandler* handler) { swapHandler = handler; }

@@ -53,8 +53,8 @@ private:
     };
 
     // One stored player: the host's whole record, and the texts its row shows, made when the record
-    // changes so that painting only copies shared strings. The source values are kept beside the texts:
-    // the swap handler receives writable pointers to the records and may change them.
+    // changes so that painting only takes references to shared strings. The source values are kept
+    // beside the texts: the swap handler receives writable pointers to the records and may change them.
     struct Entry {
         PlayerInfo info;
         char shownName[sizeof(PlayerInfo::name)];
@@ -75,7 +75,7 @@ private:
 
     // Remakes an entry's texts when its record no longer matches them.
     static void RefreshTexts(Entry& entry);
-    // Takes the entry's rank title again when its score or the table changed since.
+    // Takes the entry's rank title again (when its score or the table changed since).
     void RefreshTitle(Entry& entry) const;
     // The first record with this id, or null. Found through the index while it can be trusted (no swap
     // handler is running, which could rewrite ids), else by a walk in order.
@@ -87,8 +87,9 @@ private:
     // visible row r is records[firstRow + r].
     bool IndexTrusted() const { return indexValid && swapsRunning == 0 && hiddenRecords == 0; }
     // Draws one row from a copy of what it shows, so that a renderer that changes the records meets
-    // no freed entry; false when the frame must end (the list was released or its records changed).
-    bool PaintRow(void* target, Entry& entry, int row, const HostCallScope& scope, unsigned changes);
+    // no freed entry; false when the frame must end: Breaks() moved on from breaks (the list was
+    // released or destroyed, or a record was added or freed).
+    bool PaintRow(void* target, Entry& entry, int row, unsigned breaks);
 
     int firstRow = 0;
     int visibleRows = 0;
@@ -115,7 +116,5 @@ private:
     int columnFlags = 0;
     ColumnPos columnPos[ColumnCount];
     ISwapHandler* swapHandler = nullptr;
-    // Counts every change that adds or frees a record, so a paint sees a renderer's changes.
-    unsigned recordChanges = 0;
     bool releasingImage = false;
 };

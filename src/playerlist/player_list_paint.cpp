@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "boundary/text_arg.h"
 #include "common/int_range.h"
 #include "common/text_cut.h"
 
@@ -12,11 +13,41 @@ namespace {
 const uint32_t TextColour = 0xFFFFFFFF;
 const uint32_t SelectionColour = 0xFFF1E7CF;
 
+// Indexes into columnPos, in key order.
+enum : int { BadgeColumn, NameColumn, ExtraColumn, ScoreColumn, TitleColumn };
+
 CString NumberText(int value) {
     char digits[16];
     const int length = std::snprintf(digits, sizeof digits, "%d", value);
     return CString(digits, length > 0 ? length : 0);
 }
+
+// The texts of one row's text columns, each holding a reference of its own taken before the row's first
+// call out, so that a renderer that updates or removes the player meanwhile frees none of them. Each
+// reference goes to DrawText with its text, so drawing copies nothing; those not drawn go with the row.
+class RowTexts {
+public:
+    RowTexts(const CString& name, const CString& extra, const CString& score, const CString& title) noexcept
+        : texts_{name.AddRefData(), extra.AddRefData(), score.AddRefData(), title.AddRefData()} {}
+    ~RowTexts() {
+        for (char* text : texts_)
+            if (text) CString::Adopt(text); // the temporary drops the reference
+    }
+    RowTexts(const RowTexts&) = delete;
+    RowTexts& operator=(const RowTexts&) = delete;
+
+    // The text of a text column (NameColumn to TitleColumn) as DrawText's argument, carrying the row's
+    // reference: each column is drawn once a row.
+    CStringArg Hand(int column) noexcept {
+        char*& text = texts_[column - NameColumn];
+        char* handed = text;
+        text = nullptr;
+        return PassTextRef(handed);
+    }
+
+private:
+    char* texts_[TitleColumn - NameColumn + 1];
+};
 
 } // namespace
 
@@ -39,7 +70,6 @@ void CPlayerList::RefreshTexts(Entry& entry) {
 }
 
 void CPlayerList::RefreshTitle(Entry& entry) const {
-    if (entry.titleMade && entry.titleScore == entry.info.score && entry.titleLoads == rankTable.loads) return;
     CString title; // stays empty while the rank table is not loaded
     LookupRankTitle(rankTable, entry.info.score, title);
     entry.titleText = title;
@@ -53,13 +83,13 @@ void CPlayerList::Paint(void* target) {
     // Every call out may re-enter: the renderer may update, remove or clear players, or release the
     // list. Records are walked by index and the frame ends at the first such change.
     const HostCallScope scope(this);
-    const unsigned changes = recordChanges;
+    const unsigned breaks = BreaksBefore();
     if (IndexTrusted()) {
         // Every record is shown: visible row r holds records[firstRow + r].
         for (int r = 0; r < visibleRows; ++r) {
             const long long at = static_cast<long long>(firstRow) + r;
             if (at >= static_cast<long long>(records.size())) break;
-            if (!PaintRow(target, *records[static_cast<size_t>(at)], r, scope, changes)) return;
+            if (!PaintRow(target, *records[static_cast<size_t>(at)], r, breaks)) return;
         }
         return;
     }
@@ -70,52 +100,40 @@ void CPlayerList::Paint(void* target) {
         ++n;
         if (n <= firstRow) continue;
         if (n - firstRow > visibleRows) break;
-        if (!PaintRow(target, entry, n - firstRow - 1, scope, changes)) return;
+        if (!PaintRow(target, entry, n - firstRow - 1, breaks)) return;
     }
 }
 
-bool CPlayerList::PaintRow(void* target, Entry& entry, int row, const HostCallScope& scope, unsigned changes) {
+bool CPlayerList::PaintRow(void* target, Entry& entry, int row, unsigned breaks) {
     // Texts are made when a record changes; this only redoes them if the swap handler wrote to it.
     if (entry.textsSwaps != swapEpoch) {
         RefreshTexts(entry);
         entry.textsSwaps = swapEpoch;
     }
-    // What the row shows, copied before the first call out (copies share the texts' blocks).
-    const CString name = entry.nameText;
-    const CString extra = entry.extraText;
-    const CString score = entry.scoreText;
-    RefreshTitle(entry);
-    const CString title = entry.titleText; // empty while the rank table is not loaded
+    if (!entry.titleMade || entry.titleScore != entry.info.score || entry.titleLoads != rankTable.loads)
+        RefreshTitle(entry);
+    // What the row shows, taken before the first call out (the title is empty while the rank table is
+    // not loaded).
+    RowTexts texts(entry.nameText, entry.extraText, entry.scoreText, entry.titleText);
     const bool vip = (entry.info.flags & PlayerVip) != 0;
-    const auto stop = [&] { return ReleasedSince(scope) || recordChanges != changes || !renderer; };
+    const auto stop = [&] { return Breaks() != breaks; }; // the renderer, once set, is never cleared
 
+    // The columns in key order. Flags and positions are read again for every column: the renderer may
+    // place or disable columns meanwhile. No check is needed where nothing was called.
     const long long rowOffset = static_cast<long long>(RowHeight) * row;
-    for (int i = 0; i < ColumnCount; ++i) {
-        const int key = 1 << i;
-        if (!(columnFlags & key)) continue;
-        const int x = columnPos[i].x;
-        const int y = WrapToInt(columnPos[i].y + rowOffset);
-        switch (key) {
-        case ColumnVipBadge:
-            if (vipBadge && vip) vipBadge->Draw(target, x, y, 0);
-            break;
-        case ColumnName:
-            renderer->DrawText(target, MakeTextArg(name), x, y, TextColour, 0);
-            break;
-        case ColumnExtraNumber:
-            renderer->DrawText(target, MakeTextArg(extra), x, y, TextColour, 0);
-            break;
-        case ColumnScore:
-            renderer->DrawText(target, MakeTextArg(score), x, y, TextColour, 0);
-            break;
-        case ColumnRankTitle:
-            renderer->DrawText(target, MakeTextArg(title), x, y, TextColour, 0);
-            break;
-        default:
-            break;
-        }
+    const auto y = [&](int column) { return WrapToInt(columnPos[column].y + rowOffset); };
+    const auto text = [&](int column) {
+        renderer->DrawText(target, texts.Hand(column), columnPos[column].x, y(column), TextColour, 0);
+        return !stop();
+    };
+    if ((columnFlags & ColumnVipBadge) && vipBadge && vip) {
+        vipBadge->Draw(target, columnPos[BadgeColumn].x, y(BadgeColumn), 0);
         if (stop()) return false;
     }
+    if ((columnFlags & ColumnName) && !text(NameColumn)) return false;
+    if ((columnFlags & ColumnExtraNumber) && !text(ExtraColumn)) return false;
+    if ((columnFlags & ColumnScore) && !text(ScoreColumn)) return false;
+    if ((columnFlags & ColumnRankTitle) && !text(TitleColumn)) return false;
     const int width = WrapToInt(static_cast<long long>(rect.right) - rect.left);
     const int top = WrapToInt(rect.top + rowOffset);
     if (row == selectedRow) {
