@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Everything a fresh Debian machine needs to run every test: installs what is missing, then builds
-# the linux, asan, mingw-i686 and release presets and runs their tests (release adds the demo and
+# the linux, clang, asan, mingw-i686 and release presets and runs their tests (release adds the demo and
 # markup tool tests), then the linux build's programs under memcheck, the fuzz step and the mutation check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh all
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
-for preset in linux asan mingw-i686 release; do
+for preset in linux clang asan mingw-i686 release; do
     echo "== $preset"
     cmake --preset "$preset"
     cmake --build --preset "$preset"

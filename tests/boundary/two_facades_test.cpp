@@ -16,8 +16,11 @@ namespace {
 std::vector<std::string> opened;
 void RecordOpen(const char* target) { opened.push_back(target); }
 
+// Final, so that the owner may delete it (the host interfaces have no virtual destructor).
+struct SideHost final : RecordingHost {};
+
 struct Side {
-    std::unique_ptr<RecordingHost> host = std::make_unique<RecordingHost>();
+    std::unique_ptr<SideHost> host = std::make_unique<SideHost>();
     PanelPairPtr facade;
 };
 

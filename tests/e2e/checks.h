@@ -20,7 +20,8 @@ inline int& Count() {
 // Non-ASCII bytes (GBK) are shown as \xNN escapes.
 inline std::string Show(const std::string& s) {
     std::string out = "\"";
-    for (unsigned char c : s) {
+    for (const char ch : s) {
+        const unsigned char c = static_cast<unsigned char>(ch);
         if (c >= 0x20 && c < 0x7F) {
             out += static_cast<char>(c);
         } else {

@@ -57,7 +57,7 @@ TEST_F(ListPaint, ScrolledWindowDrawsOnlyTheVisibleRowsAndTheirZones) {
     const std::vector<HostCall> zones = host.Only(HostCall::AddZone);
     ASSERT_EQ(zones.size(), 3u);
     for (int v = 0; v < 3; ++v)
-        EXPECT_EQ(zones[v], ZoneCall(10, 100 + 20 * v, 200, 18, kListId, kZoneBase + v));
+        EXPECT_EQ(zones[static_cast<size_t>(v)], ZoneCall(10, 100 + 20 * v, 200, 18, kListId, kZoneBase + v));
 }
 
 TEST_F(ListPaint, RectanglesTooLowForARowOrNeverSetDrawNothing) {

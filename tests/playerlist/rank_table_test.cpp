@@ -27,7 +27,8 @@ struct LoadCase {
 
 std::string Describe(const std::string& bytes) {
     std::string out;
-    for (unsigned char c : bytes) {
+    for (const char ch : bytes) {
+        const unsigned char c = static_cast<unsigned char>(ch);
         if (c >= 0x20 && c < 0x7F) {
             out += static_cast<char>(c);
         } else {

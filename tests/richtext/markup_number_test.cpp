@@ -30,7 +30,7 @@ const NumberCase hexCases[] = {
 
 // The number's bytes in a block of exactly their length, so that a read past them is a memory error.
 std::unique_ptr<char[]> Exact(const char* bytes, int length) {
-    std::unique_ptr<char[]> copy(new char[length > 0 ? length : 1]);
+    std::unique_ptr<char[]> copy(new char[length > 0 ? static_cast<size_t>(length) : 1]);
     std::memcpy(copy.get(), bytes, static_cast<size_t>(length));
     return copy;
 }
