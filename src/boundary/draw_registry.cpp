@@ -22,18 +22,14 @@ void DrawContext::UnregisterImages(int first, int count) {
     }
 }
 
-IHostImage* DrawContext::LookupImage(int n) const {
-    if (n < 0 || n >= MaxImages || n >= imageCount_) return nullptr;
-    return images_[n];
-}
-
 namespace DrawRegistry {
 
 namespace {
 DrawContext moduleTable;
 const DrawContext* inUse = nullptr; // null: the module-wide table
-const DrawContext& Drawing() { return inUse ? *inUse : moduleTable; }
 } // namespace
+
+const DrawContext& Drawing() { return inUse ? *inUse : moduleTable; }
 
 void SetRenderer(IHostRenderer* renderer) { moduleTable.renderer = renderer; }
 void SetHotZoneSink(IHotZoneSink* sink) { moduleTable.sink = sink; }

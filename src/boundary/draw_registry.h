@@ -26,7 +26,10 @@ public:
     void UnregisterImages(int first, int count);
     int ImageCount() const { return imageCount_; }
     // The image numbered n, or null: n must be 0..15, below the image count, and its entry non-null.
-    IHostImage* LookupImage(int n) const;
+    IHostImage* LookupImage(int n) const {
+        if (n < 0 || n >= MaxImages || n >= imageCount_) return nullptr;
+        return images_[n];
+    }
 
 private:
     IHostImage* images_[MaxImages] = {};
@@ -53,7 +56,10 @@ void UnregisterImages(int first, int count);
 int ImageCount();
 
 // What lines draw through: the context in use (a chat panel's own while it paints), else the
-// module-wide table.
+// module-wide table. Which context is in use changes only as a UseContext begins and ends, so it stays
+// the same across a host call (a paint nested in a callback puts its own back before it returns); what
+// it holds may change in any host call.
+const DrawContext& Drawing();
 IHostRenderer* Renderer();
 IHotZoneSink* HotZoneSink();
 int LinkOwnerId();

@@ -2,7 +2,6 @@
 // registered images, link runs with an underline and a hot zone. Only runs wholly inside the clip are
 // drawn. Nothing here allocates: texts go to the renderer as shared copies.
 #include <cstdint>
-#include <limits>
 
 #include "boundary/draw_registry.h"
 #include "common/int_range.h"
@@ -10,8 +9,18 @@
 #include "richtext/rich_line.h"
 
 namespace {
-constexpr int64_t IntMin = std::numeric_limits<int>::min();
-constexpr int64_t IntMax = std::numeric_limits<int>::max();
+
+// The clip moved into the line's own coordinates (by minus the origin), wide: a box moved by the
+// origin lies wholly inside the clip exactly when the unmoved box lies wholly inside the moved clip,
+// and the unmoved box is compared without forming the moved one, which may leave the int range (a
+// host may draw at any position). A box whose moved edges leave the int range lies outside every clip.
+struct LineClip {
+    int64_t left, top, right, bottom;
+};
+
+// Edges inclusive: a box is wholly inside (ClassifyRect gives 1) when every edge of it lies within the
+// clip's span on its axis, an image of negative width turned inside out too.
+inline bool Within(int edge, int64_t low, int64_t high) { return edge >= low && edge <= high; }
 
 } // namespace
 
@@ -22,43 +31,50 @@ int CRichLine::ClassifyRect(const RECT& clip, const RECT& box) {
 }
 
 DrawPoint CRichLine::DrawAt(void* target, int x, int y) {
-    RECT clip;
-    if (clip_)
-        clip = *clip_;
-    else
-        clip = RECT{0, 0, platform::ScreenWidth(), platform::ScreenHeight()};
+    RECT screen;
+    const RECT* clipRect = clip_;
+    if (!clipRect) {
+        screen = RECT{0, 0, platform::ScreenWidth(), platform::ScreenHeight()};
+        clipRect = &screen;
+    }
+    const LineClip clip{int64_t{clipRect->left} - x, int64_t{clipRect->top} - y, int64_t{clipRect->right} - x,
+                        int64_t{clipRect->bottom} - y};
     clip_ = nullptr; // the clip serves this one call only
+    // Looked up once: which context is in use does not change across a host call, but what it holds
+    // may (a callback may initialise or release the panel), so its fields are read at each call.
+    const DrawContext& drawing = DrawRegistry::Drawing();
 
-    for (RichSegment* run = segments_; run; run = run->next) {
-        // The moved box is computed wide: a host may draw at any position, and a box that leaves the
-        // int range lies outside every clip.
-        const int64_t left = int64_t{run->box.left} + x, right = int64_t{run->box.right} + x;
-        const int64_t top = int64_t{run->box.top} + y, bottom = int64_t{run->box.bottom} + y;
-        if (left < IntMin || top < IntMin || right > IntMax || bottom > IntMax) continue;
-        const RECT r{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
-        if (ClassifyRect(clip, r) != 1) continue;
-        // An empty text or link run (left by a cut in a row's last cell) draws nothing and gets no zone.
-        if ((run->kind == KindText || run->kind == KindLink) && run->text.IsEmpty()) continue;
-        if (run->kind == KindText || run->kind == KindLink) DrawRunText(target, run->text, r.left, r.top, run->colour);
-        if (run->kind == KindImage) DrawImage(target, r.left, r.top, run->image);
+    for (const RichSegment* run = segments_; run; run = run->next) {
+        const int left = run->box.left, top = run->box.top, right = run->box.right, bottom = run->box.bottom;
+        // Runs are in row order and every run ends at its row's bottom (an image too), so no run after
+        // one that ends below the clip ends inside it.
+        if (bottom > clip.bottom) break;
+        if (!(Within(left, clip.left, clip.right) && Within(right, clip.left, clip.right) &&
+              Within(top, clip.top, clip.bottom) && bottom >= clip.top))
+            continue;
+        // Inside the clip, so in the int range.
+        const int atX = left + x, atY = top + y;
+        const int kind = run->kind;
+        if (kind == KindText || kind == KindLink) {
+            // An empty text or link run (left by a cut in a row's last cell) draws nothing and gets no zone.
+            if (run->text.IsEmpty()) continue;
+            if (IHostRenderer* renderer = drawing.renderer)
+                renderer->DrawText(target, MakeTextArg(run->text), atX, atY, static_cast<uint32_t>(run->colour), 0);
+        }
+        // The run is read again after the call: a callback may have changed it (the moved box stays the
+        // one drawn so far).
+        if (run->kind == KindImage) {
+            if (IHostImage* image = drawing.LookupImage(run->image)) image->Draw(target, atX, atY, 0);
+        }
         if (run->kind == KindLink) {
-            if (IHostRenderer* renderer = DrawRegistry::Renderer())
-                renderer->DrawLine(target, r.left, r.bottom - 6, r.right, r.bottom - 6, UnderlineColour, 1);
-            if (IHotZoneSink* sink = DrawRegistry::HotZoneSink())
-                sink->AddZone(r.left, r.top, run->box.right - run->box.left, run->box.bottom - run->box.top,
-                              DrawRegistry::LinkOwnerId(), run->linkId);
+            const int atBottom = bottom + y;
+            if (IHostRenderer* renderer = drawing.renderer)
+                renderer->DrawLine(target, atX, atBottom - 6, right + x, atBottom - 6, UnderlineColour, 1);
+            if (IHotZoneSink* sink = drawing.sink)
+                sink->AddZone(atX, atY, run->box.right - run->box.left, run->box.bottom - run->box.top,
+                              drawing.linkOwnerId, run->linkId);
         }
     }
     if (!last_) return DrawPoint{x, y};
     return DrawPoint{x, SaturateToInt(int64_t{y} + last_->box.bottom)};
-}
-
-void CRichLine::DrawRunText(void* target, const CString& text, int x, int y, int colour) {
-    if (IHostRenderer* renderer = DrawRegistry::Renderer())
-        renderer->DrawText(target, MakeTextArg(text), x, y, static_cast<uint32_t>(colour), 0);
-}
-
-void CRichLine::DrawImage(void* target, int x, int y, int index) {
-    // LookupImage applies the rule: 0..15, below the registered count, and not an empty entry.
-    if (IHostImage* image = DrawRegistry::LookupImage(index)) image->Draw(target, x, y, 0);
 }

@@ -137,9 +137,6 @@ private:
     // Gives run, just placed and given its text, its box relative to the line's origin.
     void PlaceBox(RichSegment* run);
 
-    void DrawRunText(void* target, const CString& text, int x, int y, int colour);
-    void DrawImage(void* target, int x, int y, int index);
-
     CString text_;
     RichSegment* segments_ = nullptr;
     RichSegment* last_ = nullptr;

@@ -117,6 +117,37 @@ TEST_P(DrawClipTest, DrawsOnlyRunsWhollyInside) {
 
 INSTANTIATE_TEST_SUITE_P(Edges, DrawClipTest, ::testing::ValuesIn(clipCases));
 
+// A line of three rows that the clip's bottom cuts: the rows that end inside it are drawn whole (a
+// text, an image and a link on the second row), those that end below it not at all, with the bottom
+// edge inclusive.
+TEST_F(DrawTest, RowsEndingBelowTheClipBottomAreNotDrawn) {
+    ParseLine(line, "ab\ncd/img0102www.a.com\nef", 7, 40);
+    const RichSegment* link = line.FirstSegment()->next->next->next;
+    ASSERT_EQ(link->kind, KindLink);
+    const std::vector<HostCall> firstRow = {TextCall("ab", 10, 100, 0xFFFFFF, Target)};
+    std::vector<HostCall> twoRows = firstRow;
+    for (const HostCall& c :
+         {TextCall("cd", 10, 120, 0xFFFFFF, Target), ImageCall("img1", 24, 117, Target),
+          TextCall("www.a.com", 34, 120, 0xCFE7F1, Target), LineCall(34, 134, 88, 134, 0xFFFFFF00, Target),
+          ZoneCall(34, 120, 54, 20, 42, PayloadOf(link))})
+        twoRows.push_back(c);
+    std::vector<HostCall> allRows = twoRows;
+    allRows.push_back(TextCall("ef", 10, 140, 0xFFFFFF, Target));
+    const std::vector<HostCall> none;
+    const struct {
+        int bottom;
+        const std::vector<HostCall>* expected;
+    } cases[] = {{160, &allRows}, {159, &twoRows}, {140, &twoRows}, {139, &firstRow}, {120, &firstRow}, {119, &none}};
+    for (const auto& c : cases) {
+        host.ClearCalls();
+        const RECT clip{0, 0, 1000, c.bottom};
+        line.SetClip(&clip);
+        const DrawPoint next = line.DrawAt(Target, 10, 100);
+        EXPECT_EQ(host.calls, *c.expected) << "clip bottom " << c.bottom;
+        EXPECT_EQ(next.y, 160) << "the next line goes below all three rows, drawn or not";
+    }
+}
+
 TEST(ClassifyRectTest, EdgesAreInclusive) {
     const RECT clip{10, 10, 100, 100};
     struct Case {
