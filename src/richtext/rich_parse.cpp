@@ -28,7 +28,6 @@
 #include "platform/platform.h"
 #include "richtext/byte_masks.h"
 #include "richtext/markup_number.h"
-#include "richtext/rich_append.h"
 #include "richtext/rich_line.h"
 #include "richtext/rich_line_pool.h"
 
