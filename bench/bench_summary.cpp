@@ -163,32 +163,34 @@ void LineAllocationSection(std::string& out) {
     }
 }
 
+// Adds the blocks line holds (its text, run texts and link targets) to blocks; the empty text's block
+// is left out.
+void AddBlocks(const CRichLine& line, std::set<const CStringData*>& blocks) {
+    const auto add = [&](const CString& text) {
+        if (!text.IsEmpty()) blocks.insert(text.GetData());
+    };
+    add(line.GetText());
+    for (const RichSegment* run = line.FirstSegment(); run; run = run->next) {
+        add(run->text);
+        add(run->linkTarget);
+    }
+}
+
 // The blocks of every line slot (history and announcements, in use or not), to tell a stored line's new
 // blocks from those it reuses.
 std::set<const CStringData*> StoredBlocks(CChatPanel& panel) {
     std::set<const CStringData*> blocks;
-    const auto add = [&](const CRichLine& line) {
-        blocks.insert(line.GetText().GetData());
-        for (const RichSegment* run = line.FirstSegment(); run; run = run->next) {
-            blocks.insert(run->text.GetData());
-            blocks.insert(run->linkTarget.GetData());
-        }
-    };
     for (int i = 0; i < CChatPanel::HistoryCapacity; ++i)
-        add(panel.HistoryLine(i));
+        AddBlocks(panel.HistoryLine(i), blocks);
     for (int i = 0; i < CChatPanel::AnnouncementSlots; ++i)
-        add(panel.AnnouncementLine(i));
+        AddBlocks(panel.AnnouncementLine(i), blocks);
     return blocks;
 }
 
-// The blocks of line (its text, run texts and link targets) that are not in earlier.
+// The blocks of line that are not in earlier.
 int NewBlocks(const CRichLine& line, const std::set<const CStringData*>& earlier) {
     std::set<const CStringData*> blocks;
-    if (!line.GetText().IsEmpty()) blocks.insert(line.GetText().GetData());
-    for (const RichSegment* run = line.FirstSegment(); run; run = run->next) {
-        if (!run->text.IsEmpty()) blocks.insert(run->text.GetData());
-        if (!run->linkTarget.IsEmpty()) blocks.insert(run->linkTarget.GetData());
-    }
+    AddBlocks(line, blocks);
     int n = 0;
     for (const CStringData* block : blocks)
         if (!earlier.count(block)) ++n;

@@ -18,16 +18,19 @@ struct LineClip {
     int64_t left, top, right, bottom;
 };
 
-// Edges inclusive: a box is wholly inside (ClassifyRect gives 1) when every edge of it lies within the
-// clip's span on its axis, an image of negative width turned inside out too.
+// Edges inclusive: a box is wholly inside when every edge of it lies within the clip's span on its
+// axis, an image of negative width turned inside out too.
 inline bool Within(int edge, int64_t low, int64_t high) { return edge >= low && edge <= high; }
+inline bool WhollyInside(const RECT& box, const LineClip& clip) {
+    return Within(box.left, clip.left, clip.right) && Within(box.right, clip.left, clip.right) &&
+           Within(box.top, clip.top, clip.bottom) && Within(box.bottom, clip.top, clip.bottom);
+}
 
 } // namespace
 
 int CRichLine::ClassifyRect(const RECT& clip, const RECT& box) {
     if (box.left > clip.right || box.right < clip.left || box.bottom < clip.top || box.top > clip.bottom) return -1;
-    if (box.left < clip.left || box.right > clip.right || box.top < clip.top || box.bottom > clip.bottom) return 0;
-    return 1;
+    return WhollyInside(box, LineClip{clip.left, clip.top, clip.right, clip.bottom}) ? 1 : 0;
 }
 
 DrawPoint CRichLine::DrawAt(void* target, int x, int y) {
@@ -49,9 +52,7 @@ DrawPoint CRichLine::DrawAt(void* target, int x, int y) {
         // Runs are in row order and every run ends at its row's bottom (an image too), so no run after
         // one that ends below the clip ends inside it.
         if (bottom > clip.bottom) break;
-        if (!(Within(left, clip.left, clip.right) && Within(right, clip.left, clip.right) &&
-              Within(top, clip.top, clip.bottom) && bottom >= clip.top))
-            continue;
+        if (!WhollyInside(run->box, clip)) continue;
         // Inside the clip, so in the int range.
         const int atX = left + x, atY = top + y;
         const int kind = run->kind;

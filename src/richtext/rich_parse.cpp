@@ -54,39 +54,51 @@ struct ClassTable {
 };
 constexpr ClassTable Classes;
 
+// The bytes that may stand in a web address: letters, digits and "/.:&?=-_%$", stated once as ranges
+// for both tests below: "$%&" and "-./0123456789:", the letters once bit 0x20 folds their case, and three
+// bytes of their own.
+struct ByteRange {
+    unsigned char low, high;
+};
+constexpr ByteRange AddressRanges[] = {{'$', '&'}, {'-', ':'}};
+constexpr ByteRange AddressLetters = {'a', 'z'}; // after folding
+constexpr unsigned char AddressSingles[] = {'=', '?', '_'};
+
+constexpr bool IsAddressByte(unsigned char c) {
+    for (const ByteRange& r : AddressRanges)
+        if (c >= r.low && c <= r.high) return true;
+    const unsigned char folded = static_cast<unsigned char>(c | 0x20);
+    if (folded >= AddressLetters.low && folded <= AddressLetters.high) return true;
+    for (unsigned char single : AddressSingles)
+        if (c == single) return true;
+    return false;
+}
+
 struct AddressTable {
     bool of[256];
     constexpr AddressTable() : of() {
-        for (int c = 'a'; c <= 'z'; ++c)
-            of[c] = true;
-        for (int c = 'A'; c <= 'Z'; ++c)
-            of[c] = true;
-        for (int c = '0'; c <= '9'; ++c)
-            of[c] = true;
-        const char others[] = "/.:&?=-_%$";
-        for (int k = 0; others[k] != '\0'; ++k)
-            of[static_cast<unsigned char>(others[k])] = true;
+        for (int c = 0; c < 256; ++c)
+            of[c] = IsAddressByte(static_cast<unsigned char>(c));
     }
 };
 constexpr AddressTable AddressBytes;
 
 #if defined(__SSE2__)
-// Bytes from lo to hi (unsigned, inclusive) as 0xFF, others as 0.
-inline __m128i InRange(__m128i bytes, unsigned char lo, unsigned char hi) {
-    const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(lo)));
-    const __m128i span = _mm_set1_epi8(static_cast<char>(hi - lo));
+// Bytes from r.low to r.high (unsigned, inclusive) as 0xFF, others as 0.
+inline __m128i InRange(__m128i bytes, ByteRange r) {
+    const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(r.low)));
+    const __m128i span = _mm_set1_epi8(static_cast<char>(r.high - r.low));
     return _mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset);
 }
 
-// The AddressBytes classes of sixteen bytes, one bit per byte: "$%&" and "-./0123456789:" are two
-// ranges, the letters one after folding case, and '=', '?' and '_' stand alone.
+// IsAddressByte of sixteen bytes, one bit per byte.
 inline unsigned AddressMask(const char* at) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    __m128i ok = _mm_or_si128(InRange(bytes, '$', '&'), InRange(bytes, '-', ':'));
-    ok = _mm_or_si128(ok, InRange(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 'z'));
-    ok = _mm_or_si128(ok, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('=')));
-    ok = _mm_or_si128(ok, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('?')));
-    ok = _mm_or_si128(ok, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')));
+    __m128i ok = InRange(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), AddressLetters);
+    for (const ByteRange& r : AddressRanges)
+        ok = _mm_or_si128(ok, InRange(bytes, r));
+    for (unsigned char single : AddressSingles)
+        ok = _mm_or_si128(ok, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(single))));
     return static_cast<unsigned>(_mm_movemask_epi8(ok));
 }
 #endif
