@@ -10,8 +10,15 @@
 
 namespace {
 
+// The bytes that may start a construct, for both ways of building the masks.
+constexpr char SpecialBytes[] = {'\n', 'h', 'w', '<', '/'};
+
 #if !defined(__SSE2__)
-bool IsSpecial(unsigned char c) { return c == '\n' || c == 'h' || c == 'w' || c == '<' || c == '/'; }
+bool IsSpecial(unsigned char c) {
+    for (char special : SpecialBytes)
+        if (c == static_cast<unsigned char>(special)) return true;
+    return false;
+}
 #endif
 
 int HighestBit(uint64_t bits) { return 63 - __builtin_clzll(bits); }
@@ -32,11 +39,9 @@ SixteenBits ClassifySixteen(const char* from) {
     // Lead bytes are the signed values -127..-2.
     const __m128i leads = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80))),
                                         _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xFF))));
-    __m128i specials =
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('h')));
-    specials = _mm_or_si128(specials, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('w')));
-    specials = _mm_or_si128(
-        specials, _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('/'))));
+    __m128i specials = _mm_setzero_si128();
+    for (char special : SpecialBytes)
+        specials = _mm_or_si128(specials, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(special)));
     return SixteenBits{static_cast<uint32_t>(_mm_movemask_epi8(leads)),
                        static_cast<uint32_t>(_mm_movemask_epi8(specials))};
 }
