@@ -134,8 +134,14 @@ private:
     // Where the n-th byte lies that the cut for room cells of the length bytes at bytes gives, as
     // CutToCharBoundary finds it; in constant time for bytes of the text being parsed.
     int CutForRoom(const char* bytes, int length, int room) const;
+    // A node for a new run, linked after the last run; null when memory runs out.
+    RichSegment* LinkNewRun();
+    // Gives run, just linked, its row and column after the run before it (startsRow: it starts a row).
+    void PlaceInRow(RichSegment* run, int startsRow);
     // Gives run, just placed and given its text, its box relative to the line's origin.
     void PlaceBox(RichSegment* run);
+    // Appends an image run at offset with the image number and width in cells, in the default colour.
+    int AppendImage(int offset, int image, int cells);
 
     CString text_;
     RichSegment* segments_ = nullptr;

@@ -48,8 +48,12 @@ struct CRichLine::Pool {
     Chunk* first = nullptr;
     Chunk* current = nullptr; // the chunk the next node comes from; null before the first
     int usedInCurrent = 0;
-    int taken = 0;    // nodes taken since GiveBackAll
-    int retained = 0; // nodes [0, retained) may still hold the blocks of an earlier parse
+    int chunksBefore = 0; // whole chunks before current
+    int retained = 0;     // nodes [0, retained) may still hold the blocks of an earlier parse
+
+    // Nodes taken since GiveBackAll. Worked out rather than counted, so that Take changes one counter
+    // only (two counters side by side get stored as one wide word, which the next Take reads back slowly).
+    int Taken() const { return current ? chunksBefore * ChunkNodes + usedInCurrent : 0; }
 
     Pool() = default;
     Pool(const Pool&) = delete;
@@ -65,10 +69,7 @@ struct CRichLine::Pool {
     // A node whose other fields are the caller's to set; its strings may hold blocks of an earlier
     // parse that only it holds. Null when memory runs out.
     RichSegment* Take() {
-        if (current && usedInCurrent < ChunkNodes) {
-            ++taken;
-            return &current->nodes[usedInCurrent++];
-        }
+        if (current && usedInCurrent < ChunkNodes) return &current->nodes[usedInCurrent++];
         return TakeFromNextChunk();
     }
     RichSegment* TakeFromNextChunk() {
@@ -77,14 +78,15 @@ struct CRichLine::Pool {
             if (!first) return nullptr;
             current = first;
             usedInCurrent = 0;
+            chunksBefore = 0;
         }
         if (usedInCurrent == ChunkNodes) {
             if (!current->next) current->next = new (std::nothrow) Chunk;
             if (!current->next) return nullptr;
             current = current->next;
             usedInCurrent = 0;
+            ++chunksBefore;
         }
-        ++taken;
         return &current->nodes[usedInCurrent++];
     }
 
@@ -98,14 +100,16 @@ struct CRichLine::Pool {
     // Every node is free again; the chunks stay for the next parse, and so do the blocks the caller
     // left in the nodes.
     void GiveBackAll() {
+        const int taken = Taken();
         if (taken > retained) retained = taken;
         current = nullptr;
         usedInCurrent = 0;
-        taken = 0;
+        chunksBefore = 0;
     }
 
     // Frees the blocks left in the nodes that this parse has not taken.
     void DropUnused() {
+        const int taken = Taken();
         if (taken >= retained) {
             retained = taken;
             return;

@@ -28,6 +28,7 @@
 #include "platform/platform.h"
 #include "richtext/byte_masks.h"
 #include "richtext/markup_number.h"
+#include "richtext/rich_append.h"
 #include "richtext/rich_line.h"
 #include "richtext/rich_line_pool.h"
 
@@ -135,11 +136,21 @@ enum : int {
     LinkTargetMinimum = 2, // bytes of target before a '<' can end it
 };
 
-// The n bytes at text equal word (lower case), letters compared without regard to case.
-bool EqualsNoCase(const char* text, const char* word, int n) {
-    for (int i = 0; i < n; ++i)
-        if (LowerAscii(text[i]) != word[i]) return false;
-    return true;
+// Four bytes as one word, in memory order.
+inline uint32_t Word4(const char* at) {
+    uint32_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// The first n (3 or 4) bytes at text, where four bytes may be read, equal word (lower case), letters
+// compared without regard to case: the two cases of a letter differ only in bit 0x20, so all four bytes
+// are folded at once. Bit 0x20 is set in the one other byte the words hold ('/'), which the callers
+// have already found at text[0].
+inline bool StartsWithNoCase(const char* text, const char (&word)[5], int n) {
+    static const unsigned char ones[4] = {0xFF, 0xFF, 0xFF, 0x00};
+    const uint32_t used = n == 4 ? ~uint32_t{0} : Word4(reinterpret_cast<const char*>(ones));
+    return ((Word4(text) | 0x20202020u) & used) == (Word4(word) & used);
 }
 
 // A two-byte decimal field; two digits are read directly, anything else as a formatted scan reads it.
@@ -195,6 +206,17 @@ struct CRichLine::Scanner {
     Scanner(CRichLine& owner, int parseFlags)
         : line(owner), s(owner.text_.GetString()), length(owner.text_.GetLength()), flags(parseFlags) {}
 
+    // Back to a plain run in the default colour from offset on, with no row break pending; what Reset
+    // leaves alone stays, and the fields the scan never sets are left as they are.
+    void Restart(int offset) {
+        if (!pending.linkTarget.IsEmpty()) pending.linkTarget.Empty();
+        pending.offset = offset;
+        pending.colour = DefaultColour;
+        pending.startsRow = 0;
+        pending.image = 0;
+        pending.kind = KindText;
+    }
+
     void Emit(int end) {
         if (pending.offset >= end) return;
         line.AppendPieces(&pending, s + pending.offset, end - pending.offset, nullptr);
@@ -210,22 +232,21 @@ struct CRichLine::Scanner {
 
     int WebAddress(int i) {
         if (pending.kind == KindLink) return -1;
-        if (!((i + HttpLength <= length && EqualsNoCase(s + i, "http", HttpLength)) ||
-              (i + WwwLength <= length && EqualsNoCase(s + i, "www", WwwLength))))
+        // The text ends in a zero byte, so four bytes may be read wherever three remain.
+        if (!((i + HttpLength <= length && StartsWithNoCase(s + i, "http", HttpLength)) ||
+              (i + WwwLength <= length && StartsWithNoCase(s + i, "www\0", WwwLength))))
             return -1;
         Emit(i);
         const int k = AddressLength(s, i, length);
-        pending.Reset();
+        Restart(i);
         pending.kind = KindLink;
         pending.colour = LinkColour;
-        pending.offset = i;
         if (flags & ParseLinks) {
             const bool prefixed = HasWebPrefix(s + i, k);
             line.Keep(pending.linkTarget, WebPrefix, prefixed ? 0 : WebPrefixLength, s + i, k);
             line.AppendPieces(&pending, s + i, k, nullptr);
         }
-        pending.Reset();
-        pending.offset = i + k;
+        Restart(i + k);
         return i + k;
     }
 
@@ -235,26 +256,20 @@ struct CRichLine::Scanner {
             pending.colour = LinkColour;
             Emit(i);
         }
-        pending.Reset();
-        pending.offset = i + LinkCloseLength;
+        Restart(i + LinkCloseLength);
         return i + LinkCloseLength;
     }
 
     int Image(int i) {
-        if (!(i + ImageTagLength <= length && EqualsNoCase(s + i + 1, "img", 3))) return -1;
+        if (!(i + ImageTagLength <= length && StartsWithNoCase(s + i, "/img", 4))) return -1;
         int number = -1;
         if (!ReadField(s + i + ImageNumberAt, &number)) number = -1;
         int cells = ImageDefaultCells;
         if (!ReadField(s + i + ImageCellsAt, &cells)) cells = ImageDefaultCells;
         Emit(i);
-        pending.Reset();
-        pending.offset = i;
-        pending.kind = KindImage;
-        pending.image = number;
-        pending.widthChars = cells;
-        line.AppendPieces(&pending, s + i, 0, nullptr);
-        pending.Reset();
-        pending.offset = i + ImageTagLength;
+        line.AppendImage(i, number, cells);
+        Restart(i + ImageTagLength);
+        pending.widthChars = cells; // the next runs carry the image's width, as they always have
         return i + ImageTagLength;
     }
 
@@ -297,14 +312,24 @@ struct CRichLine::Scanner {
     // Where a link target that starts at from ends: its first '>', or a '<' after its first
     // LinkTargetMinimum bytes, whichever comes first; the text's end when there is neither.
     int LinkTargetEnd(int from) const {
-        int end = length;
-        if (const void* close = std::memchr(s + from, '>', static_cast<size_t>(length - from)))
-            end = static_cast<int>(static_cast<const char*>(close) - s);
         const int openFrom = from + LinkTargetMinimum;
-        if (openFrom < end)
-            if (const void* open = std::memchr(s + openFrom, '<', static_cast<size_t>(end - openFrom)))
-                end = static_cast<int>(static_cast<const char*>(open) - s);
-        return end;
+        int k = from;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time; the last few from the text's last sixteen bytes, those before k dropped.
+        while (k < length && length >= 16) {
+            const int at = k + 16 <= length ? k : length - 16;
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+            const unsigned close = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('>'))));
+            unsigned open = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))));
+            if (openFrom > at) open &= openFrom - at < 16 ? ~0u << (openFrom - at) : 0u;
+            const unsigned found = (close | open) & (~0u << (k - at));
+            if (found) return at + __builtin_ctz(found);
+            k = at + 16;
+        }
+#endif
+        for (; k < length; ++k)
+            if (s[k] == '>' || (s[k] == '<' && k >= openFrom)) return k;
+        return length;
     }
 
     int SlashTag(int i) {
