@@ -19,6 +19,19 @@ inline int CRichLine::CutForRoom(const char* bytes, int length, int room) const 
     return CutToCharBoundary(bytes, length, room);
 }
 
+// A run's box from its top-left cell corner: text one cell per byte and one row high; an image its
+// width in cells, moved 2 pixels right and 3 up.
+inline void SizeRunBox(RECT& box, const RichSegment& run, int charWidth, int rowHeight) {
+    box.bottom = box.top + rowHeight;
+    if (run.kind == KindImage) {
+        box.right = box.left + run.widthChars * charWidth;
+        box.left += 2;
+        box.top -= 3;
+    } else {
+        box.right = box.left + run.text.GetLength() * charWidth;
+    }
+}
+
 inline RichSegment* CRichLine::LinkNewRun() {
     RichSegment* run = NewSegment();
     if (!run) return nullptr;
@@ -69,16 +82,7 @@ inline void CRichLine::PlaceBox(RichSegment* run) {
         box.left = run->column * charWidth_;
         box.top = run->row != prev->row ? prevRowTop + rowHeight_ : prevRowTop;
     }
-    // Text takes one cell per byte and one row; an image its width in cells, moved 2 pixels right and
-    // 3 up.
-    box.bottom = box.top + rowHeight_;
-    if (run->kind == KindImage) {
-        box.right = box.left + run->widthChars * charWidth_;
-        box.left += 2;
-        box.top -= 3;
-    } else {
-        box.right = box.left + run->text.GetLength() * charWidth_;
-    }
+    SizeRunBox(box, *run, charWidth_, rowHeight_);
     if (!prev || box.right > layoutRight_) layoutRight_ = box.right;
 }
 

@@ -46,14 +46,14 @@ struct CRichLine::Pool {
     };
 
     Chunk* first = nullptr;
-    Chunk* current = nullptr; // the chunk the next node comes from; null before the first
-    int usedInCurrent = 0;
-    int chunksBefore = 0; // whole chunks before current
-    int retained = 0;     // nodes [0, retained) may still hold the blocks of an earlier parse
+    Chunk* current = nullptr;      // the chunk the next node comes from; null before the first
+    RichSegment* cursor = nullptr; // the next node of current; equal to limit when it has none left
+    RichSegment* limit = nullptr;  // the end of current's nodes (null before the first)
+    int chunksBefore = 0;          // whole chunks before current
+    int retained = 0;              // nodes [0, retained) may still hold the blocks of an earlier parse
 
-    // Nodes taken since GiveBackAll. Worked out rather than counted, so that Take changes one counter
-    // only (two counters side by side get stored as one wide word, which the next Take reads back slowly).
-    int Taken() const { return current ? chunksBefore * ChunkNodes + usedInCurrent : 0; }
+    // Nodes taken since GiveBackAll, worked out from where the cursor stands.
+    int Taken() const { return current ? chunksBefore * ChunkNodes + static_cast<int>(cursor - current->nodes) : 0; }
 
     Pool() = default;
     Pool(const Pool&) = delete;
@@ -69,31 +69,30 @@ struct CRichLine::Pool {
     // A node whose other fields are the caller's to set; its strings may hold blocks of an earlier
     // parse that only it holds. Null when memory runs out.
     RichSegment* Take() {
-        if (current && usedInCurrent < ChunkNodes) return &current->nodes[usedInCurrent++];
+        if (cursor != limit) return cursor++;
         return TakeFromNextChunk();
     }
     RichSegment* TakeFromNextChunk() {
+        Chunk* next = nullptr;
         if (!current) {
             if (!first) first = new (std::nothrow) Chunk;
-            if (!first) return nullptr;
-            current = first;
-            usedInCurrent = 0;
-            chunksBefore = 0;
-        }
-        if (usedInCurrent == ChunkNodes) {
+            next = first;
+        } else {
             if (!current->next) current->next = new (std::nothrow) Chunk;
-            if (!current->next) return nullptr;
-            current = current->next;
-            usedInCurrent = 0;
-            ++chunksBefore;
+            next = current->next;
         }
-        return &current->nodes[usedInCurrent++];
+        if (!next) return nullptr;
+        if (current) ++chunksBefore;
+        current = next;
+        cursor = next->nodes;
+        limit = next->nodes + ChunkNodes;
+        return cursor++;
     }
 
     // The node Take gives next, when it exists already (null otherwise).
     RichSegment* PeekNext() const {
+        if (cursor != limit) return cursor;
         if (!current) return first ? &first->nodes[0] : nullptr;
-        if (usedInCurrent < ChunkNodes) return &current->nodes[usedInCurrent];
         return current->next ? &current->next->nodes[0] : nullptr;
     }
 
@@ -103,7 +102,8 @@ struct CRichLine::Pool {
         const int taken = Taken();
         if (taken > retained) retained = taken;
         current = nullptr;
-        usedInCurrent = 0;
+        cursor = nullptr;
+        limit = nullptr;
         chunksBefore = 0;
     }
 

@@ -23,15 +23,7 @@ void CRichLine::Layout(int x, int y) {
             if (run->row != run->prev->row) rowTop += rowHeight_;
             box.top = rowTop;
         }
-        // As PlaceBox sizes a box: text one cell per byte, an image its cells, 2 pixels right and 3 up.
-        box.bottom = box.top + rowHeight_;
-        if (run->kind == KindImage) {
-            box.right = box.left + run->widthChars * charWidth_;
-            box.left += 2;
-            box.top -= 3;
-        } else {
-            box.right = box.left + run->text.GetLength() * charWidth_;
-        }
+        SizeRunBox(box, *run, charWidth_, rowHeight_);
         if (run == first || box.right > maxRight) maxRight = box.right;
     }
     pixelHeight_ = last_->box.bottom - first->box.top;
