@@ -153,13 +153,23 @@ inline bool StartsWithNoCase(const char* text, const char (&word)[5], int n) {
     return ((Word4(text) | 0x20202020u) & used) == (Word4(word) & used);
 }
 
-// A two-byte decimal field; two digits are read directly, anything else as a formatted scan reads it.
-bool ReadField(const char* text, int* value) {
-    if (IsDigit(text[0]) && IsDigit(text[1])) {
-        *value = (text[0] - '0') * 10 + (text[1] - '0');
-        return true;
+// A two-byte decimal field, as a formatted scan reads it.
+bool ReadField(const char* text, int* value) { return ReadDecimal(text, ImageFieldLength, value); }
+
+// The image's two fields NN WW at text: four digits are read at once, anything else field by field.
+void ReadImageFields(const char* text, int* number, int* cells) {
+    // Each byte less '0' is a digit when it is at most 9: adding 0x76 then sets no top bit, and neither
+    // does the subtraction's borrow.
+    const uint32_t values = Word4(text) - 0x30303030u;
+    if ((((values + 0x76767676u) | values) & 0x80808080u) == 0) {
+        unsigned char d[4];
+        std::memcpy(d, &values, sizeof d);
+        *number = d[0] * 10 + d[1];
+        *cells = d[2] * 10 + d[3];
+        return;
     }
-    return ReadDecimal(text, ImageFieldLength, value);
+    if (!ReadField(text, number)) *number = -1;
+    if (!ReadField(text + ImageFieldLength, cells)) *cells = ImageDefaultCells;
 }
 
 // The value of each byte as a hexadecimal digit, -1 for the others.
@@ -263,9 +273,8 @@ struct CRichLine::Scanner {
     int Image(int i) {
         if (!(i + ImageTagLength <= length && StartsWithNoCase(s + i, "/img", 4))) return -1;
         int number = -1;
-        if (!ReadField(s + i + ImageNumberAt, &number)) number = -1;
         int cells = ImageDefaultCells;
-        if (!ReadField(s + i + ImageCellsAt, &cells)) cells = ImageDefaultCells;
+        ReadImageFields(s + i + ImageNumberAt, &number, &cells);
         Emit(i);
         line.AppendImage(i, number, cells);
         Restart(i + ImageTagLength);
