@@ -367,28 +367,37 @@ struct CRichLine::Scanner {
     }
 
     // With the masks: from one byte that may start a construct to the next, skipping those that are the
-    // second byte of a double-byte character. boundary is a character boundary the scan has reached with
-    // no construct after it (the end of the last construct).
+    // second byte of a double-byte character. The special bytes not yet passed in the current 64-byte
+    // word are kept in bits; boundary is a character boundary the scan has reached with no construct
+    // after it (the end of the last construct).
     // Flattened: every construct is inlined into the loop, which runs once per special byte.
     __attribute__((flatten)) void RunWithMasks(const ByteMasks& masks) {
-        int i = 0;
+        int base = 0; // the first byte of the current word
+        uint64_t bits = masks.words > 0 ? masks.special[0] : 0;
         int boundary = 0;
         for (;;) {
-            const int p = masks.NextSpecial(i);
-            if (p >= length) break;
-            if (masks.FollowsLeadByte(p) && masks.IsSecondByte(p, boundary)) {
-                i = p + 1;
-                continue;
+            while (!bits) {
+                base += 64;
+                if (base >= length) {
+                    Emit(length);
+                    return;
+                }
+                bits = masks.special[base >> 6];
             }
+            const int p = base + __builtin_ctzll(bits);
+            bits &= bits - 1;
+            if (masks.FollowsLeadByte(p) && masks.IsSecondByte(p, boundary)) continue;
             const int next = ConstructAt(p, Classes.of[static_cast<unsigned char>(s[p])]);
-            if (next < 0) {
-                i = p + 1;
-                continue;
-            }
-            i = next;
+            if (next < 0) continue;
             boundary = next;
+            // The special bytes before next are passed (constructs end after the byte they start at).
+            if (next - base < 64) {
+                bits &= ~uint64_t{0} << (next - base);
+            } else {
+                base = next & ~63;
+                bits = next < length ? masks.special[base >> 6] & (~uint64_t{0} << (next & 63)) : 0;
+            }
         }
-        Emit(length);
     }
 
     // Without: byte by byte, double-byte characters stepped over whole.
