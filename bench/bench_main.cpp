@@ -1,6 +1,8 @@
 // The benchmark program: the Google Benchmark table, then the summary, printed and written to a file
 // (--summary=PATH, default bench-summary.txt; --no-summary skips it, for profiling one benchmark). Without
-// --benchmark_min_time each benchmark runs for 0.1 s, which keeps the whole run short.
+// --benchmark_min_time each benchmark runs for 0.1 s, which keeps the whole run short; without
+// --benchmark_repetitions each runs three times, and the summary takes the median of the three, so that
+// a moment of load on the machine moves no figure.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
     std::string summaryPath = "bench-summary.txt";
     std::vector<char*> args;
     bool minTimeGiven = false;
+    bool repetitionsGiven = false;
     bool summaryWanted = true;
     for (int i = 0; i < argc; ++i) {
         if (i > 0 && std::strncmp(argv[i], "--summary=", 10) == 0) {
@@ -30,10 +33,13 @@ int main(int argc, char** argv) {
             continue;
         }
         if (std::strncmp(argv[i], "--benchmark_min_time", 20) == 0) minTimeGiven = true;
+        if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitionsGiven = true;
         args.push_back(argv[i]);
     }
     static char defaultMinTime[] = "--benchmark_min_time=0.1";
+    static char defaultRepetitions[] = "--benchmark_repetitions=3";
     if (!minTimeGiven) args.insert(args.begin() + 1, defaultMinTime);
+    if (!repetitionsGiven) args.insert(args.begin() + 1, defaultRepetitions);
     int count = static_cast<int>(args.size());
     args.push_back(nullptr);
 
