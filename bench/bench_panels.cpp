@@ -53,13 +53,7 @@ void Packets(benchmark::State& state, int kind) {
     const std::vector<std::vector<unsigned char>> packets = kind < 0 ? FloodPackets(1000) : PacketsOfKind(kind, 100);
     const long long heardBefore =
         room.host.listener.counts[ListenerCall::UserChat] + room.host.listener.counts[ListenerCall::SystemNotice];
-    size_t i = 0;
-    for (auto _ : state) {
-        const std::vector<unsigned char>& p = packets[i];
-        room.chat->HandlePacket(static_cast<int>(p.size()), p.data());
-        if (++i == packets.size()) i = 0;
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    FeedPackets(state, room, packets);
     PerOperation(state, "heard",
                  room.host.listener.counts[ListenerCall::UserChat] +
                      room.host.listener.counts[ListenerCall::SystemNotice] - heardBefore);

@@ -193,6 +193,16 @@ std::vector<std::vector<unsigned char>> UserChatPackets(int users, int count) {
     return packets;
 }
 
+void FeedPackets(benchmark::State& state, Room& room, const std::vector<std::vector<unsigned char>>& packets) {
+    size_t i = 0;
+    for (auto _ : state) {
+        const std::vector<unsigned char>& p = packets[i];
+        room.chat->HandlePacket(static_cast<int>(p.size()), p.data());
+        if (++i == packets.size()) i = 0;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
 std::vector<std::vector<unsigned char>> FloodPackets(int count) {
     std::vector<std::vector<unsigned char>> packets;
     for (int i = 0; i < count; ++i) {

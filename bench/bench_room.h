@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "roompanels/roompanels.h"
 #include "support/recording_host.h"
 #include "support/recording_listener.h"
@@ -80,6 +82,9 @@ Room& RoomWithPlayers(int players);
 PlayerInfo MakePlayer(int index);
 // count user chat packets from senders spread over the first users players of a room.
 std::vector<std::vector<unsigned char>> UserChatPackets(int users, int count);
+
+// Hands the packets to the room's chat panel one per iteration, in turn, for as long as state runs.
+void FeedPackets(benchmark::State& state, Room& room, const std::vector<std::vector<unsigned char>>& packets);
 
 // A new message: zeros, marker 1, kind, text cut to the field.
 ChatMessage MakeMessage(int kind, const char* text);

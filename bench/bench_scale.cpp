@@ -41,14 +41,7 @@ void FrameListAtBottom(benchmark::State& state, int players) {
 void UserChatWithUsers(benchmark::State& state, int users) {
     Room& room = RoomWithPlayers(users);
     room.FillHistory(Room::HistoryCapacity);
-    const std::vector<std::vector<unsigned char>> packets = UserChatPackets(users, 256);
-    size_t i = 0;
-    for (auto _ : state) {
-        const std::vector<unsigned char>& p = packets[i];
-        room.chat->HandlePacket(static_cast<int>(p.size()), p.data());
-        if (++i == packets.size()) i = 0;
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    FeedPackets(state, room, UserChatPackets(users, 256));
 }
 
 // UpdateUser of players new players into a fresh panel pair (making and releasing the pair not timed).

@@ -114,13 +114,14 @@ struct CRichLine::Pool {
             retained = taken;
             return;
         }
-        int index = 0;
-        for (Chunk* chunk = first; chunk && index < retained; chunk = chunk->next)
-            for (int k = 0; k < ChunkNodes && index < retained; ++k, ++index)
-                if (index >= taken) {
-                    if (!chunk->nodes[k].text.IsEmpty()) chunk->nodes[k].text.Empty();
-                    if (!chunk->nodes[k].linkTarget.IsEmpty()) chunk->nodes[k].linkTarget.Empty();
-                }
+        // From the node the cursor stands at (the first not taken) to the last that may hold blocks.
+        Chunk* chunk = current ? current : first;
+        int k = current ? static_cast<int>(cursor - current->nodes) : 0;
+        for (int index = taken; chunk && index < retained; chunk = chunk->next, k = 0)
+            for (; k < ChunkNodes && index < retained; ++k, ++index) {
+                if (!chunk->nodes[k].text.IsEmpty()) chunk->nodes[k].text.Empty();
+                if (!chunk->nodes[k].linkTarget.IsEmpty()) chunk->nodes[k].linkTarget.Empty();
+            }
         retained = taken;
     }
 

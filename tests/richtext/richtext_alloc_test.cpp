@@ -189,6 +189,24 @@ TEST_F(AllocationTest, CopyingIntoAWarmLineAllocatesNothing) {
     EXPECT_EQ(RunsOf(copy), RunsOf(source));
 }
 
+TEST_F(AllocationTest, BlocksInNodesALaterParseLeavesAreFreed) {
+    // A line of more runs than a node chunk holds, then one of three images (which hold no blocks): the
+    // nodes the short parse does not take give their blocks back, so parsing the long line again makes
+    // every block of its runs anew.
+    const std::string longText = BusyText();
+    CRichLine line;
+    line.SetText(longText.c_str());
+    line.Parse(7, 8);
+    ASSERT_GT(RunCount(line), 32); // the nodes of more than one chunk
+    line.SetText("/img0102/img0102/img0102");
+    line.Parse(7, 8);
+    line.SetText(longText.c_str());
+    AllocationCounter counter;
+    line.Parse(7, 8);
+    const long long count = counter.Count();
+    EXPECT_EQ(count, BlockCount(line));
+}
+
 TEST_F(AllocationTest, NodeAddressesStayAcrossParses) {
     CRichLine line;
     line.SetText("www.example.com");
