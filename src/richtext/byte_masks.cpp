@@ -10,12 +10,9 @@
 
 namespace {
 
-// The bytes that may start a construct, for both ways of building the masks.
-constexpr char SpecialBytes[] = {'\n', 'h', 'w', '<', '/'};
-
 #if !defined(__SSE2__)
 bool IsSpecial(unsigned char c) {
-    for (char special : SpecialBytes)
+    for (char special : ByteMasks::SpecialBytes)
         if (c == static_cast<unsigned char>(special)) return true;
     return false;
 }
@@ -40,7 +37,7 @@ SixteenBits ClassifySixteen(const char* from) {
     const __m128i leads = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80))),
                                         _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xFF))));
     __m128i specials = _mm_setzero_si128();
-    for (char special : SpecialBytes)
+    for (char special : ByteMasks::SpecialBytes)
         specials = _mm_or_si128(specials, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(special)));
     return SixteenBits{static_cast<uint32_t>(_mm_movemask_epi8(leads)),
                        static_cast<uint32_t>(_mm_movemask_epi8(specials))};

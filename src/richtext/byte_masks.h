@@ -1,5 +1,5 @@
 // Bit masks over a line's bytes for the markup scan: which bytes are GBK lead bytes (0x81..0xFE) and
-// which may start a construct ('\n', 'h', 'w', '<', '/': SpecialBytes in byte_masks.cpp). With them the
+// which may start a construct (SpecialBytes below). With them the
 // scan jumps from one such byte to the next, and whether a byte is the second byte of a double-byte
 // character follows from the lead bytes just before it: a run of lead bytes that starts at a character
 // boundary pairs up from its start.
@@ -11,6 +11,10 @@
 
 struct ByteMasks {
     enum : int { MaxBytes = 1024, Words = MaxBytes / 64 };
+
+    // The bytes that may start a construct of the markup: a line break, the first letter of "http" and
+    // of "www", and the first byte of the tags.
+    static constexpr char SpecialBytes[] = {'\n', 'h', 'w', '<', '/'};
 
     uint64_t lead[Words];
     uint64_t special[Words];

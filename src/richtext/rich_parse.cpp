@@ -55,6 +55,20 @@ struct ClassTable {
 };
 constexpr ClassTable Classes;
 
+// The scan dispatches on exactly the bytes the masks mark.
+constexpr bool ClassesMatchTheMasks() {
+    int marked = 0;
+    for (char special : ByteMasks::SpecialBytes)
+        if (Classes.of[static_cast<unsigned char>(special)] != Plain &&
+            Classes.of[static_cast<unsigned char>(special)] != Lead)
+            ++marked;
+    int classed = 0;
+    for (int c = 0; c < 256; ++c)
+        if (Classes.of[c] != Plain && Classes.of[c] != Lead) ++classed;
+    return marked == classed && marked == static_cast<int>(sizeof ByteMasks::SpecialBytes);
+}
+static_assert(ClassesMatchTheMasks(), "every byte the masks mark has a construct, and no other byte has one");
+
 // The bytes that may stand in a web address: letters, digits and "/.:&?=-_%$", stated once as ranges
 // for both tests below: "$%&" and "-./0123456789:", the letters once bit 0x20 folds their case, and three
 // bytes of their own.
