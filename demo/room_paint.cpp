@@ -17,8 +17,8 @@ constexpr uint32_t Bright = 0xFFE8EEF6;
 void Box(SdlHostRenderer& r, const RECT& rect, int margin) {
     const int w = rect.right - rect.left + 2 * margin;
     const int h = rect.bottom - rect.top + 2 * margin;
-    r.FillRect(rect.left - margin, rect.top - margin, w, h, PanelBackground);
-    r.FrameRect(rect.left - margin, rect.top - margin, w, h, PanelFrame);
+    r.FillBox(rect.left - margin, rect.top - margin, w, h, PanelBackground);
+    r.FrameBox(rect.left - margin, rect.top - margin, w, h, PanelFrame);
 }
 
 } // namespace
@@ -78,14 +78,14 @@ void Room::PaintField() {
         y += RowHeight;
     }
     const RECT& f = layout::Field;
-    r.FillRect(f.left, f.top, f.right - f.left, f.bottom - f.top, 0xFF0B0F16);
-    r.FrameRect(f.left, f.top, f.right - f.left, f.bottom - f.top, 0xFF5B6B84);
+    r.FillBox(f.left, f.top, f.right - f.left, f.bottom - f.top, 0xFF0B0F16);
+    r.FrameBox(f.left, f.top, f.right - f.left, f.bottom - f.top, 0xFF5B6B84);
     r.DrawUtf8("Say:", f.left + 6, f.top + 2, Label);
     r.DrawUtf8(field_, f.left + 42, f.top + 2, Bright);
     // The caret blinks twice a second.
     if (static_cast<long long>(nowMs_ / 500) % 2 == 0) {
         const int caretX = f.left + 42 + SdlHostRenderer::Utf8Cells(field_) * CellWidth;
-        r.FillRect(caretX, f.top + 4, 2, 16, Bright);
+        r.FillBox(caretX, f.top + 4, 2, 16, Bright);
     }
 }
 

@@ -47,7 +47,7 @@ bool RenderPng(CRichLine& line, const PngRequest& request, std::string* error) {
         }
         canvas.Clear(0x10, 0x15, 0x1E);
         // The wrap width, as a faint guide.
-        renderer.FillRect(Margin + request.width * demo::CellWidth, 0, 1, height + 2 * Margin, 0xFF2A3444);
+        renderer.FillBox(Margin + request.width * demo::CellWidth, 0, 1, height + 2 * Margin, 0xFF2A3444);
 
         NoZones zones;
         IHostImage* images[5] = {};

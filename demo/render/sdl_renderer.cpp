@@ -196,11 +196,11 @@ void SdlHostRenderer::ShadeRect(void* target, int left, int top, int width, int 
     if (Accepts(target)) BlendRect(left, top, width, height, colour, ShadeStrength);
 }
 
-void SdlHostRenderer::FillRect(int left, int top, int width, int height, uint32_t colour) {
+void SdlHostRenderer::FillBox(int left, int top, int width, int height, uint32_t colour) {
     BlendRect(left, top, width, height, colour, 1.0f);
 }
 
-void SdlHostRenderer::FrameRect(int left, int top, int width, int height, uint32_t colour) {
+void SdlHostRenderer::FrameBox(int left, int top, int width, int height, uint32_t colour) {
     const Rgba c = ColourToRgba(colour);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);

@@ -63,8 +63,8 @@ public:
 
     // The host's own drawing: UTF-8 text on the same grid (ASCII one cell, anything else two).
     void DrawUtf8(const std::string& text, int x, int y, uint32_t colour);
-    void FillRect(int left, int top, int width, int height, uint32_t colour);
-    void FrameRect(int left, int top, int width, int height, uint32_t colour);
+    void FillBox(int left, int top, int width, int height, uint32_t colour);
+    void FrameBox(int left, int top, int width, int height, uint32_t colour);
     // Cells that DrawUtf8 gives text.
     static int Utf8Cells(const std::string& text);
 
