@@ -245,7 +245,7 @@ int Run(const Options& options) {
             std::fprintf(stderr, "roompanels-demo: %s\n", renderer.Error().c_str());
             return 1;
         }
-        demo::HotZones zones;
+        HotZones zones;
         demo::Room room(library.Create(), &renderer, &zones);
         if (!room.Start(&error)) {
             std::fprintf(stderr, "roompanels-demo: %s\n", error.c_str());

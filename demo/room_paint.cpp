@@ -62,8 +62,7 @@ void Room::PaintInfo() {
              "  Announcements: " + std::to_string(chat_->GetAnnouncementCount()),
          Bright);
     line("Chat lines shown: " + std::to_string(chatLinesShown_) + "  Seat swaps: " + std::to_string(swaps_), Bright);
-    line("Hot zones: " + std::to_string(zones_->Current().size()) + "  Links clicked: " + std::to_string(linksClicked_),
-         Bright);
+    line("Hot zones: " + std::to_string(zones_->Count()) + "  Links clicked: " + std::to_string(linksClicked_), Bright);
     line("Images: " + std::to_string(renderer_->LoadedImages()) + " loaded", Bright);
     char clock[32];
     std::snprintf(clock, sizeof clock, "Time: %lld s", static_cast<long long>(nowMs_ / 1000));
