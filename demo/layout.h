@@ -38,5 +38,21 @@ constexpr int ChatPanelId = 7001;
 constexpr int ListId = 7002;
 constexpr int ListZoneBase = 100;
 
+// Hands the panels their identities and rectangles, shows both, and sets the list's five columns.
+inline void PlacePanels(IPanelPair* pair, IPlayerList* list) {
+    pair->SetChatPanelId(ChatPanelId);
+    pair->SetListIdentity(ListId, ListZoneBase);
+    pair->SetChatRect(&Chat);
+    pair->SetListRect(&List);
+    pair->SetAllowBothActive(1);
+    pair->SetActive(TargetBoth, 1);
+    // Badges are 18 pixels high: one pixel down to sit in the 20-pixel row.
+    list->SetColumn(ColumnVipBadge, ColumnVipX, ColumnY + 1, 1);
+    list->SetColumn(ColumnName, ColumnNameX, ColumnY, 1);
+    list->SetColumn(ColumnExtraNumber, ColumnSeatX, ColumnY, 1);
+    list->SetColumn(ColumnScore, ColumnScoreX, ColumnY, 1);
+    list->SetColumn(ColumnRankTitle, ColumnRankX, ColumnY, 1);
+}
+
 } // namespace layout
 } // namespace demo

@@ -45,21 +45,10 @@ bool Room::Start(char* error, int errorCapacity) {
     list_ = pair_->GetPlayerList();
     if (!chat_ || !list_)
         return FormatText(error, errorCapacity, "the panel pair made no chat panel or no player list"), false;
-    pair_->SetChatPanelId(layout::ChatPanelId);
-    pair_->SetListIdentity(layout::ListId, layout::ListZoneBase);
-    pair_->SetChatRect(&layout::Chat);
-    pair_->SetListRect(&layout::List);
-    pair_->SetAllowBothActive(1);
-    pair_->SetActive(TargetBoth, 1);
+    layout::PlacePanels(pair_, list_);
     chat_->SetListener(this);
     list_->SetSwapHandler(this);
     scrollBar_.Attach(chat_);
-    // Badges are 18 pixels high: one pixel down to sit in the 20-pixel row.
-    list_->SetColumn(ColumnVipBadge, layout::ColumnVipX, layout::ColumnY + 1, 1);
-    list_->SetColumn(ColumnName, layout::ColumnNameX, layout::ColumnY, 1);
-    list_->SetColumn(ColumnExtraNumber, layout::ColumnSeatX, layout::ColumnY, 1);
-    list_->SetColumn(ColumnScore, layout::ColumnScoreX, layout::ColumnY, 1);
-    list_->SetColumn(ColumnRankTitle, layout::ColumnRankX, layout::ColumnY, 1);
     SetStatus("Room open. Wheel scrolls, click selects, double click swaps seats, type and press Enter to talk.");
     return true;
 }
