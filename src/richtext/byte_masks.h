@@ -1,8 +1,7 @@
 // Bit masks over a line's bytes for the markup scan: which bytes are GBK lead bytes (0x81..0xFE) and
-// which may start a construct (SpecialBytes below). With them the
-// scan jumps from one such byte to the next, and whether a byte is the second byte of a double-byte
-// character follows from the lead bytes just before it: a run of lead bytes that starts at a character
-// boundary pairs up from its start.
+// which may start a construct (SpecialBytes below). With them the scan jumps from one such byte to the
+// next, and whether a byte is the second byte of a double-byte character follows from the lead bytes
+// just before it: a run of lead bytes that starts at a character boundary pairs up from its start.
 //
 // The masks cover texts of up to MaxBytes bytes (longer texts are scanned byte by byte instead).
 #pragma once

@@ -1,6 +1,6 @@
 // Appending runs: each run is placed into a row and column as it arrives, split at the row's end and
-// given its pixel box. Inline, so that the markup scan's loop (rich_parse.cpp) has it in reach: the
-// placement then stays in registers from one run to the next.
+// given its pixel box. Inline, so that the markup scan's flattened loop (rich_parse.cpp) takes it in:
+// that measures faster than a call per run.
 #pragma once
 
 #include "common/text_cut.h"

@@ -161,7 +161,7 @@ inline uint32_t Word4(const char* at) {
 // compared without regard to case: the two cases of a letter differ only in bit 0x20, so all four bytes
 // are folded at once. Bit 0x20 is set in the one other byte the words hold ('/'), which the callers
 // have already found at text[0].
-inline bool StartsWithNoCase(const char* text, const char (&word)[5], int n) {
+inline bool WordMatchesNoCase(const char* text, const char (&word)[5], int n) {
     static const unsigned char ones[4] = {0xFF, 0xFF, 0xFF, 0x00};
     const uint32_t used = n == 4 ? ~uint32_t{0} : Word4(reinterpret_cast<const char*>(ones));
     return ((Word4(text) | 0x20202020u) & used) == (Word4(word) & used);
@@ -257,8 +257,8 @@ struct CRichLine::Scanner {
     int WebAddress(int i) {
         if (pending.kind == KindLink) return -1;
         // The text ends in a zero byte, so four bytes may be read wherever three remain.
-        if (!((i + HttpLength <= length && StartsWithNoCase(s + i, "http", HttpLength)) ||
-              (i + WwwLength <= length && StartsWithNoCase(s + i, "www\0", WwwLength))))
+        if (!((i + HttpLength <= length && WordMatchesNoCase(s + i, "http", HttpLength)) ||
+              (i + WwwLength <= length && WordMatchesNoCase(s + i, "www\0", WwwLength))))
             return -1;
         Emit(i);
         const int k = AddressLength(s, i, length);
@@ -285,7 +285,7 @@ struct CRichLine::Scanner {
     }
 
     int Image(int i) {
-        if (!(i + ImageTagLength <= length && StartsWithNoCase(s + i, "/img", 4))) return -1;
+        if (!(i + ImageTagLength <= length && WordMatchesNoCase(s + i, "/img", 4))) return -1;
         int number = -1;
         int cells = ImageDefaultCells;
         ReadImageFields(s + i + ImageNumberAt, &number, &cells);
