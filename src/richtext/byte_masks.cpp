@@ -103,6 +103,10 @@ bool ByteMasks::Build(const char* text, int n) {
         special[i >> 6] = specialBits;
     }
 #endif
+    uint64_t leads = 0;
+    for (int w = 0; w < words; ++w)
+        leads |= lead[w];
+    anyLead = leads != 0;
     return true;
 }
 

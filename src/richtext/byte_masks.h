@@ -18,7 +18,8 @@ struct ByteMasks {
     uint64_t lead[Words];
     uint64_t special[Words];
     int length = 0;
-    int words = 0; // words that hold bits of the text
+    int words = 0;        // words that hold bits of the text
+    bool anyLead = false; // some byte of the text is a lead byte
 
     // Fills the masks for the length bytes at text; false (masks unusable) when length > MaxBytes.
     bool Build(const char* text, int length);

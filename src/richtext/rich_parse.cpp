@@ -389,6 +389,8 @@ struct CRichLine::Scanner {
         int base = 0; // the first byte of the current word
         uint64_t bits = masks.words > 0 ? masks.special[0] : 0;
         int boundary = 0;
+        // A text without double-byte characters has no second bytes to skip.
+        const bool anyLead = masks.anyLead;
         for (;;) {
             while (!bits) {
                 base += 64;
@@ -400,7 +402,7 @@ struct CRichLine::Scanner {
             }
             const int p = base + __builtin_ctzll(bits);
             bits &= bits - 1;
-            if (masks.FollowsLeadByte(p) && masks.IsSecondByte(p, boundary)) continue;
+            if (anyLead && masks.FollowsLeadByte(p) && masks.IsSecondByte(p, boundary)) continue;
             const int next = ConstructAt(p, Classes.of[static_cast<unsigned char>(s[p])]);
             if (next < 0) continue;
             boundary = next;

@@ -33,6 +33,10 @@ TEST(ByteMasksTest, AgreeWithTheBytesAtEveryLength) {
         const std::string text = RandomText(rng, n);
         ByteMasks masks;
         ASSERT_TRUE(masks.Build(text.data(), n));
+        bool anyLead = false;
+        for (char c : text)
+            anyLead = anyLead || IsLead(static_cast<unsigned char>(c));
+        ASSERT_EQ(masks.anyLead, anyLead) << "length " << n;
         for (int p = 0; p <= n; ++p) {
             int next = p;
             while (next < n && !IsSpecial(text[static_cast<size_t>(next)]))
