@@ -13,6 +13,6 @@ bool StartsWithNoCase(const char* text, int length, const char* prefix, int n) {
 
 } // namespace
 
-bool HasWebPrefix(const char* text, int length) {
+bool StartsWithWebPrefix(const char* text, int length) {
     return StartsWithNoCase(text, length, "http://", 7) || StartsWithNoCase(text, length, "https://", 8);
 }
