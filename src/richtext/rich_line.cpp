@@ -39,17 +39,18 @@ void CRichLine::ClearSegments() {
     // The nodes go back to the pool. Each keeps the blocks that only it holds, for the next parse to
     // write into; a block that is shared (with the line's text, or by a host) is let go.
     if (pool_) {
-        for (RichSegment* run = segments_; run; run = run->next) {
-            if (!run->linkTarget.IsEmpty()) {
+        // The line's runs are the nodes taken, in order: visited by address, not along the links.
+        pool_->ForEachTaken([](RichSegment& run) {
+            if (!run.linkTarget.IsEmpty()) {
                 // The pieces of a split link share its target: the first piece keeps it, where the
                 // next parse asks for it again.
-                for (RichSegment* piece = run->next; piece && piece->linkTarget.SharesBufferWith(run->linkTarget);
+                for (RichSegment* piece = run.next; piece && piece->linkTarget.SharesBufferWith(run.linkTarget);
                      piece = piece->next)
                     piece->linkTarget.Empty();
-                if (run->linkTarget.GetData()->nRefs != 1) run->linkTarget.Empty();
+                if (run.linkTarget.GetData()->nRefs != 1) run.linkTarget.Empty();
             }
-            if (!run->text.IsEmpty() && run->text.GetData()->nRefs != 1) run->text.Empty();
-        }
+            if (!run.text.IsEmpty() && run.text.GetData()->nRefs != 1) run.text.Empty();
+        });
         pool_->GiveBackAll();
     }
     segments_ = nullptr;

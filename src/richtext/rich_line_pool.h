@@ -96,6 +96,18 @@ struct CRichLine::Pool {
         return current->next ? &current->next->nodes[0] : nullptr;
     }
 
+    // f(node) for each node taken since GiveBackAll, in the order they were taken (the order of the
+    // line's runs), without following the runs' links.
+    template <typename F> void ForEachTaken(F f) {
+        int left = Taken();
+        for (Chunk* chunk = first; chunk && left > 0; chunk = chunk->next) {
+            const int n = left < ChunkNodes ? left : ChunkNodes;
+            for (int k = 0; k < n; ++k)
+                f(chunk->nodes[k]);
+            left -= n;
+        }
+    }
+
     // Every node is free again; the chunks stay for the next parse, and so do the blocks the caller
     // left in the nodes.
     void GiveBackAll() {
