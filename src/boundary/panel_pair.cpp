@@ -9,29 +9,65 @@
 
 namespace {
 enum : int { AnnouncementCapacity = 2, TextField = sizeof(ChatMessage::text), TextBudget = 254 };
-}
 
-CPanelPair::~CPanelPair() { Release(); }
+// Lives on the stack of a pair's call that goes out to the host (Init and Release, through the panels'
+// images): the host may destroy the pair meanwhile. The watches under way form a stack, module-wide
+// like the drawing registry; a pair's destructor marks its own, and each such call then returns
+// without touching the pair again.
+class DestroyWatch {
+public:
+    explicit DestroyWatch(const CPanelPair* pair) : pair_(pair), outer_(innermost) { innermost = this; }
+    ~DestroyWatch() { innermost = outer_; }
+    DestroyWatch(const DestroyWatch&) = delete;
+    DestroyWatch& operator=(const DestroyWatch&) = delete;
+
+    bool Destroyed() const { return destroyed_; }
+    static void MarkDestroyed(const CPanelPair* pair) {
+        for (DestroyWatch* watch = innermost; watch; watch = watch->outer_)
+            if (watch->pair_ == pair) watch->destroyed_ = true;
+    }
+
+private:
+    static DestroyWatch* innermost;
+    const CPanelPair* pair_;
+    DestroyWatch* outer_;
+    bool destroyed_ = false;
+};
+
+DestroyWatch* DestroyWatch::innermost = nullptr;
+
+} // namespace
+
+CPanelPair::~CPanelPair() {
+    DestroyWatch::MarkDestroyed(this);
+    Release();
+}
 
 int CPanelPair::Init(IHostRenderer* renderer, IHotZoneSink* hotZones) {
     if (!renderer || !hotZones) return 0;
+    DestroyWatch watch(this);
     // A second Init keeps the panels the host may hold and initialises them again in place: each hands
     // its images back to the renderer that loaded them, then loads them from the new one. Only a panel
-    // that does not exist yet is created.
+    // that does not exist yet is created. A pair the host destroys while a panel loads its images says
+    // so and touches nothing more.
     if (!chatPanel) chatPanel = new (std::nothrow) CChatPanel();
     if (chatPanel) chatPanel->Init(renderer, hotZones);
+    if (watch.Destroyed()) return 0;
     if (!playerList) playerList = new (std::nothrow) CPlayerList();
     if (playerList) playerList->Init(renderer, hotZones);
-    return 1;
+    return watch.Destroyed() ? 0 : 1;
 }
 
 // A host callback may get here while a panel's own call is still out at the host: the panel is then
-// destroyed when that call returns (HostCallGuard), and the facade lets go of it now.
+// destroyed when that call returns (HostCallGuard), and the facade lets go of it now. The host may also
+// destroy the pair while a panel hands its images back.
 void CPanelPair::Release() {
+    DestroyWatch watch(this);
     if (CChatPanel* chat = chatPanel) {
         chatPanel = nullptr;
         chat->Release();
         CChatPanel::Destroy(chat);
+        if (watch.Destroyed()) return;
     }
     if (CPlayerList* list = playerList) {
         playerList = nullptr;

@@ -247,26 +247,41 @@ TEST_F(ReentryTest, TheRendererMayChangeTheAnnouncementsWhileTheyAreDrawn) {
     }
 }
 
-TEST_F(ReentryTest, TheRendererMayReleaseTheFacadeWhileItLoadsOrHandsBackImages) {
-    for (HostCall::Op op : {HostCall::LoadImage, HostCall::ReleaseImage}) {
-        SCOPED_TRACE(op);
+TEST_F(ReentryTest, TheRendererMayReleaseOrDestroyTheFacadeWhileItLoadsOrHandsBackImages) {
+    const struct Case {
+        HostCall::Op op;
+        bool destroy; // destroyed there (its destructor releases it), not only released
+    } cases[] = {
+        {HostCall::LoadImage, false},
+        {HostCall::ReleaseImage, false},
+        {HostCall::LoadImage, true},
+        {HostCall::ReleaseImage, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.op << (c.destroy ? " destroy" : " release"));
         DrawRegistry::ResetForTesting();
         RecordingHost other;
         other.freeImagesOnRelease = true;
         PanelPairPtr pair(CreateOldMjVARO());
         int reentries = 0;
         other.onCall = [&](const HostCall& call) {
-            if (call.op == op && reentries++ == 0) pair->Release();
+            if (call.op != c.op || reentries++ != 0) return;
+            if (c.destroy)
+                pair.reset();
+            else
+                pair->Release();
         };
-        pair->Init(other.Renderer(), other.Sink());
-        pair->Release();
+        const int initialised = pair ? pair->Init(other.Renderer(), other.Sink()) : 0;
+        // A pair destroyed while it loads says so; one only released has still done its Init.
+        EXPECT_EQ(initialised, c.destroy && c.op == HostCall::LoadImage ? 0 : 1);
+        if (pair) pair->Release();
         other.onCall = nullptr;
         pair.reset();
         // Every image loaded went back exactly once (a release of an empty variable carries no path).
         int loaded = 0, released = 0;
-        for (const HostCall& c : other.calls) {
-            if (c.op == HostCall::LoadImage) ++loaded;
-            if (c.op == HostCall::ReleaseImage && !c.text.empty()) ++released;
+        for (const HostCall& call : other.calls) {
+            if (call.op == HostCall::LoadImage) ++loaded;
+            if (call.op == HostCall::ReleaseImage && !call.text.empty()) ++released;
         }
         EXPECT_EQ(loaded, released);
     }
