@@ -17,7 +17,8 @@ enum PanelTarget : int {
 
 class IPanelPair {
 public:
-    // Creates both panels and initialises them with the same renderer and sink; 0 if either is null.
+    // Creates both panels and initialises them with the same renderer and sink; 0 if either is null,
+    // or if the host destroyed the pair from inside the call (while a panel loaded its images).
     virtual int Init(IHostRenderer* renderer, IHotZoneSink* hotZones) = 0;
     // Releases and destroys both panels.
     virtual void Release() = 0;
