@@ -57,17 +57,20 @@ int CountRuns(const CRichLine& line) {
     return n;
 }
 
+// Adds the blocks line's runs hold (their texts and link targets) to blocks; the empty text's block is
+// left out.
+void AddRunBlocks(const CRichLine& line, std::set<const CStringData*>& blocks) {
+    for (const RichSegment* run = line.FirstSegment(); run; run = run->next)
+        for (const CString* text : {&run->text, &run->linkTarget})
+            if (!text->IsEmpty()) blocks.insert(text->GetData());
+}
+
 // The text blocks a line's runs hold: one per run text and one per link target (the pieces of one
 // wrapped link share its target). Each is its own allocation: a host may keep any run's text.
 int CountTextBlocks(const CRichLine& line) {
-    int n = 0;
-    const CStringData* lastTarget = nullptr;
-    for (const RichSegment* run = line.FirstSegment(); run; run = run->next) {
-        if (!run->text.IsEmpty()) ++n;
-        if (!run->linkTarget.IsEmpty() && run->linkTarget.GetData() != lastTarget) ++n;
-        if (!run->linkTarget.IsEmpty()) lastTarget = run->linkTarget.GetData();
-    }
-    return n;
+    std::set<const CStringData*> blocks;
+    AddRunBlocks(line, blocks);
+    return static_cast<int>(blocks.size());
 }
 
 // The figures the performance goals name, one line each, printed together at the end.
@@ -163,17 +166,10 @@ void LineAllocationSection(std::string& out) {
     }
 }
 
-// Adds the blocks line holds (its text, run texts and link targets) to blocks; the empty text's block
-// is left out.
+// Adds the blocks line holds (its text, run texts and link targets) to blocks.
 void AddBlocks(const CRichLine& line, std::set<const CStringData*>& blocks) {
-    const auto add = [&](const CString& text) {
-        if (!text.IsEmpty()) blocks.insert(text.GetData());
-    };
-    add(line.GetText());
-    for (const RichSegment* run = line.FirstSegment(); run; run = run->next) {
-        add(run->text);
-        add(run->linkTarget);
-    }
+    if (!line.GetText().IsEmpty()) blocks.insert(line.GetText().GetData());
+    AddRunBlocks(line, blocks);
 }
 
 // The blocks of every line slot (history and announcements, in use or not), to tell a stored line's new

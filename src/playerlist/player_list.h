@@ -75,7 +75,8 @@ private:
 
     // Remakes an entry's texts when its record no longer matches them.
     static void RefreshTexts(Entry& entry);
-    // Takes the entry's rank title again (when its score or the table changed since).
+    // Takes the entry's rank title again; a row's paint calls it only when the entry has no title yet or
+    // its score or the table changed since.
     void RefreshTitle(Entry& entry) const;
     // The first record with this id, or null. Found through the index while it can be trusted (no swap
     // handler is running, which could rewrite ids), else by a walk in order.

@@ -24,18 +24,45 @@ struct ByteMasks {
     // Fills the masks for the length bytes at text; false (masks unusable) when length > MaxBytes.
     bool Build(const char* text, int length);
 
-    // The first byte at or after from that may start a construct, or length.
-    int NextSpecial(int from) const {
-        if (from >= length) return length;
-        int word = from >> 6;
-        uint64_t bits = special[word] & (~uint64_t{0} << (from & 63));
-        while (!bits) {
-            if (++word >= words) return length;
-            bits = special[word];
+    // The special bytes from a position on, in order. The bits of the current word not yet passed are
+    // held here, so a scan steps from one to the next without looking its position up again.
+    class Specials {
+    public:
+        Specials(const ByteMasks& masks, int from) : special_(masks.special), length_(masks.length) { Reload(from); }
+        // The next special byte, or the text's length when none is left. The bits past the length are
+        // clear, so a bit found lies inside the text.
+        int Next() {
+            while (!bits_) {
+                base_ += 64;
+                if (base_ >= length_) return length_;
+                bits_ = special_[base_ >> 6];
+            }
+            const int at = base_ + __builtin_ctzll(bits_);
+            bits_ &= bits_ - 1;
+            return at;
         }
-        // The bits past length are clear, so a bit found lies inside the text.
-        return word * 64 + __builtin_ctzll(bits);
-    }
+        // Passes the special bytes before at, which lies after every byte Next has given.
+        void SkipTo(int at) {
+            if (at - base_ < 64)
+                bits_ &= ~uint64_t{0} << (at - base_);
+            else
+                Reload(at);
+        }
+
+    private:
+        void Reload(int at) {
+            base_ = at & ~63;
+            bits_ = at < length_ ? special_[base_ >> 6] & (~uint64_t{0} << (at & 63)) : 0;
+        }
+
+        const uint64_t* special_;
+        int length_;
+        int base_ = 0; // the first byte of the current word
+        uint64_t bits_ = 0;
+    };
+
+    // The first byte at or after from that may start a construct, or length.
+    int NextSpecial(int from) const { return Specials(*this, from).Next(); }
 
     // How many lead bytes come right before byte p, counting no further back than from.
     int LeadRunBefore(int p, int from) const;

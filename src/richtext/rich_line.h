@@ -45,21 +45,6 @@ struct RichSegment {
     int kind = KindText;
     RichSegment* next = nullptr;
     RichSegment* prev = nullptr;
-
-    // Back to the defaults; row, column and widthChars stay.
-    void Reset() {
-        if (!text.IsEmpty()) text.Empty();
-        offset = 0;
-        colour = DefaultColour;
-        if (!linkTarget.IsEmpty()) linkTarget.Empty();
-        box = RECT{0, 0, 0, 0};
-        startsRow = 0;
-        image = 0;
-        kind = KindText;
-        linkId = 0;
-        next = nullptr;
-        prev = nullptr;
-    }
 };
 
 struct DrawPoint {

@@ -96,17 +96,18 @@ struct CRichLine::Pool {
         return current->next ? &current->next->nodes[0] : nullptr;
     }
 
-    // f(node) for each node taken since GiveBackAll, in the order they were taken (the order of the
-    // line's runs), without following the runs' links.
-    template <typename F> void ForEachTaken(F f) {
-        int left = Taken();
-        for (Chunk* chunk = first; chunk && left > 0; chunk = chunk->next) {
-            const int n = left < ChunkNodes ? left : ChunkNodes;
-            for (int k = 0; k < n; ++k)
+    // f(node) for the nodes from..to-1, in the order Take gives them out (the order of the line's runs),
+    // without following the runs' links.
+    template <typename F> void ForEachNode(int from, int to, F f) {
+        Chunk* chunk = first;
+        for (int skip = from / ChunkNodes; chunk && skip > 0; --skip)
+            chunk = chunk->next;
+        for (int index = from - from % ChunkNodes; chunk && index < to; chunk = chunk->next, index += ChunkNodes)
+            for (int k = index < from ? from - index : 0; k < ChunkNodes && index + k < to; ++k)
                 f(chunk->nodes[k]);
-            left -= n;
-        }
     }
+    // f(node) for each node taken since GiveBackAll.
+    template <typename F> void ForEachTaken(F f) { ForEachNode(0, Taken(), f); }
 
     // Every node is free again; the chunks stay for the next parse, and so do the blocks the caller
     // left in the nodes.
@@ -126,14 +127,10 @@ struct CRichLine::Pool {
             retained = taken;
             return;
         }
-        // From the node the cursor stands at (the first not taken) to the last that may hold blocks.
-        Chunk* chunk = current ? current : first;
-        int k = current ? static_cast<int>(cursor - current->nodes) : 0;
-        for (int index = taken; chunk && index < retained; chunk = chunk->next, k = 0)
-            for (; k < ChunkNodes && index < retained; ++k, ++index) {
-                if (!chunk->nodes[k].text.IsEmpty()) chunk->nodes[k].text.Empty();
-                if (!chunk->nodes[k].linkTarget.IsEmpty()) chunk->nodes[k].linkTarget.Empty();
-            }
+        ForEachNode(taken, retained, [](RichSegment& node) {
+            if (!node.text.IsEmpty()) node.text.Empty();
+            if (!node.linkTarget.IsEmpty()) node.linkTarget.Empty();
+        });
         retained = taken;
     }
 

@@ -230,8 +230,8 @@ struct CRichLine::Scanner {
     Scanner(CRichLine& owner, int parseFlags)
         : line(owner), s(owner.text_.GetString()), length(owner.text_.GetLength()), flags(parseFlags) {}
 
-    // Back to a plain run in the default colour from offset on, with no row break pending; what Reset
-    // leaves alone stays, and the fields the scan never sets are left as they are.
+    // Back to a plain run in the default colour from offset on, with no row break pending. The image
+    // width stays, and the fields only the append sets (text, box, link id, links) are left as they are.
     void Restart(int offset) {
         if (!pending.linkTarget.IsEmpty()) pending.linkTarget.Empty();
         pending.offset = offset;
@@ -325,7 +325,7 @@ struct CRichLine::Scanner {
                 line.Keep(pending.linkTarget, WebPrefix, WebPrefixLength, old.GetString(), old.GetLength());
             }
         } else {
-            pending.Reset();
+            Restart(end + 1);
         }
         // One byte past the target: its '>' (or '<'); past the end of the text for an unclosed tag.
         pending.offset = end + 1;
@@ -381,39 +381,24 @@ struct CRichLine::Scanner {
     }
 
     // With the masks: from one byte that may start a construct to the next, skipping those that are the
-    // second byte of a double-byte character. The special bytes not yet passed in the current 64-byte
-    // word are kept in bits; boundary is a character boundary the scan has reached with no construct
-    // after it (the end of the last construct).
+    // second byte of a double-byte character. boundary is a character boundary the scan has reached with
+    // no construct after it (the end of the last construct).
     // Flattened: every construct is inlined into the loop, which runs once per special byte.
     __attribute__((flatten)) void RunWithMasks(const ByteMasks& masks) {
-        int base = 0; // the first byte of the current word
-        uint64_t bits = masks.words > 0 ? masks.special[0] : 0;
+        ByteMasks::Specials specials(masks, 0);
         int boundary = 0;
         // A text without double-byte characters has no second bytes to skip.
         const bool anyLead = masks.anyLead;
         for (;;) {
-            while (!bits) {
-                base += 64;
-                if (base >= length) {
-                    Emit(length);
-                    return;
-                }
-                bits = masks.special[base >> 6];
-            }
-            const int p = base + __builtin_ctzll(bits);
-            bits &= bits - 1;
+            const int p = specials.Next();
+            if (p >= length) break;
             if (anyLead && masks.FollowsLeadByte(p) && masks.IsSecondByte(p, boundary)) continue;
             const int next = ConstructAt(p, Classes.of[static_cast<unsigned char>(s[p])]);
             if (next < 0) continue;
             boundary = next;
-            // The special bytes before next are passed (constructs end after the byte they start at).
-            if (next - base < 64) {
-                bits &= ~uint64_t{0} << (next - base);
-            } else {
-                base = next & ~63;
-                bits = next < length ? masks.special[base >> 6] & (~uint64_t{0} << (next & 63)) : 0;
-            }
+            specials.SkipTo(next); // constructs end after the byte they start at
         }
+        Emit(length);
     }
 
     // Without: byte by byte, double-byte characters stepped over whole.
