@@ -40,6 +40,9 @@ void CPlayerList::HandlePointer(const PointerEvent* event) {
     ++swapEpoch;
     --swapsRunning;
     if (swapsRunning == 0) RebuildIndex();
+    // The handler may have rewritten ids, so which records the rows show: a paint under way ends, as
+    // it does when a record is added or freed.
+    NoteBreak();
 }
 
 void CPlayerList::ScrollUp() {

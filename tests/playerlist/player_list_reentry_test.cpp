@@ -1,5 +1,5 @@
 // A renderer that calls back into the list while it paints. A row draws the texts it began with, and
-// the settings as they are at each call; a change that adds or frees records, a Release or a
+// the settings as they are at each call; a change that adds or frees records, a swap, a Release or a
 // destruction ends the frame at the call in which it happens.
 #include <gtest/gtest.h>
 
@@ -146,30 +146,46 @@ TEST_F(ListReentry, SettingsChangedDuringARowApplyFromTheNextCall) {
 // At each call of a row (badge, four texts, selection band, zone), a renderer that ends the frame:
 // no call of that paint follows (handing the badge back is Release's own call).
 TEST(ListReentryEnds, TheFrameEndsAtTheCallInWhichTheListChanges) {
+    enum After { Kept, Destroyed, DestroyedThenPainted };
     const struct {
         const char* name;
         std::function<void(CPlayerList&)> change;
+        After after;
     } changes[] = {
-        {"release", [](CPlayerList& l) { l.Release(); }},
-        {"destroy", [](CPlayerList& l) { CPlayerList::Destroy(&l); }},
+        {"release", [](CPlayerList& l) { l.Release(); }, Kept},
+        {"destroy", [](CPlayerList& l) { CPlayerList::Destroy(&l); }, Destroyed},
         {"release and destroy",
          [](CPlayerList& l) {
              l.Release();
              CPlayerList::Destroy(&l);
-         }},
-        {"remove the row's player", [](CPlayerList& l) { l.RemovePlayer(1); }},
-        {"remove another player", [](CPlayerList& l) { l.RemovePlayer(2); }},
-        {"clear", [](CPlayerList& l) { l.Clear(); }},
+         },
+         Destroyed},
+        {"remove the row's player", [](CPlayerList& l) { l.RemovePlayer(1); }, Kept},
+        {"remove another player", [](CPlayerList& l) { l.RemovePlayer(2); }, Kept},
+        {"clear", [](CPlayerList& l) { l.Clear(); }, Kept},
         {"add a player",
          [](CPlayerList& l) {
              const PlayerInfo p = MakePlayer(9, "late");
              l.UpdatePlayer(&p);
-         }},
+         },
+         Kept},
+        {"a swap that hides the second player",
+         [](CPlayerList& l) {
+             static struct : ISwapHandler {
+                 void OnSwap(PlayerInfo*, PlayerInfo* target) override { target->id = 0; }
+             } hide;
+             l.SetSelfId(1);
+             l.SetSwapHandler(&hide);
+             const PointerEvent swap = {PointerSwap, 0, 1};
+             l.HandlePointer(&swap);
+         },
+         Kept},
         {"destroy, then paint again",
          [](CPlayerList& l) {
              CPlayerList::Destroy(&l);
              l.Paint(nullptr); // begun after the destruction was asked for: its first call only
-         }},
+         },
+         DestroyedThenPainted},
     };
     const int rowCalls = 7; // badge, four texts, band, zone
     for (const auto& c : changes) {
@@ -195,7 +211,7 @@ TEST(ListReentryEnds, TheFrameEndsAtTheCallInWhichTheListChanges) {
             bool destroyed = false;
             host.onCall = [&](const HostCall&) {
                 if (calls++ != at) return;
-                destroyed = std::string(c.name).find("destroy") != std::string::npos;
+                destroyed = c.after != Kept;
                 c.change(*list);
             };
             list->Paint(nullptr);
@@ -203,8 +219,7 @@ TEST(ListReentryEnds, TheFrameEndsAtTheCallInWhichTheListChanges) {
             int paintCalls = 0;
             for (const HostCall& call : host.calls)
                 if (call.op != HostCall::ReleaseImage) ++paintCalls;
-            const bool paintedAgain = std::string(c.name).find("paint again") != std::string::npos;
-            EXPECT_EQ(paintCalls, at + 1 + (paintedAgain ? 1 : 0));
+            EXPECT_EQ(paintCalls, at + 1 + (c.after == DestroyedThenPainted ? 1 : 0));
             if (!destroyed) CPlayerList::Destroy(list);
         }
     }
