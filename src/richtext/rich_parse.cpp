@@ -122,10 +122,13 @@ inline unsigned AddressMask(const char* at) {
 int AddressLength(const char* s, int from, int length) {
     int k = from;
 #if defined(__SSE2__)
-    // Sixteen at a time while sixteen bytes of the text remain.
-    for (; k + 16 <= length; k += 16) {
-        const unsigned mask = AddressMask(s + k);
-        if (mask != 0xFFFFu) return k + __builtin_ctz(~mask) - from;
+    // Sixteen at a time; the last few from the text's last sixteen bytes, those before k counted as
+    // address bytes.
+    while (k < length && length >= 16) {
+        const int at = k + 16 <= length ? k : length - 16;
+        const unsigned mask = AddressMask(s + at) | ((1u << (k - at)) - 1u);
+        if (mask != 0xFFFFu) return at + __builtin_ctz(~mask) - from;
+        k = at + 16;
     }
 #endif
     while (k < length && AddressBytes.of[static_cast<unsigned char>(s[k])])
