@@ -17,8 +17,13 @@
     do {                                                                                                               \
         if (!(condition)) FuzzFail(__FILE__, __LINE__, #condition, __VA_ARGS__);                                       \
     } while (0)
+#if defined(__MINGW32__)
+#define FUZZ_PRINTF_FORMAT gnu_printf // the C99 printf that __USE_MINGW_ANSI_STDIO selects
+#else
+#define FUZZ_PRINTF_FORMAT printf
+#endif
 [[noreturn]] void FuzzFail(const char* file, int line, const char* condition, const char* format, ...)
-    __attribute__((format(printf, 4, 5)));
+    __attribute__((format(FUZZ_PRINTF_FORMAT, 4, 5)));
 
 // Reads values from the fuzzer's bytes; once they run out every value is 0 (or the range's low end).
 class FuzzInput {

@@ -30,7 +30,8 @@ LineSnapshot Snapshot(const CRichLine& line) {
         run.image = r->image;
         run.widthChars = r->widthChars;
         run.kind = r->kind;
-        run.box = r->box;
+        run.box = {static_cast<int>(r->box.left), static_cast<int>(r->box.top), static_cast<int>(r->box.right),
+                   static_cast<int>(r->box.bottom)};
         s.runs.push_back(run);
         FUZZ_CHECK(s.runs.size() <= 100000, "run list does not end");
     }
@@ -151,13 +152,13 @@ void CheckLine(const CRichLine& line, int flags) {
         if (prev && r->row != prev->row) ++rowChanges;
         const long long left = (prev ? static_cast<long long>(r->column) * 6 : 0) + (r->kind == KindImage ? 2 : 0);
         const long long top = 20LL * rowChanges - (r->kind == KindImage ? 3 : 0);
-        FUZZ_CHECK(r->box.left == left && r->box.top == top, "run %d: box at (%d,%d), expected (%lld,%lld)", runs,
-                   r->box.left, r->box.top, left, top);
+        FUZZ_CHECK(r->box.left == left && r->box.top == top, "run %d: box at (%lld,%lld), expected (%lld,%lld)", runs,
+                   static_cast<long long>(r->box.left), static_cast<long long>(r->box.top), left, top);
         if (r->box.right > maxRight) maxRight = r->box.right;
     }
     FUZZ_CHECK(line.GetRowCount() == prev->row + 1, "row count %d, last run on row %d", line.GetRowCount(), prev->row);
-    FUZZ_CHECK(line.GetPixelHeight() == prev->box.bottom - first->box.top, "pixel height %d, expected %d",
-               line.GetPixelHeight(), prev->box.bottom - first->box.top);
+    const long long height = static_cast<long long>(prev->box.bottom) - first->box.top;
+    FUZZ_CHECK(line.GetPixelHeight() == height, "pixel height %d, expected %lld", line.GetPixelHeight(), height);
     FUZZ_CHECK(line.GetPixelWidth() == maxRight - first->box.left, "pixel width %d, expected %lld",
                line.GetPixelWidth(), maxRight - first->box.left);
     if (flags == 0) {

@@ -13,7 +13,9 @@ struct RunSnapshot {
     std::string text;
     std::string linkTarget;
     int offset, colour, row, column, image, widthChars, kind;
-    RECT box;
+    struct {
+        int left, top, right, bottom; // RECT's fields, which are long on Windows
+    } box;
     bool operator==(const RunSnapshot& o) const;
 };
 

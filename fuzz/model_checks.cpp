@@ -116,9 +116,9 @@ void PaintOracle::Before(const CChatPanel& constPanel) {
     for (int i = 0; i < panel.GetAnnouncementCount(); ++i)
         timersBefore_.push_back(panel.AnnouncementTimer(i));
     // Far from the ends of int, where the component saturates its pen and the model would not.
-    const long long far = 1LL << 28;
-    inRange_ = r.left > -far && r.left < far && r.top > -far && r.top < far && r.right > -far && r.right < far &&
-               r.bottom > -far && r.bottom < far;
+    const long long bound = 1LL << 28;
+    inRange_ = r.left > -bound && r.left < bound && r.top > -bound && r.top < bound && r.right > -bound &&
+               r.right < bound && r.bottom > -bound && r.bottom < bound;
 }
 
 void PaintOracle::After(const CChatPanel& constPanel, const FuzzHost& host) {

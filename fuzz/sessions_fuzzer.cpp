@@ -156,9 +156,9 @@ struct Session {
     }
     void Paint(bool chat) {
         host.NewFrame();
-        int target = 0;
-        host.expectedTarget = &target;
-        if (secondHost) secondHost->NewFrame(), secondHost->expectedTarget = &target;
+        if (secondHost) secondHost->NewFrame();
+        int target = 0; // the frame's drawing target: only its address matters
+        ExpectTarget(&target);
         if (chat && Chat()) {
             CChatPanel* panel = Chat();
             // The model knows what a panel draws when no callback changes it on the way and only this
@@ -182,6 +182,7 @@ struct Session {
             list->Paint(&target);
             if (modelled && !reentered && List() == list) CheckListPaint(*list);
         }
+        ExpectTarget(nullptr); // the target ends with the frame
     }
     void Check() {
         CChatPanel* chat = Chat();
