@@ -39,8 +39,8 @@ void Room::PaintFrame() {
     Line("Seat", layout::ColumnSeatX - 4, layout::ListHeaderY, Label);
     Line("Score", layout::ColumnScoreX, layout::ListHeaderY, Label);
     Line("Rank", layout::ColumnRankX, layout::ListHeaderY, Label);
-    if (!chat_->IsActive()) Line("chat panel inactive: F1 shows it", layout::Chat.left + 200, 280, Label);
-    if (!list_->IsActive()) Line("player list inactive: F2 shows it", layout::List.left + 70, 170, Label);
+    if (!Chat()->IsActive()) Line("chat panel inactive: F1 shows it", layout::Chat.left + 200, 280, Label);
+    if (!List()->IsActive()) Line("player list inactive: F2 shows it", layout::List.left + 70, 170, Label);
 }
 
 void Room::PaintInfo() {
@@ -48,37 +48,13 @@ void Room::PaintInfo() {
     int y = layout::Info.top + 4;
     const int x = layout::Info.left + 6;
     char text[160];
-    char name[64];
     Line("Room", x, y, Label);
     y += GdiRenderer::RowHeight;
-    const PlayerInfo* self = Find(selfId_);
-    if (self)
-        FormatText(text, sizeof text, "You: %s, seat %d", NameOf(selfId_, name, sizeof name), self->extraNumber);
-    else
-        FormatText(text, sizeof text, "You: not seated");
-    Line(text, x, y, Bright);
-    y += GdiRenderer::RowHeight;
-    FormatText(text, sizeof text, "Players: %d", playerCount_);
-    Line(text, x, y, Bright);
-    y += GdiRenderer::RowHeight;
-    if (selectedRow_ >= 0 && selectedId_)
-        FormatText(text, sizeof text, "Selected: row %d, %s", selectedRow_, NameOf(selectedId_, name, sizeof name));
-    else if (selectedRow_ >= 0)
-        FormatText(text, sizeof text, "Selected: row %d", selectedRow_);
-    else
-        FormatText(text, sizeof text, "Selected: none");
-    Line(text, x, y, Bright);
-    y += GdiRenderer::RowHeight;
-    FormatText(text, sizeof text, "History lines: %d  Announcements: %d", chat_->GetHistoryCount(),
-               chat_->GetAnnouncementCount());
-    Line(text, x, y, Bright);
-    y += GdiRenderer::RowHeight;
-    FormatText(text, sizeof text, "Chat lines shown: %d  Seat swaps: %d", chatLinesShown_, swaps_);
-    Line(text, x, y, Bright);
-    y += GdiRenderer::RowHeight;
-    FormatText(text, sizeof text, "Hot zones: %d  Links clicked: %d", zones_->Count(), linksClicked_);
-    Line(text, x, y, Bright);
-    y += GdiRenderer::RowHeight;
+    for (int i = 0; i < InfoLines; ++i) {
+        InfoLine(i, text, sizeof text);
+        Line(text, x, y, Bright);
+        y += GdiRenderer::RowHeight;
+    }
     FormatText(text, sizeof text, "Images: %d loaded  Font: %s", renderer_->LoadedImages(), renderer_->FaceName());
     Line(text, x, y, Bright);
     y += GdiRenderer::RowHeight;
@@ -86,29 +62,29 @@ void Room::PaintInfo() {
     Line(text, x, y, Label);
 }
 
-void Room::PaintField(double nowMs) {
+void Room::PaintField() {
     GdiRenderer& r = *renderer_;
     for (int i = 0; i < 2; ++i)
-        Line(status_[i], 16, layout::StatusY + i * GdiRenderer::RowHeight, i == 0 ? Bright : Label);
+        Line(Status(i), 16, layout::StatusY + i * GdiRenderer::RowHeight, i == 0 ? Bright : Label);
     const RECT& f = layout::Field;
     r.FillBox(f.left, f.top, f.right - f.left, f.bottom - f.top, 0xFF0B0F16);
     r.FrameBox(f.left, f.top, f.right - f.left, f.bottom - f.top, 0xFF5B6B84);
     Line("Say:", f.left + 6, f.top + 2, Label);
-    r.DrawGbk(field_, fieldLength_, f.left + 42, f.top + 2, Bright);
+    r.DrawGbk(Field(), FieldLength(), f.left + 42, f.top + 2, Bright);
     // The caret blinks twice a second.
-    if (static_cast<long long>(nowMs / 500) % 2 == 0)
-        r.FillBox(f.left + 42 + fieldLength_ * GdiRenderer::CellWidth, f.top + 4, 2, 16, Bright);
+    if (static_cast<long long>(nowMs_ / 500) % 2 == 0)
+        r.FillBox(f.left + 42 + FieldLength() * GdiRenderer::CellWidth, f.top + 4, 2, 16, Bright);
 }
 
 void Room::Paint(Surface* surface, double nowMs) {
     nowMs_ = nowMs;
     renderer_->SetSurface(surface);
     PaintFrame();
-    zones_->BeginFrame();
-    chat_->Paint(surface);
-    list_->Paint(surface);
-    zones_->EndFrame();
-    scrollBar_.Draw(*renderer_);
+    Zones()->BeginFrame();
+    Chat()->Paint(surface);
+    List()->Paint(surface);
+    Zones()->EndFrame();
+    Bar().Draw(*renderer_);
     PaintInfo();
-    PaintField(nowMs);
+    PaintField();
 }
