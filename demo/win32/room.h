@@ -28,6 +28,7 @@ private:
     void PaintInfo();
     void PaintField();
     void Line(const char* text, int x, int y, uint32_t colour);
+    auto Labels();
 
     GdiRenderer* renderer_;
     double nowMs_ = 0;
