@@ -298,7 +298,7 @@ inline bool ParseLine(Parser& parser, LineReader& reader, double* previous, Scen
     if (!reader.AtEnd()) {
         const char* rest = nullptr;
         const int n = reader.Rest(&rest);
-        return parser.Fail("unexpected text at the end of the line (unexpected words: '%.*s')", n, rest);
+        return parser.Fail("unexpected words at the end of the line: '%.*s'", n, rest);
     }
     *previous = atMs;
     return true;
