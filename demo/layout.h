@@ -18,6 +18,7 @@ constexpr int ThumbHeight = 28;
 
 // The player list: 12 rows of 20 pixels below a header line.
 constexpr RECT List = {656, 64, 1008, 304};
+constexpr int ListRowHeight = 20;
 constexpr int ListHeaderY = 42;
 // Column positions for the top row (drawing coordinates, not offsets).
 constexpr int ColumnVipX = 660;

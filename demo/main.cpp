@@ -188,10 +188,10 @@ bool HandleEvent(const SDL_Event& e, demo::Room& room) {
 
 int Run(const Options& options) {
     const std::string dir = demo::ExecutableDirectory();
-    std::vector<demo::ScenarioEvent> events;
+    Scenario scenario;
     std::string error;
     const std::string scenarioPath = options.scenario.empty() ? dir + "scenario.txt" : options.scenario;
-    if (!demo::LoadScenario(scenarioPath, &events, &error)) {
+    if (!demo::LoadScenario(scenarioPath, &scenario, &error)) {
         std::fprintf(stderr, "roompanels-demo: %s\n", error.c_str());
         return 1;
     }
@@ -251,7 +251,6 @@ int Run(const Options& options) {
             std::fprintf(stderr, "roompanels-demo: %s\n", error.c_str());
             return 1;
         }
-        demo::ScenarioPlayer player(std::move(events));
         const int frames = options.frames > 0 ? options.frames : (headless ? DefaultHeadlessFrames : -1);
         const Uint64 start = SDL_GetTicks64();
         if (!headless) SDL_StartTextInput();
@@ -270,7 +269,7 @@ int Run(const Options& options) {
                 // Closing without --frames: the frame drawn now is the one a --screenshot keeps.
                 if (closing && (frames > 0 || options.screenshot.empty())) break;
             }
-            while (const demo::ScenarioEvent* event = player.Next(now)) {
+            while (const ScenarioEvent* event = scenario.Next(now)) {
                 room.Apply(*event, now);
                 changed = true;
             }
@@ -298,7 +297,9 @@ int Run(const Options& options) {
             if (closing) break;
             if (!headless) Pace(start, frame);
         }
-        std::printf("roompanels-demo: session: %s\n", room.Summary().c_str());
+        char summary[256];
+        room.Summary(summary, sizeof summary);
+        std::printf("roompanels-demo: session: %s\n", summary);
     }
     canvas.reset();
     TTF_Quit();

@@ -1,47 +1,34 @@
 // The room's frame: the host's own parts around the two panels, then the panels' Paint.
 #include <cstring>
 
+#include "common/room_frame.h"
 #include "layout.h"
 #include "render/gbk_text.h"
 #include "render/sdl_renderer.h"
 #include "room.h"
 
 namespace demo {
+
 namespace {
 
-constexpr uint32_t PanelBackground = 0xFF10151E;
-constexpr uint32_t PanelFrame = 0xFF3A4658;
-constexpr uint32_t Label = 0xFF8FA3BF;
-constexpr uint32_t Bright = 0xFFE8EEF6;
+using room_frame::Bright;
+using room_frame::Label;
 
-void Box(SdlHostRenderer& r, const RECT& rect, int margin) {
-    const int w = rect.right - rect.left + 2 * margin;
-    const int h = rect.bottom - rect.top + 2 * margin;
-    r.FillBox(rect.left - margin, rect.top - margin, w, h, PanelBackground);
-    r.FrameBox(rect.left - margin, rect.top - margin, w, h, PanelFrame);
+// The shared frame's labels, drawn as UTF-8 (they are ASCII).
+auto Labels(SdlHostRenderer& r) {
+    return [&r](const char* text, int x, int y, uint32_t colour) { r.DrawUtf8(text, x, y, colour); };
 }
 
 } // namespace
 
 void Room::PaintFrame() {
     SdlHostRenderer& r = *renderer_;
-    r.DrawUtf8("roompanels demo room", 16, 10, Bright);
-    r.DrawUtf8("F1 chat  F2 list  F3 both  F5 clear room  PgUp/PgDn scroll  Esc quit", 420, 10, Label);
-
-    Box(r, layout::Chat, 4);
-    Box(r, layout::List, 4);
-    r.DrawUtf8("VIP", layout::ColumnVipX, layout::ListHeaderY, Label);
-    r.DrawUtf8("Name", layout::ColumnNameX, layout::ListHeaderY, Label);
-    r.DrawUtf8("Seat", layout::ColumnSeatX - 4, layout::ListHeaderY, Label);
-    r.DrawUtf8("Score", layout::ColumnScoreX, layout::ListHeaderY, Label);
-    r.DrawUtf8("Rank", layout::ColumnRankX, layout::ListHeaderY, Label);
-    if (!chat_->IsActive()) r.DrawUtf8("chat panel inactive: F1 shows it", layout::Chat.left + 200, 280, Label);
-    if (!list_->IsActive()) r.DrawUtf8("player list inactive: F2 shows it", layout::List.left + 70, 170, Label);
+    room_frame::PaintFrame(r, Labels(r), "roompanels demo room", Chat()->IsActive(), List()->IsActive());
 }
 
 void Room::PaintInfo() {
     SdlHostRenderer& r = *renderer_;
-    Box(r, layout::Info, 4);
+    room_frame::Box(r, layout::Info, 4);
     int y = layout::Info.top + 4;
     const int x = layout::Info.left + 6;
     auto line = [&](const std::string& text, uint32_t colour) {
@@ -49,47 +36,34 @@ void Room::PaintInfo() {
         y += RowHeight;
     };
     line("Room", Label);
-    if (selfId_ && players_.count(selfId_))
-        line("You: " + NameOf(selfId_) + ", seat " + std::to_string(players_[selfId_].extraNumber), Bright);
-    else
-        line("You: not seated", Bright);
-    line("Players: " + std::to_string(players_.size()), Bright);
-    if (selectedRow_ >= 0)
-        line("Selected: row " + std::to_string(selectedRow_) + (selectedId_ ? ", " + NameOf(selectedId_) : ""), Bright);
-    else
-        line("Selected: none", Bright);
-    line("History lines: " + std::to_string(chat_->GetHistoryCount()) +
-             "  Announcements: " + std::to_string(chat_->GetAnnouncementCount()),
-         Bright);
-    line("Chat lines shown: " + std::to_string(chatLinesShown_) + "  Seat swaps: " + std::to_string(swaps_), Bright);
-    line("Hot zones: " + std::to_string(zones_->Count()) + "  Links clicked: " + std::to_string(linksClicked_), Bright);
+    char text[160];
+    for (int i = 0; i < InfoLines; ++i) {
+        InfoLine(i, text, sizeof text);
+        line(GbkToUtf8(text, std::strlen(text)), Bright);
+    }
     line("Images: " + std::to_string(renderer_->LoadedImages()) + " loaded", Bright);
-    char clock[32];
-    std::snprintf(clock, sizeof clock, "Time: %lld s", static_cast<long long>(nowMs_ / 1000));
-    line(clock, Label);
+    std::snprintf(text, sizeof text, "Time: %lld s", static_cast<long long>(nowMs_ / 1000));
+    line(text, Label);
 }
 
 void Room::PaintField() {
     SdlHostRenderer& r = *renderer_;
-    int y = layout::StatusY;
-    for (const std::string& s : status_) {
-        r.DrawUtf8(s, 16, y, y == layout::StatusY ? Bright : Label);
-        y += RowHeight;
-    }
+    for (int i = 0; i < 2; ++i)
+        r.DrawUtf8(GbkToUtf8(Status(i), std::strlen(Status(i))), 16, layout::StatusY + i * RowHeight,
+                   i == 0 ? Bright : Label);
+    room_frame::PaintFieldBox(r, Labels(r));
     const RECT& f = layout::Field;
-    r.FillBox(f.left, f.top, f.right - f.left, f.bottom - f.top, 0xFF0B0F16);
-    r.FrameBox(f.left, f.top, f.right - f.left, f.bottom - f.top, 0xFF5B6B84);
-    r.DrawUtf8("Say:", f.left + 6, f.top + 2, Label);
-    r.DrawUtf8(field_, f.left + 42, f.top + 2, Bright);
+    const std::string field = GbkToUtf8(Field(), static_cast<size_t>(FieldLength()));
+    r.DrawUtf8(field, f.left + 42, f.top + 2, Bright);
     // The caret blinks twice a second.
     if (static_cast<long long>(nowMs_ / 500) % 2 == 0) {
-        const int caretX = f.left + 42 + SdlHostRenderer::Utf8Cells(field_) * CellWidth;
+        const int caretX = f.left + 42 + SdlHostRenderer::Utf8Cells(field) * CellWidth;
         r.FillBox(caretX, f.top + 4, 2, 16, Bright);
     }
 }
 
 bool Room::NeedsPaint(double nowMs) const {
-    if (chat_->GetAnnouncementCount() > 0) return true;
+    if (Chat()->GetAnnouncementCount() > 0) return true;
     const auto changed = [&](double period) {
         return static_cast<long long>(nowMs / period) != static_cast<long long>(nowMs_ / period);
     };
@@ -100,11 +74,11 @@ void Room::Paint(double nowMs) {
     nowMs_ = nowMs;
     PaintFrame();
     void* target = renderer_->Sdl();
-    zones_->BeginFrame();
-    chat_->Paint(target);
-    list_->Paint(target);
-    zones_->EndFrame();
-    scrollBar_.Draw(*renderer_);
+    Zones()->BeginFrame();
+    Chat()->Paint(target);
+    List()->Paint(target);
+    Zones()->EndFrame();
+    Bar().Draw(*renderer_);
     PaintInfo();
     PaintField();
 }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "common/utf8_sequence.h"
+
 namespace demo {
 namespace {
 
@@ -65,35 +67,6 @@ void AppendUtf8(uint32_t cp, std::string* out) {
     }
 }
 
-// Length of the UTF-8 sequence at s[i] and its code point, or 0 when it is malformed.
-size_t Utf8Sequence(const std::string& s, size_t i, uint32_t* cp) {
-    const unsigned char b = static_cast<unsigned char>(s[i]);
-    size_t n;
-    uint32_t value;
-    uint32_t minimum;
-    if (b < 0x80) {
-        *cp = b;
-        return 1;
-    } else if ((b & 0xE0) == 0xC0) {
-        n = 2, value = b & 0x1F, minimum = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-        n = 3, value = b & 0x0F, minimum = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-        n = 4, value = b & 0x07, minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k) {
-        const unsigned char c = static_cast<unsigned char>(s[i + k]);
-        if ((c & 0xC0) != 0x80) return 0;
-        value = value << 6 | (c & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-    *cp = value;
-    return n;
-}
-
 } // namespace
 
 std::vector<GbkChar> DecodeGbk(const char* text, size_t length) {
@@ -129,27 +102,19 @@ std::vector<uint32_t> DecodeUtf8(const std::string& text) {
     std::vector<uint32_t> cps;
     for (size_t i = 0; i < text.size();) {
         uint32_t cp = 0;
-        const size_t n = Utf8Sequence(text, i, &cp);
+        const int n = Utf8SequenceBytes(text.data() + i, text.size() - i, &cp);
         if (n == 0) {
             cps.push_back(Replacement);
             ++i;
         } else {
             cps.push_back(cp);
-            i += n;
+            i += static_cast<size_t>(n);
         }
     }
     return cps;
 }
 
-bool IsValidUtf8(const std::string& text) {
-    for (size_t i = 0; i < text.size();) {
-        uint32_t cp = 0;
-        const size_t n = Utf8Sequence(text, i, &cp);
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
-}
+bool IsValidUtf8(const std::string& text) { return ::IsValidUtf8(text.data(), text.size()); }
 
 bool Utf8ToGbk(const std::string& text, std::string* out) {
     if (!IsValidUtf8(text)) return false;

@@ -35,14 +35,3 @@ int Utf8ToGbk(const char* utf8, int length, char* out, int capacity) {
     free(wide);
     return n;
 }
-
-int FormatText(char* out, int capacity, const char* format, ...) {
-    if (!out || capacity <= 0) return 0;
-    va_list args;
-    va_start(args, format);
-    int n = _vsnprintf(out, static_cast<size_t>(capacity), format, args);
-    va_end(args);
-    if (n < 0 || n >= capacity) n = capacity - 1;
-    out[n] = '\0';
-    return n;
-}

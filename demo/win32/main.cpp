@@ -310,7 +310,6 @@ int HostMain(int argc, char** argv) {
     FormatText(path, sizeof path, "%sscenario.txt", dir);
     if (!LoadScenario(options.scenario ? options.scenario : path, &scenario, error, sizeof error)) {
         fprintf(stderr, "roompanels-win32: %s\n", error);
-        FreeScenario(&scenario);
         return 1;
     }
 
@@ -321,7 +320,6 @@ int HostMain(int argc, char** argv) {
         library ? reinterpret_cast<FactoryFunction>(GetProcAddress(library, "CreateOldMjVARO")) : nullptr;
     if (!create) {
         fprintf(stderr, "roompanels-win32: cannot load %s or find CreateOldMjVARO in it\n", path);
-        FreeScenario(&scenario);
         return 1;
     }
 
@@ -363,7 +361,6 @@ int HostMain(int argc, char** argv) {
         delete zones;
     }
     if (trace) fclose(trace);
-    FreeScenario(&scenario);
     FreeLibrary(library);
     return status;
 }

@@ -4,22 +4,15 @@
 #include "layout.h"
 #include "room.h"
 
+#include "common/room_frame.h"
+
 namespace {
 
 using namespace demo;
+using room_frame::Bright;
+using room_frame::Label;
 
 constexpr uint32_t WindowBackground = 0xFF1B2230;
-constexpr uint32_t PanelBackground = 0xFF10151E;
-constexpr uint32_t PanelFrame = 0xFF3A4658;
-constexpr uint32_t Label = 0xFF8FA3BF;
-constexpr uint32_t Bright = 0xFFE8EEF6;
-
-void Box(GdiRenderer& r, const RECT& rect, int margin) {
-    const int w = rect.right - rect.left + 2 * margin;
-    const int h = rect.bottom - rect.top + 2 * margin;
-    r.FillBox(rect.left - margin, rect.top - margin, w, h, PanelBackground);
-    r.FrameBox(rect.left - margin, rect.top - margin, w, h, PanelFrame);
-}
 
 } // namespace
 
@@ -27,58 +20,29 @@ void Room::Line(const char* text, int x, int y, uint32_t colour) {
     renderer_->DrawGbk(text, static_cast<int>(strlen(text)), x, y, colour);
 }
 
+// The shared frame's labels, drawn as GBK (they are ASCII).
+auto Room::Labels() {
+    return [this](const char* text, int x, int y, uint32_t colour) { Line(text, x, y, colour); };
+}
+
 void Room::PaintFrame() {
-    GdiRenderer& r = *renderer_;
-    r.FillBox(0, 0, layout::WindowWidth, layout::WindowHeight, WindowBackground);
-    Line("roompanels sample host (Win32, GDI)", 16, 10, Bright);
-    Line("F1 chat  F2 list  F3 both  F5 clear room  PgUp/PgDn scroll  Esc quit", 420, 10, Label);
-    Box(r, layout::Chat, 4);
-    Box(r, layout::List, 4);
-    Line("VIP", layout::ColumnVipX, layout::ListHeaderY, Label);
-    Line("Name", layout::ColumnNameX, layout::ListHeaderY, Label);
-    Line("Seat", layout::ColumnSeatX - 4, layout::ListHeaderY, Label);
-    Line("Score", layout::ColumnScoreX, layout::ListHeaderY, Label);
-    Line("Rank", layout::ColumnRankX, layout::ListHeaderY, Label);
-    if (!chat_->IsActive()) Line("chat panel inactive: F1 shows it", layout::Chat.left + 200, 280, Label);
-    if (!list_->IsActive()) Line("player list inactive: F2 shows it", layout::List.left + 70, 170, Label);
+    renderer_->FillBox(0, 0, layout::WindowWidth, layout::WindowHeight, WindowBackground);
+    room_frame::PaintFrame(*renderer_, Labels(), "roompanels sample host (Win32, GDI)", Chat()->IsActive(),
+                           List()->IsActive());
 }
 
 void Room::PaintInfo() {
-    Box(*renderer_, layout::Info, 4);
+    room_frame::Box(*renderer_, layout::Info, 4);
     int y = layout::Info.top + 4;
     const int x = layout::Info.left + 6;
     char text[160];
-    char name[64];
     Line("Room", x, y, Label);
     y += GdiRenderer::RowHeight;
-    const PlayerInfo* self = Find(selfId_);
-    if (self)
-        FormatText(text, sizeof text, "You: %s, seat %d", NameOf(selfId_, name, sizeof name), self->extraNumber);
-    else
-        FormatText(text, sizeof text, "You: not seated");
-    Line(text, x, y, Bright);
-    y += GdiRenderer::RowHeight;
-    FormatText(text, sizeof text, "Players: %d", playerCount_);
-    Line(text, x, y, Bright);
-    y += GdiRenderer::RowHeight;
-    if (selectedRow_ >= 0 && selectedId_)
-        FormatText(text, sizeof text, "Selected: row %d, %s", selectedRow_, NameOf(selectedId_, name, sizeof name));
-    else if (selectedRow_ >= 0)
-        FormatText(text, sizeof text, "Selected: row %d", selectedRow_);
-    else
-        FormatText(text, sizeof text, "Selected: none");
-    Line(text, x, y, Bright);
-    y += GdiRenderer::RowHeight;
-    FormatText(text, sizeof text, "History lines: %d  Announcements: %d", chat_->GetHistoryCount(),
-               chat_->GetAnnouncementCount());
-    Line(text, x, y, Bright);
-    y += GdiRenderer::RowHeight;
-    FormatText(text, sizeof text, "Chat lines shown: %d  Seat swaps: %d", chatLinesShown_, swaps_);
-    Line(text, x, y, Bright);
-    y += GdiRenderer::RowHeight;
-    FormatText(text, sizeof text, "Hot zones: %d  Links clicked: %d", zones_->Count(), linksClicked_);
-    Line(text, x, y, Bright);
-    y += GdiRenderer::RowHeight;
+    for (int i = 0; i < InfoLines; ++i) {
+        InfoLine(i, text, sizeof text);
+        Line(text, x, y, Bright);
+        y += GdiRenderer::RowHeight;
+    }
     FormatText(text, sizeof text, "Images: %d loaded  Font: %s", renderer_->LoadedImages(), renderer_->FaceName());
     Line(text, x, y, Bright);
     y += GdiRenderer::RowHeight;
@@ -86,29 +50,27 @@ void Room::PaintInfo() {
     Line(text, x, y, Label);
 }
 
-void Room::PaintField(double nowMs) {
+void Room::PaintField() {
     GdiRenderer& r = *renderer_;
     for (int i = 0; i < 2; ++i)
-        Line(status_[i], 16, layout::StatusY + i * GdiRenderer::RowHeight, i == 0 ? Bright : Label);
+        Line(Status(i), 16, layout::StatusY + i * GdiRenderer::RowHeight, i == 0 ? Bright : Label);
+    room_frame::PaintFieldBox(r, Labels());
     const RECT& f = layout::Field;
-    r.FillBox(f.left, f.top, f.right - f.left, f.bottom - f.top, 0xFF0B0F16);
-    r.FrameBox(f.left, f.top, f.right - f.left, f.bottom - f.top, 0xFF5B6B84);
-    Line("Say:", f.left + 6, f.top + 2, Label);
-    r.DrawGbk(field_, fieldLength_, f.left + 42, f.top + 2, Bright);
+    r.DrawGbk(Field(), FieldLength(), f.left + 42, f.top + 2, Bright);
     // The caret blinks twice a second.
-    if (static_cast<long long>(nowMs / 500) % 2 == 0)
-        r.FillBox(f.left + 42 + fieldLength_ * GdiRenderer::CellWidth, f.top + 4, 2, 16, Bright);
+    if (static_cast<long long>(nowMs_ / 500) % 2 == 0)
+        r.FillBox(f.left + 42 + FieldLength() * GdiRenderer::CellWidth, f.top + 4, 2, 16, Bright);
 }
 
 void Room::Paint(Surface* surface, double nowMs) {
     nowMs_ = nowMs;
     renderer_->SetSurface(surface);
     PaintFrame();
-    zones_->BeginFrame();
-    chat_->Paint(surface);
-    list_->Paint(surface);
-    zones_->EndFrame();
-    scrollBar_.Draw(*renderer_);
+    Zones()->BeginFrame();
+    Chat()->Paint(surface);
+    List()->Paint(surface);
+    Zones()->EndFrame();
+    Bar().Draw(*renderer_);
     PaintInfo();
-    PaintField(nowMs);
+    PaintField();
 }

@@ -23,7 +23,7 @@ CASES = [
     ("character GBK cannot hold", "1.0 chat 1001 emoji \U0001F600\n".encode(), 3, "GBK cannot hold"),
     ("bad wheel direction", b"1.0 wheel chat sideways\n", 3, "'up' or 'down'"),
     ("unknown key", b"1.0 key F9\n", 3, "unknown key 'F9'"),
-    ("extra words", b"1.0 leave 1001 now\n", 3, "unexpected text at the end"),
+    ("extra words", b"1.0 leave 1001 now\n", 3, "unexpected words at the end"),
 ]
 
 
