@@ -25,7 +25,8 @@ std::string Utf8(const CString& gbk) { return demo::GbkToUtf8(gbk.GetString(), s
 // Control characters shown as escapes, so a line break in a run stays visible in the table.
 std::string Visible(const std::string& text) {
     std::string out;
-    for (unsigned char c : text) {
+    for (const char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
         if (c == '\n') {
             out += "\\n";
         } else if (c < 0x20) {
@@ -41,7 +42,8 @@ std::string Visible(const std::string& text) {
 
 std::string JsonString(const std::string& text) {
     std::string out = "\"";
-    for (unsigned char c : text) {
+    for (const char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
