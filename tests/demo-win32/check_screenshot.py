@@ -20,26 +20,15 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo"))
 from bmp_image import read_bmp  # noqa: E402
 from screen_checks import (  # noqa: E402
-    BADGES, HIGHLIGHT, HIGHLIGHT_ALPHA, PANEL_BACKGROUND, SHADE, SHADE_ALPHA, blend, check, count, failures,
-    lit, near, session_of)
+    check, check_frame, check_later_frame, check_session, failures, scenario_events, session_of)
 
 FRAMES = 720
 LATER_FRAMES = 1620
 SECONDS = FRAMES / 60.0
 
 
-def scenario_events(path, seconds):
-    """(command, words, rest) of every event at or before seconds; rest is the text after the words."""
-    events = []
-    clock = 0.0
-    for line in open(path, encoding="utf-8"):
-        m = re.match(r"\s*(\+?)([\d.]+)\s+(\S+)\s*(.*?)\s*$", line)
-        if not m or line.lstrip().startswith("#"):
-            continue
-        clock = (clock if m.group(1) else 0.0) + float(m.group(2))
-        if clock <= seconds:
-            events.append((m.group(3), m.group(4)))
-    return events
+def run(wine, host, *args):
+    return subprocess.run([wine, host] + list(args), capture_output=True, timeout=180)
 
 
 def visible(markup, players_chat):
@@ -161,68 +150,8 @@ def main():
     check("screenshot written to %s" % output in stdout, "the host prints where the screenshot is")
     if not os.path.exists(output):
         return 1
-    session = session_of(stdout)
-    expected_chat = sum(1 for c, _ in scenario_events(scenario, SECONDS) if c in ("chat", "enter"))
-    check(session.get("swaps") == 1 and session.get("self_seat") == 2,
-          "the scripted double click swapped the local user into seat 2 (%s)" % session)
-    check(session.get("chat_shown") == expected_chat,
-          "all %d chat lines, the typed one included, reached the history" % expected_chat)
-    check(session.get("players") == 8 and session.get("announcements") == 2, "eight players, two announcements")
-
-    image = read_bmp(output)
-    width, height = layout["window"]
-    check((image.width, image.height) == (width, height), "the screenshot is %dx%d" % (width, height))
-    chat, lst, row = layout["chat"], layout["list"], layout["row"]
-
-    # The two announcement bands at the top of the chat panel: shaded, with text and badges on them.
-    band_colour = blend(PANEL_BACKGROUND, SHADE, SHADE_ALPHA)
-    twice = blend(band_colour, SHADE, SHADE_ALPHA)  # where two bands overlap the shade is laid on twice
-    bands = (chat[0], chat[1] - 3, chat[2], chat[1] + 2 * row - 3)
-    probe_x = chat[0] + 560
-    check(all(near(image.pixel(probe_x, y), band_colour) or near(image.pixel(probe_x, y), twice)
-              for y in range(chat[1] - 3, chat[1] + 2 * row - 3)),
-          "two announcement bands are shaded at the top of the chat panel")
-    check(not near(image.pixel(probe_x, chat[1] + 2 * row + 6), band_colour), "the bands end after two rows")
-    check(count(image, bands, lit) > 300, "text is drawn on the announcement bands")
-    history = (chat[0], chat[1] + 2 * row, chat[2], chat[3])
-    check(count(image, history, lit) > 3000, "text is drawn in the chat history")
-
-    # Player list rows: eight players by the screenshot, then empty rows.
-    for r in range(8):
-        top = lst[1] + r * row
-        check(count(image, (layout["columns"]["name"], top, lst[2], top + row - 2), lit) > 40,
-              "player list row %d has text" % r)
-    check(count(image, (lst[0], lst[1] + 9 * row, lst[2], lst[1] + 10 * row), lit) == 0, "player list row 9 is empty")
-
-    # Badges, each where it is drawn, in its exact colour (drawn with its alpha over the panel).
-    vip_column = (layout["columns"]["vip"], lst[1], layout["columns"]["name"], lst[3])
-    where = {
-        "gamevip": ("the player list's VIP column", vip_column),
-        "KEMUser": ("the announcement bands", bands),
-        "globaladmin": ("the announcement bands", bands),
-        "highadmin": ("the chat history", history),
-        "system": ("the chat history", history),
-    }
-    for name, colour in BADGES.items():
-        label, box = where[name]
-        n = count(image, box, lambda p, c=colour: p == c)
-        check(n >= 40, "badge %s (#%02X%02X%02X) is drawn in %s (%d pixels)" % ((name,) + colour + (label, n)))
-
-    # The selection highlight on the clicked row, and only there.
-    chosen = None
-    for command, rest in scenario_events(scenario, SECONDS):
-        m = re.match(r"list\s+(\d+)$", rest)
-        if command == "click" and m:
-            chosen = int(m.group(1))
-    check(chosen is not None, "the scenario clicks a list row before the screenshot")
-    highlight = blend(PANEL_BACKGROUND, HIGHLIGHT, HIGHLIGHT_ALPHA)
-    for r in range(10):
-        p = image.pixel(lst[2] - 8, lst[1] + r * row + 8)
-        if r == chosen:
-            check(near(p, highlight), "row %d carries the selection highlight %s" % (r, p))
-        else:
-            check(near(p, PANEL_BACKGROUND), "row %d has no highlight" % r)
-
+    check_session(session_of(stdout), scenario, SECONDS)
+    check_frame(read_bmp(output), layout, scenario, SECONDS)
     check_trace(trace, scenario, os.path.join(here, "rank.ini"), layout)
 
     # Later (27 s, more than 1200 paints after the last announcement) the bands are gone.
@@ -232,12 +161,7 @@ def main():
     check(session_of(shot.stdout.decode("gbk", "replace")).get("announcements") == 0,
           "no announcement is left at %d frames" % LATER_FRAMES)
     if os.path.exists(later):
-        image = read_bmp(later)
-        check(all(near(image.pixel(probe_x, y), PANEL_BACKGROUND) for y in range(chat[1] - 3, chat[1] + 2 * row)),
-              "the announcements have aged out: no band is left")
-        first_row = (chat[0], chat[1], chat[2], chat[1] + row)
-        check(count(image, first_row, lit) + count(image, first_row, lambda p: p in BADGES.values()) > 100,
-              "the history is drawn from the panel's top row")
+        check_later_frame(read_bmp(later), layout)
 
     print("%d checks failed" % len(failures) if failures else "all checks passed")
     return 1 if failures else 0

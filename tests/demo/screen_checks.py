@@ -1,5 +1,7 @@
 """What both hosts' screenshot checks share: the colours the session draws, a check that records its
-failure, and small tests of pixels and of the host's closing 'session:' line."""
+failure, small tests of pixels, the scenario's events, the host's closing 'session:' line, and the
+checks of the kept frame and of a later one, region by region."""
+import re
 
 # The badge colours scripts/make-badges.py draws.
 BADGES = {
@@ -47,3 +49,102 @@ def session_of(stdout):
         if "session:" in line:
             return {k: int(v) for k, v in (item.split("=") for item in line.split("session:")[1].split())}
     return {}
+
+
+def scenario_events(path, seconds):
+    """(command, rest) of every event at or before seconds; rest is the text after the command."""
+    events = []
+    clock = 0.0
+    for line in open(path, encoding="utf-8"):
+        m = re.match(r"\s*(\+?)([\d.]+)\s+(\S+)\s*(.*?)\s*$", line)
+        if not m or line.lstrip().startswith("#"):
+            continue
+        clock = (clock if m.group(1) else 0.0) + float(m.group(2))
+        if clock <= seconds:
+            events.append((m.group(3), m.group(4)))
+    return events
+
+
+def check_session(session, scenario, seconds):
+    """What the host saw: the double click swapped seats, every chat line (the typed one too) was shown."""
+    expected_chat = sum(1 for c, _ in scenario_events(scenario, seconds) if c in ("chat", "enter"))
+    check(session.get("swaps") == 1 and session.get("self_seat") == 2,
+          "the scripted double click swapped the local user into seat 2 (%s)" % session)
+    check(session.get("chat_shown") == expected_chat,
+          "all %d chat lines, the typed one included, reached the history" % expected_chat)
+    check(session.get("players") == 8 and session.get("announcements") == 2, "eight players, two announcements")
+
+
+def band_probe_x(layout):
+    """A column of the chat panel that the announcement bands' shade reaches and their text does not."""
+    return layout["chat"][0] + 560
+
+
+def check_frame(image, layout, scenario, seconds):
+    """The kept frame: its size, the two announcement bands, text in the history and in the list rows,
+    each badge's own colour where that badge is drawn, and the selection highlight on the clicked row."""
+    width, height = layout["window"]
+    check((image.width, image.height) == (width, height), "the screenshot is %dx%d" % (width, height))
+    chat, lst, row = layout["chat"], layout["list"], layout["row"]
+
+    # The two announcement bands at the top of the chat panel: shaded, with text and badges on them.
+    band_colour = blend(PANEL_BACKGROUND, SHADE, SHADE_ALPHA)
+    twice = blend(band_colour, SHADE, SHADE_ALPHA)  # where two bands overlap the shade is laid on twice
+    bands = (chat[0], chat[1] - 3, chat[2], chat[1] + 2 * row - 3)
+    probe_x = band_probe_x(layout)
+    check(all(near(image.pixel(probe_x, y), band_colour) or near(image.pixel(probe_x, y), twice)
+              for y in range(chat[1] - 3, chat[1] + 2 * row - 3)),
+          "two announcement bands are shaded at the top of the chat panel")
+    check(not near(image.pixel(probe_x, chat[1] + 2 * row + 6), band_colour), "the bands end after two rows")
+    check(count(image, bands, lit) > 300, "text is drawn on the announcement bands")
+    history = (chat[0], chat[1] + 2 * row, chat[2], chat[3])
+    check(count(image, history, lit) > 3000, "text is drawn in the chat history")
+
+    # Player list rows: eight players by the screenshot, then empty rows.
+    for r in range(8):
+        top = lst[1] + r * row
+        check(count(image, (layout["columns"]["name"], top, lst[2], top + row - 2), lit) > 40,
+              "player list row %d has text" % r)
+    check(count(image, (lst[0], lst[1] + 9 * row, lst[2], lst[1] + 10 * row), lit) == 0, "player list row 9 is empty")
+
+    # Badges, each where it is drawn, in its exact colour.
+    vip_column = (layout["columns"]["vip"], lst[1], layout["columns"]["name"], lst[3])
+    where = {
+        "gamevip": ("the player list's VIP column", vip_column),
+        "KEMUser": ("the announcement bands", bands),
+        "globaladmin": ("the announcement bands", bands),
+        "highadmin": ("the chat history", history),
+        "system": ("the chat history", history),
+    }
+    for name, colour in BADGES.items():
+        label, box = where[name]
+        n = count(image, box, lambda p, c=colour: p == c)
+        check(n >= 40, "badge %s (#%02X%02X%02X) is drawn in %s (%d pixels)" % ((name,) + colour + (label, n)))
+    check(count(image, history, lambda p: p == BADGES["gamevip"]) >= 40, "VIP badges are drawn in the chat history")
+
+    # The selection highlight on the row the scenario clicked last, and only there.
+    chosen = None
+    for command, rest in scenario_events(scenario, seconds):
+        m = re.match(r"list\s+(\d+)$", rest)
+        if command == "click" and m:
+            chosen = int(m.group(1))
+    check(chosen is not None, "the scenario clicks a list row before the screenshot")
+    highlight = blend(PANEL_BACKGROUND, HIGHLIGHT, HIGHLIGHT_ALPHA)
+    for r in range(10):
+        p = image.pixel(lst[2] - 8, lst[1] + r * row + 8)
+        if r == chosen:
+            check(near(p, highlight), "row %d carries the selection highlight %s" % (r, p))
+        else:
+            check(near(p, PANEL_BACKGROUND), "row %d has no highlight" % r)
+
+
+def check_later_frame(image, layout):
+    """A frame more than 1200 paints after the last announcement: the bands are gone and the history
+    starts at the panel's top row."""
+    chat, row = layout["chat"], layout["row"]
+    probe_x = band_probe_x(layout)
+    check(all(near(image.pixel(probe_x, y), PANEL_BACKGROUND) for y in range(chat[1] - 3, chat[1] + 2 * row)),
+          "the announcements have aged out: no band is left")
+    first_row = (chat[0], chat[1], chat[2], chat[1] + row)
+    check(count(image, first_row, lit) + count(image, first_row, lambda p: p in BADGES.values()) > 100,
+          "the history is drawn from the panel's top row")
