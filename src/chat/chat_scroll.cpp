@@ -187,6 +187,7 @@ void CChatPanel::LocateFirstMessage() {
         lo = at + 1;
         for (int k = 0; k < NearbyLines && lo < historyCount && rowsBefore[lo] < firstRow; ++k)
             ++lo;
+        if (lo < historyCount && rowsBefore[lo] >= firstRow) hi = lo; // found nearby: no search
     } else {
         hi = at;
         for (int k = 0; k < NearbyLines && hi > 0 && rowsBefore[hi - 1] >= firstRow; ++k)
