@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The mutation check: plants each fault of a list (scripts/mutants.txt by default: a name, a file and
 # a sed expression per line, tab-separated) in a scratch copy of the working tree, builds the unit tests
-# and the fuzz corpus replays there (g++, Debug), and runs both. A fault is caught when either fails.
+# and the fuzz corpus replays there (g++, Debug), and runs them. A fault is caught when either fails
+# (the replays run only when the unit tests pass).
 # Prints a line per fault and a summary; exits nonzero if any fault survives, or cannot be planted or
 # built. The scratch copy is built once and each fault costs an incremental build.
 #   ./scripts/mutants.sh                      every fault
@@ -70,7 +71,8 @@ while IFS=$'\t' read -r name file expr; do
     else
         by=()
         run_tests "$log.tests.log" || by+=(tests)
-        run_replay "$log.replay.log" || by+=(replay)
+        # The replays only for a fault the unit tests let through: either catch is enough.
+        [ ${#by[@]} -gt 0 ] || run_replay "$log.replay.log" || by+=(replay)
         if [ ${#by[@]} -gt 0 ]; then
             caught=$((caught + 1))
             printf '%-36s caught by %s\n' "$name" "${by[*]}"
