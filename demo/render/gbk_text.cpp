@@ -6,14 +6,13 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "common/gbk_char.h"
 #include "common/utf8_sequence.h"
 
 namespace demo {
 namespace {
 
 constexpr uint32_t Replacement = 0xFFFD;
-
-bool IsLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 
 // Converts in a whole buffer with one iconv descriptor; false on any failure.
 bool Convert(const char* to, const char* from, const char* in, size_t length, std::string* out) {
@@ -73,14 +72,16 @@ std::vector<GbkChar> DecodeGbk(const char* text, size_t length) {
     std::vector<GbkChar> chars;
     if (!text) return chars;
     chars.reserve(length);
-    for (size_t i = 0; i < length; ++i) {
+    // The step needs to know only whether a second byte remains.
+    for (size_t i = 0; i < length;) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
-        if (IsLead(b) && i + 1 < length && text[i + 1] != '\0') {
+        const size_t left = length - i;
+        const int step = GbkCharBytes(text + i, left > 2 ? 2 : static_cast<int>(left));
+        if (step == 2)
             chars.push_back({DoubleByteCodepoint(b, static_cast<unsigned char>(text[i + 1])), 2});
-            ++i;
-        } else {
+        else
             chars.push_back({b < 0x80 ? b : Replacement, 1});
-        }
+        i += static_cast<size_t>(step);
     }
     return chars;
 }
