@@ -12,14 +12,14 @@
 #include "bench_texts.h"
 #include "richtext/rich_line.h"
 
-namespace {
-
 int CountRuns(const CRichLine& line) {
     int n = 0;
     for (const RichSegment* run = line.FirstSegment(); run; run = run->next)
         ++n;
     return n;
 }
+
+namespace {
 
 void Ours(benchmark::State& state, const std::string& text, int flags, int width) {
     CRichLine line;

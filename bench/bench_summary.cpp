@@ -50,13 +50,6 @@ template <class Op> double AllocationsPer(int calls, Op op) {
     return static_cast<double>(AllocationsSoFar() - before) / calls;
 }
 
-int CountRuns(const CRichLine& line) {
-    int n = 0;
-    for (const RichSegment* run = line.FirstSegment(); run; run = run->next)
-        ++n;
-    return n;
-}
-
 // Adds the blocks line's runs hold (their texts and link targets) to blocks; the empty text's block is
 // left out.
 void AddRunBlocks(const CRichLine& line, std::set<const CStringData*>& blocks) {

@@ -104,8 +104,8 @@ void PaintOracle::Before(const CChatPanel& constPanel) {
     panel.GetRect(&r);
     input_ = ref::PaintInput{};
     input_.left = r.left, input_.top = r.top, input_.right = r.right, input_.bottom = r.bottom;
-    input_.screenWidth = platform::ScreenWidth();
-    input_.screenHeight = platform::ScreenHeight();
+    input_.screenWidth = screenWidth_;
+    input_.screenHeight = screenHeight_;
     for (int i = 0; i < panel.GetAnnouncementCount(); ++i)
         input_.announcements.push_back(Cached(panel.AnnouncementLine(i)));
     for (int i = 0; i < panel.GetHistoryCount(); ++i)

@@ -8,6 +8,7 @@
 
 #include "chat/chat_panel.h"
 #include "fuzz_host.h"
+#include "platform/platform.h"
 #include "reference_model.h"
 
 // The runs of a line as the model's tokens: bytes with their attributes, and images.
@@ -39,6 +40,9 @@ public:
 private:
     const ref::Line* Cached(const CRichLine& line);
     std::map<const CRichLine*, std::pair<unsigned long long, ref::Line>> lines_;
+    // The screen does not change during an input; asked once, as the system call is slow under Wine.
+    int screenWidth_ = platform::ScreenWidth();
+    int screenHeight_ = platform::ScreenHeight();
     ref::PaintInput input_;
     bool active_ = false;
     bool inRange_ = false;

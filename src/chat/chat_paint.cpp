@@ -3,6 +3,7 @@
 #include "boundary/draw_registry.h"
 #include "chat/chat_panel.h"
 #include "common/int_range.h"
+#include "platform/platform.h"
 
 namespace {
 enum : uint32_t { BandColour = 0xFF000080 };
@@ -23,6 +24,9 @@ void CChatPanel::Paint(void* target) {
     const long long span = static_cast<long long>(panelRect.right) - panelRect.left;
     const int width = SaturateToInt(span);
 
+    // Announcements are clipped to the whole screen, whose size is asked once per frame.
+    RECT screen = {};
+    if (announcementCount > 0) screen = RECT{0, 0, platform::ScreenWidth(), platform::ScreenHeight()};
     int i = 0;
     while (i < announcementCount) {
         CRichLine& line = announcements[i];
@@ -30,7 +34,8 @@ void CChatPanel::Paint(void* target) {
             renderer->ShadeRect(target, SaturateToInt(pen.x - 2LL), SaturateToInt(pen.y - 3LL), width,
                                 line.GetPixelHeight() + 1, BandColour);
         if (ReleasedSince(scope)) return;
-        // No clip: the whole screen. The line's height is how far it moved the pen (its rows).
+        // The line's height is how far it moved the pen (its rows).
+        line.SetClip(&screen);
         const DrawPoint next = line.DrawAt(target, pen.x, pen.y);
         if (ReleasedSince(scope)) return;
         announcementHeight += static_cast<long long>(next.y) - pen.y;
