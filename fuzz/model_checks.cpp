@@ -98,8 +98,21 @@ const ref::Line* PaintOracle::Cached(const CRichLine& line) {
     return &entry.second;
 }
 
-void PaintOracle::Before(const CChatPanel& constPanel) {
+bool AnnouncementMayLeave(CChatPanel& panel) {
+    for (int i = 0; i < panel.GetAnnouncementCount(); ++i)
+        if (panel.AnnouncementTimer(i) <= 1) return true;
+    return false;
+}
+
+void PaintOracle::Before(const CChatPanel& constPanel, bool drawing) {
     CChatPanel& panel = const_cast<CChatPanel&>(constPanel);
+    active_ = panel.IsActive() != 0;
+    announcementsBefore_ = panel.GetAnnouncementCount();
+    timersBefore_.clear();
+    for (int i = 0; i < panel.GetAnnouncementCount(); ++i)
+        timersBefore_.push_back(panel.AnnouncementTimer(i));
+    drawing_ = drawing;
+    if (!drawing) return;
     RECT r;
     panel.GetRect(&r);
     input_ = ref::PaintInput{};
@@ -110,11 +123,6 @@ void PaintOracle::Before(const CChatPanel& constPanel) {
         input_.announcements.push_back(Cached(panel.AnnouncementLine(i)));
     for (int i = 0; i < panel.GetHistoryCount(); ++i)
         input_.history.push_back(Cached(panel.HistoryLine(i)));
-    active_ = panel.IsActive() != 0;
-    announcementsBefore_ = panel.GetAnnouncementCount();
-    timersBefore_.clear();
-    for (int i = 0; i < panel.GetAnnouncementCount(); ++i)
-        timersBefore_.push_back(panel.AnnouncementTimer(i));
     // Far from the ends of int, where the component saturates its pen and the model would not.
     const long long bound = 1LL << 28;
     inRange_ = r.left > -bound && r.left < bound && r.top > -bound && r.top < bound && r.right > -bound &&
@@ -140,7 +148,7 @@ void PaintOracle::After(const CChatPanel& constPanel, const FuzzHost& host) {
         FUZZ_CHECK(panel.AnnouncementTimer(static_cast<int>(i)) == timers[i],
                    "announcement %zu has %d paints, the model %d", i, panel.AnnouncementTimer(static_cast<int>(i)),
                    timers[i]);
-    if (!inRange_) return;
+    if (!drawing_ || !inRange_) return;
     input_.firstRow = panel.FirstRow();
     input_.visibleRows = panel.VisibleRows();
     const ref::PaintOutput expected = ref::Paint(input_);

@@ -30,11 +30,19 @@ private:
     std::map<const CRichLine*, unsigned long long> checked_;
 };
 
+// True when the panel's next paint may end an announcement's time: in a burst of paints the model
+// checks the drawing of these and of the first and last (checking every one made a few bursts take
+// seconds), and what every paint does to the announcements.
+bool AnnouncementMayLeave(CChatPanel& panel);
+
 // Around one Paint of a panel: Before takes the lines, After compares what the host recorded (texts
 // and zones of this frame) with the model's paint. One oracle serves every paint of a target's panels.
+
 class PaintOracle {
 public:
-    void Before(const CChatPanel& panel);
+    // drawing false: After checks only what the paint did to the announcements, not what it drew
+    // (the model's drawing is most of a paint's checking cost).
+    void Before(const CChatPanel& panel, bool drawing = true);
     void After(const CChatPanel& panel, const FuzzHost& host);
 
 private:
@@ -46,6 +54,7 @@ private:
     ref::PaintInput input_;
     bool active_ = false;
     bool inRange_ = false;
+    bool drawing_ = false;
     int announcementsBefore_ = 0;
     std::vector<int> timersBefore_;
 };

@@ -76,11 +76,12 @@ void SendBytes(CChatPanel& panel, const std::vector<uint8_t>& bytes, int length)
 
 PaintOracle oracle; // one per input: LLVMFuzzerTestOneInput clears it
 
-void Paint(CChatPanel& panel, FuzzHost& host, LinkLedger& ledger) {
+// A paint, its drawing checked against the paint model when drawing is true.
+void Paint(CChatPanel& panel, FuzzHost& host, LinkLedger& ledger, bool drawing = true) {
     host.NewFrame();
     int target = 0;
     host.expectedTarget = &target;
-    oracle.Before(panel);
+    oracle.Before(panel, drawing);
     panel.Paint(&target);
     oracle.After(panel, host);
     ledger.Record(panel, host.zones);
@@ -293,7 +294,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 5: { // many paints: announcements age and leave
                 const int paints = 1 + in.Byte() * 8;
                 for (int i = 0; i < paints && paintBudget > 0; ++i, --paintBudget)
-                    Paint(panel, host, ledger);
+                    Paint(panel, host, ledger, i == 0 || i + 1 == paints || AnnouncementMayLeave(panel));
                 break;
             }
             case 6:

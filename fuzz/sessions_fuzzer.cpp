@@ -78,7 +78,6 @@ struct Session {
     bool swapHandlerSet = false;
     SwapHandler swap;
     Listener listener;
-    int paintBudget = 2500; // enough for announcements to run out, not so many that a run crawls
     PaintOracle paintOracle;
     LineOracle lineOracle;
     bool chatReleased = false; // the chat panel's own Release: it draws nothing the model knows of
@@ -154,7 +153,8 @@ struct Session {
         checkedPanel = Chat();
         if (checkedPanel) checker.Resync(*checkedPanel);
     }
-    void Paint(bool chat) {
+    // drawing false leaves what a chat paint drew unchecked against the paint model.
+    void Paint(bool chat, bool drawing = true) {
         host.NewFrame();
         if (secondHost) secondHost->NewFrame();
         int target = 0; // the frame's drawing target: only its address matters
@@ -164,7 +164,7 @@ struct Session {
             // The model knows what a panel draws when no callback changes it on the way and only this
             // facade draws to this host (or facades keep their own drawing context).
             const bool modelled = reentryAction < 0 && !chatReleased && (!secondEver || strictFacades);
-            if (modelled) paintOracle.Before(*panel);
+            if (modelled) paintOracle.Before(*panel, drawing);
             reentered = false;
             panel->Paint(&target);
             if (Chat() == panel && !reentered) {
@@ -607,9 +607,10 @@ void StepChat(Session& s, FuzzInput& in, uint8_t op) {
         s.Paint(true);
         break;
     case 26: {
+        // Up to 1531 paints, enough for announcements to run out; the model checks those that matter.
         const int paints = 1 + in.Byte() * 6;
         for (int i = 0; i < paints; ++i)
-            s.Paint(true);
+            s.Paint(true, i == 0 || i + 1 == paints || (s.Chat() && AnnouncementMayLeave(*s.Chat())));
         break;
     }
     case 27:
