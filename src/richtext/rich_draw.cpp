@@ -28,6 +28,27 @@ inline bool WhollyInside(const RECT& box, const LineClip& clip) {
 
 } // namespace
 
+const RECT& CRichLine::RunBounds() {
+    if (boundsSerial_ != layoutSerial_) {
+        RECT b = {0, 0, 0, 0};
+        if (segments_) b = RECT{segments_->box.left, segments_->box.top, segments_->box.left, segments_->box.top};
+        const auto take = [](decltype(b.left) edge, decltype(b.left)& low, decltype(b.left)& high) {
+            if (edge < low) low = edge;
+            if (edge > high) high = edge;
+        };
+        for (const RichSegment* run = segments_; run; run = run->next) {
+            // Every edge: an image of negative width has its right edge left of its left one.
+            take(run->box.left, b.left, b.right);
+            take(run->box.right, b.left, b.right);
+            take(run->box.top, b.top, b.bottom);
+            take(run->box.bottom, b.top, b.bottom);
+        }
+        runBounds_ = b;
+        boundsSerial_ = layoutSerial_;
+    }
+    return runBounds_;
+}
+
 int CRichLine::ClassifyRect(const RECT& clip, const RECT& box) {
     if (box.left > clip.right || box.right < clip.left || box.bottom < clip.top || box.top > clip.bottom) return -1;
     return WhollyInside(box, LineClip{clip.left, clip.top, clip.right, clip.bottom}) ? 1 : 0;
@@ -46,13 +67,19 @@ DrawPoint CRichLine::DrawAt(void* target, int x, int y) {
     // Looked up once: which context is in use does not change across a host call, but what it holds
     // may (a callback may initialise or release the panel), so its fields are read at each call.
     const DrawContext& drawing = DrawRegistry::Drawing();
+    // A line wholly inside the clip (most lines of a frame) needs no test per run, as long as no
+    // callback changes its runs.
+    const unsigned long long serial = layoutSerial_;
+    const bool allInside = segments_ && WhollyInside(RunBounds(), clip);
 
     for (const RichSegment* run = segments_; run; run = run->next) {
         const int left = run->box.left, top = run->box.top, right = run->box.right, bottom = run->box.bottom;
-        // Runs are in row order and every run ends at its row's bottom (an image too), so no run after
-        // one that ends below the clip ends inside it.
-        if (bottom > clip.bottom) break;
-        if (!WhollyInside(run->box, clip)) continue;
+        if (!allInside || layoutSerial_ != serial) {
+            // Runs are in row order and every run ends at its row's bottom (an image too), so no run
+            // after one that ends below the clip ends inside it.
+            if (bottom > clip.bottom) break;
+            if (!WhollyInside(run->box, clip)) continue;
+        }
         // Inside the clip, so in the int range.
         const int atX = left + x, atY = top + y;
         const int kind = run->kind;

@@ -56,6 +56,7 @@ void CRichLine::ClearSegments() {
     segments_ = nullptr;
     last_ = nullptr;
     generation_ = NextGeneration();
+    RunsChanged();
     rowCount_ = 0;
     rowHeight_ = 20;
     charWidth_ = 6;
@@ -96,6 +97,9 @@ void CRichLine::SwapWith(CRichLine& other) noexcept {
     std::swap(lastFlags_, other.lastFlags_);
     std::swap(pool_, other.pool_);
     std::swap(generation_, other.generation_);
+    std::swap(runBounds_, other.runBounds_);
+    std::swap(layoutSerial_, other.layoutSerial_);
+    std::swap(boundsSerial_, other.boundsSerial_);
 }
 
 const CString* CRichLine::FindLinkTarget(intptr_t payload) const {
@@ -108,7 +112,4 @@ const CString* CRichLine::FindLinkTarget(intptr_t payload) const {
 
 uint32_t CRichLine::linkSerial_ = 0;
 
-unsigned long long CRichLine::NextGeneration() {
-    static unsigned long long last = 0;
-    return ++last;
-}
+unsigned long long CRichLine::lastGeneration_ = 0;

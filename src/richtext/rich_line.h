@@ -108,7 +108,8 @@ private:
     RichSegment* NewSegment();
     static intptr_t NextLinkId();
     static uint32_t linkSerial_; // link runs made so far in the module (NextLinkId)
-    static unsigned long long NextGeneration();
+    static unsigned long long lastGeneration_; // the last number NextGeneration gave
+    static unsigned long long NextGeneration() { return ++lastGeneration_; }
     // AppendSegment for the bytes of pending's text; whole, when given, holds exactly those bytes.
     int AppendPieces(RichSegment* pending, const char* bytes, int length, const CString* whole);
     // Makes target a string of its own holding prefix then bytes (in a block of the last parse when one
@@ -145,4 +146,12 @@ private:
     const ByteMasks* masks_ = nullptr;
     int layoutRight_ = 0;
     unsigned long long generation_ = NextGeneration();
+    // The box that holds every edge of every run, for DrawAt's test of a line wholly inside its clip.
+    // layoutSerial_ changes (to a module-wide number no line has had) whenever runs are added, moved or
+    // dropped; RunBounds works the box out again when it was worked out at another serial.
+    void RunsChanged() { layoutSerial_ = NextGeneration(); }
+    const RECT& RunBounds();
+    RECT runBounds_ = {};
+    unsigned long long layoutSerial_ = NextGeneration();
+    unsigned long long boundsSerial_ = 0;
 };

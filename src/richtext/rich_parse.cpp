@@ -451,6 +451,7 @@ void CRichLine::Parse(int flags, int width) {
             scanner.RunByBytes();
     }
     masks_ = nullptr;
+    RunsChanged();
     pool_->DropUnused();
     if (segments_) {
         rowCount_ = last_->row + 1;

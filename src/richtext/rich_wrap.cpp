@@ -4,12 +4,14 @@
 
 int CRichLine::AppendSegment(RichSegment* pending) {
     if (!pending) return 0;
+    RunsChanged();
     const CString whole = pending->text;
     return AppendPieces(pending, whole.GetString(), whole.GetLength(), &whole);
 }
 
 void CRichLine::Layout(int x, int y) {
     if (!segments_) return;
+    RunsChanged();
     int rowTop = y;
     int maxRight = 0;
     const RichSegment* first = segments_;

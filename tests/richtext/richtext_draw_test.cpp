@@ -148,6 +148,34 @@ TEST_F(DrawTest, RowsEndingBelowTheClipBottomAreNotDrawn) {
     }
 }
 
+// Whether a line lies wholly inside the clip is worked out once for its runs; runs that change after
+// that (laid out again between draws, or parsed again by a callback while the line is drawn) are
+// tested against the clip one by one.
+TEST_F(DrawTest, RunsThatChangeAreTestedAgainstTheClipAgain) {
+    const RECT clip{0, 0, 1000, 130};
+    const std::vector<HostCall> firstRow = {TextCall("ab", 10, 100, 0xFFFFFF, Target)};
+    ParseLine(line, "ab", 7, 40);
+    line.SetClip(&clip);
+    line.DrawAt(Target, 10, 100);
+    EXPECT_EQ(host.calls, firstRow);
+
+    host.ClearCalls();
+    line.Layout(0, 20); // a row lower: below the clip's bottom
+    line.SetClip(&clip);
+    line.DrawAt(Target, 10, 100);
+    EXPECT_TRUE(host.calls.empty());
+
+    ParseLine(line, "ab", 7, 40);
+    host.ClearCalls();
+    host.onCall = [&](const HostCall&) {
+        if (host.calls.size() == 1) ParseLine(line, "ab\ncd\nef", 7, 40); // three rows from the same first run
+    };
+    line.SetClip(&clip);
+    line.DrawAt(Target, 10, 100);
+    host.onCall = nullptr;
+    EXPECT_EQ(host.calls, firstRow) << "only the first row ends inside the clip";
+}
+
 TEST(ClassifyRectTest, EdgesAreInclusive) {
     const RECT clip{10, 10, 100, 100};
     struct Case {
