@@ -118,18 +118,28 @@ inline unsigned AddressMask(const char* at) {
 }
 #endif
 
+#if defined(__SSE2__)
+// Where a walk from byte k stops in a text of length bytes (at least sixteen): the first byte that
+// stops(at)'s bits mark among the sixteen from at, or length. Sixteen bytes at a time; the last few
+// come from the text's last sixteen bytes, the bits of those before k dropped. -1 for a shorter text.
+template <typename Stops> inline int FirstStop(int k, int length, Stops stops) {
+    if (length < 16) return -1;
+    while (k < length) {
+        const int at = k + 16 <= length ? k : length - 16;
+        const unsigned found = stops(at) & (~0u << (k - at));
+        if (found) return at + __builtin_ctz(found);
+        k = at + 16;
+    }
+    return length;
+}
+#endif
+
 // How many bytes from s[from] on (before s[length]) may stand in a web address.
 int AddressLength(const char* s, int from, int length) {
     int k = from;
 #if defined(__SSE2__)
-    // Sixteen at a time; the last few from the text's last sixteen bytes, those before k counted as
-    // address bytes.
-    while (k < length && length >= 16) {
-        const int at = k + 16 <= length ? k : length - 16;
-        const unsigned mask = AddressMask(s + at) | ((1u << (k - at)) - 1u);
-        if (mask != 0xFFFFu) return at + __builtin_ctz(~mask) - from;
-        k = at + 16;
-    }
+    const int stop = FirstStop(k, length, [s](int at) { return ~AddressMask(s + at) & 0xFFFFu; });
+    if (stop >= 0) return stop - from;
 #endif
     while (k < length && AddressBytes.of[static_cast<unsigned char>(s[k])])
         ++k;
@@ -341,17 +351,14 @@ struct CRichLine::Scanner {
         const int openFrom = from + LinkTargetMinimum;
         int k = from;
 #if defined(__SSE2__)
-        // Sixteen bytes at a time; the last few from the text's last sixteen bytes, those before k dropped.
-        while (k < length && length >= 16) {
-            const int at = k + 16 <= length ? k : length - 16;
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+        const int stop = FirstStop(k, length, [text = s, openFrom](int at) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
             const unsigned close = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('>'))));
             unsigned open = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))));
             if (openFrom > at) open &= openFrom - at < 16 ? ~0u << (openFrom - at) : 0u;
-            const unsigned found = (close | open) & (~0u << (k - at));
-            if (found) return at + __builtin_ctz(found);
-            k = at + 16;
-        }
+            return close | open;
+        });
+        if (stop >= 0) return stop;
 #endif
         for (; k < length; ++k)
             if (s[k] == '>' || (s[k] == '<' && k >= openFrom)) return k;
