@@ -1,6 +1,8 @@
 #include "chat_checks.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "line_checks.h"
 
@@ -118,16 +120,32 @@ void ChatChecker::Check(const CChatPanel& constPanel) {
 }
 
 void LinkLedger::Record(const CChatPanel& panel, const std::vector<FuzzZone>& zones) {
+    if (zones.empty()) return;
+    // The frame's payloads, each with the first line in use that holds a drawable link run of it, from
+    // one walk over the runs (asking every line for every zone made a frame cost lines times zones
+    // times runs); the component's own lookup then confirms the link on that line.
+    std::vector<std::pair<intptr_t, const CRichLine*>> holders;
+    for (const FuzzZone& z : zones)
+        holders.emplace_back(z.payload, nullptr);
+    std::sort(holders.begin(), holders.end());
+    const auto holderOf = [&holders](intptr_t payload) {
+        const auto at = std::lower_bound(holders.begin(), holders.end(), payload,
+                                         [](const auto& holder, intptr_t p) { return holder.first < p; });
+        return at != holders.end() && at->first == payload ? at : holders.end();
+    };
+    ForLinesInUse(panel, [&](const CRichLine& line) {
+        for (const RichSegment* run = line.FirstSegment(); run; run = run->next) {
+            if (run->kind != KindLink || run->text.IsEmpty()) continue;
+            const auto holder = holderOf(run->linkId);
+            if (holder != holders.end() && !holder->second) holder->second = &line;
+        }
+    });
     for (const FuzzZone& z : zones) {
-        bool found = false;
-        unsigned long long generation = 0;
-        ForLinesInUse(panel, [&](const CRichLine& line) {
-            if (!found && line.FindLinkTarget(z.payload)) {
-                found = true;
-                generation = line.RunsGeneration();
-            }
-        });
-        FUZZ_CHECK(found, "a zone's payload %lld names no link of a line in use", static_cast<long long>(z.payload));
+        const auto holder = holderOf(z.payload);
+        const CRichLine* line = holder == holders.end() ? nullptr : holder->second;
+        FUZZ_CHECK(line && line->FindLinkTarget(z.payload), "a zone's payload %lld names no link of a line in use",
+                   static_cast<long long>(z.payload));
+        const unsigned long long generation = line->RunsGeneration();
         auto known = generations_.find(z.payload);
         if (known == generations_.end())
             generations_.emplace(z.payload, generation);

@@ -76,7 +76,8 @@ void SendBytes(CChatPanel& panel, const std::vector<uint8_t>& bytes, int length)
 
 PaintOracle oracle; // one per input: LLVMFuzzerTestOneInput clears it
 
-// A paint, its drawing checked against the paint model when drawing is true.
+// A paint; its drawing (texts against the paint model, zones in the ledger) is checked when drawing is
+// true.
 void Paint(CChatPanel& panel, FuzzHost& host, LinkLedger& ledger, bool drawing = true) {
     host.NewFrame();
     int target = 0;
@@ -84,7 +85,7 @@ void Paint(CChatPanel& panel, FuzzHost& host, LinkLedger& ledger, bool drawing =
     oracle.Before(panel, drawing);
     panel.Paint(&target);
     oracle.After(panel, host);
-    ledger.Record(panel, host.zones);
+    if (drawing) ledger.Record(panel, host.zones);
 }
 
 // What the model says a packet or message does, against the stores and the listener's calls.

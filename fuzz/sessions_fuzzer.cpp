@@ -153,7 +153,8 @@ struct Session {
         checkedPanel = Chat();
         if (checkedPanel) checker.Resync(*checkedPanel);
     }
-    // drawing false leaves what a chat paint drew unchecked against the paint model.
+    // drawing false leaves what a chat paint drew unchecked (its texts against the paint model, its
+    // zones in the ledger).
     void Paint(bool chat, bool drawing = true) {
         host.NewFrame();
         if (secondHost) secondHost->NewFrame();
@@ -172,7 +173,7 @@ struct Session {
                 if (modelled && secondHost)
                     FUZZ_CHECK(secondHost->texts.empty() && secondHost->zones.empty(),
                                "the first facade drew %zu texts to the second facade's host", secondHost->texts.size());
-                ledger.Record(*panel, host.zones);
+                if (drawing) ledger.Record(*panel, host.zones);
             }
         }
         if (!chat && List()) {
