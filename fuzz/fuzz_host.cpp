@@ -150,6 +150,7 @@ void FuzzHost::DrawText(void* target, CStringArg textArg, int, int, uint32_t, in
     FUZZ_CHECK(flags == 0, "DrawText flags %d", flags);
     FUZZ_CHECK(text.GetString()[text.GetLength()] == '\0', "DrawText text not terminated");
     FUZZ_CHECK(static_cast<int>(std::strlen(text.GetString())) == text.GetLength(), "DrawText text holds a zero byte");
+    ++textsDrawn;
     if (recordTexts) texts.push_back(std::string(text.GetString(), static_cast<size_t>(text.GetLength())));
     Hook(CallDrawText);
 }
@@ -188,6 +189,7 @@ void FuzzHost::NewFrame() {
     if (oldZones.size() > 2 * keep) oldZones.erase(oldZones.begin(), oldZones.end() - keep);
     zones.clear();
     texts.clear();
+    textsDrawn = 0;
     highlightTops.clear();
     underlines.clear();
     imageDraws = 0;

@@ -104,6 +104,7 @@ public:
     std::vector<FuzzZone> oldZones; // earlier frames', most recent last, bounded
     bool recordTexts = false;
     std::vector<std::string> texts; // this frame's DrawText texts, when recordTexts
+    int textsDrawn = 0;             // this frame's DrawText calls, recorded or not
     std::vector<int> highlightTops; // this frame's HighlightRect tops
     struct Underline {
         int x1, y, x2;

@@ -132,8 +132,8 @@ void PaintOracle::Before(const CChatPanel& constPanel, bool drawing) {
 void PaintOracle::After(const CChatPanel& constPanel, const FuzzHost& host) {
     CChatPanel& panel = const_cast<CChatPanel&>(constPanel);
     if (!active_) {
-        FUZZ_CHECK(host.texts.empty() && host.zones.empty(), "an inactive panel drew %zu texts, %zu zones",
-                   host.texts.size(), host.zones.size());
+        FUZZ_CHECK(host.textsDrawn == 0 && host.zones.empty(), "an inactive panel drew %d texts, %zu zones",
+                   host.textsDrawn, host.zones.size());
         FUZZ_CHECK(panel.GetAnnouncementCount() == announcementsBefore_, "an inactive panel's announcements left");
         return;
     }

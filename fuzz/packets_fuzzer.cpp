@@ -83,7 +83,9 @@ void Paint(CChatPanel& panel, FuzzHost& host, LinkLedger& ledger, bool drawing =
     int target = 0;
     host.expectedTarget = &target;
     oracle.Before(panel, drawing);
+    host.recordTexts = drawing; // copying every text is most of an unchecked paint's cost
     panel.Paint(&target);
+    host.recordTexts = true;
     oracle.After(panel, host);
     if (drawing) ledger.Record(panel, host.zones);
 }

@@ -167,7 +167,9 @@ struct Session {
             const bool modelled = reentryAction < 0 && !chatReleased && (!secondEver || strictFacades);
             if (modelled) paintOracle.Before(*panel, drawing);
             reentered = false;
+            host.recordTexts = drawing; // copying every text is most of an unchecked paint's cost
             panel->Paint(&target);
+            host.recordTexts = true;
             if (Chat() == panel && !reentered) {
                 if (modelled) paintOracle.After(*panel, host);
                 if (modelled && secondHost)
