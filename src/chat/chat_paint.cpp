@@ -30,6 +30,7 @@ void CChatPanel::Paint(void* target) {
     int i = 0;
     while (i < announcementCount) {
         CRichLine& line = announcements[i];
+        const unsigned drawnId = announcementIds[i];
         if (renderer)
             renderer->ShadeRect(target, SaturateToInt(pen.x - 2LL), SaturateToInt(pen.y - 3LL), width,
                                 line.GetPixelHeight() + 1, BandColour);
@@ -40,9 +41,18 @@ void CChatPanel::Paint(void* target) {
         if (ReleasedSince(scope)) return;
         announcementHeight += static_cast<long long>(next.y) - pen.y;
         pen = next;
-        // The renderer may have emptied the store (Clear) while the line was drawn: only a line still
-        // in use is aged.
-        if (i >= announcementCount) break;
+        // The renderer may have changed the store while the line was drawn (a Clear, or an announcement
+        // that moved the others up): the line drawn is aged where it now stands, if it is still
+        // stored, and the frame draws no more announcements. Aging whatever line stood at place i
+        // instead gave a line paints it was not drawn for, out of age order.
+        if (i >= announcementCount || announcementIds[i] != drawnId) {
+            for (int at = 0; at < announcementCount; ++at)
+                if (announcementIds[at] == drawnId) {
+                    if (--announcementTimers[at] <= 0) ExpireOldestAnnouncement();
+                    break;
+                }
+            break;
+        }
         // Older lines never have more paints left than newer ones, so a line whose paints run out is
         // the one at place 0: it leaves, and the line moving into place i is drawn in this same pass.
         if (--announcementTimers[i] <= 0)

@@ -155,6 +155,10 @@ private:
     int charsPerLine = 0;
     int panelId = 0;
     int announcementTimers[AnnouncementSlots] = {};
+    // Each stored announcement's number, given when it is added and moved with it: a paint finds the
+    // line it drew by it after a callback changed the store.
+    unsigned announcementIds[AnnouncementSlots] = {};
+    unsigned lastAnnouncementId = 0;
     int thumbPos = 0;
     std::vector<ChatUser> users; // in the order they were first announced
     // Beside users: each user's place in it by id, for lookups in constant time on average. Ids in users

@@ -204,19 +204,27 @@ TEST_F(ReentryTest, TheRendererMayReleaseTheFacadeInAnyCallOfAPaint) {
     }
 }
 
-// A renderer that empties or refills the announcement store while an announcement is drawn: the
-// paint ages only lines still in the store, so every slot out of use keeps no paints and every line in
-// use keeps 1 to 1200.
+// A renderer that empties or refills the announcement store while an announcement is drawn ("first"
+// and "second" stored, two at most): the line drawn is aged where it then stands, if it is still
+// stored, and the frame draws no more announcements. No other line is aged for it, so the stored
+// lines keep their age order and every slot out of use keeps no paints.
 TEST_F(ReentryTest, TheRendererMayChangeTheAnnouncementsWhileTheyAreDrawn) {
+    const int full = CChatPanel::AnnouncementLifetime;
     struct Case {
         const char* name;
+        const char* drawn; // the text whose drawing calls back
         std::function<void(IPanelPair&)> act;
+        std::vector<int> timers; // of the lines stored after the paint, oldest first
     };
     const Case cases[] = {
-        {"facade Clear", [](IPanelPair& f) { f.Clear(); }},
-        {"panel Clear", [](IPanelPair& f) { f.GetChatPanel()->Clear(); }},
-        {"a third announcement", [](IPanelPair& f) { f.AddText("third", 5, 1); }},
-        {"two more", [](IPanelPair& f) { f.AddText("third", 5, 1), f.AddText("fourth", 6, 1); }},
+        {"facade Clear", "first", [](IPanelPair& f) { f.Clear(); }, {}},
+        {"panel Clear", "first", [](IPanelPair& f) { f.GetChatPanel()->Clear(); }, {}},
+        {"panel Clear at the second", "second", [](IPanelPair& f) { f.GetChatPanel()->Clear(); }, {}},
+        // The line drawn leaves: nothing is aged for it.
+        {"a third announcement", "first", [](IPanelPair& f) { f.AddText("third", 5, 1); }, {full, full}},
+        {"two more", "first", [](IPanelPair& f) { f.AddText("third", 5, 1), f.AddText("fourth", 6, 1); }, {full, full}},
+        // "second" moves to place 0 and is aged there; "third", at its old place, is not.
+        {"a third at the second", "second", [](IPanelPair& f) { f.AddText("third", 5, 1); }, {full - 1, full}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,7 +234,7 @@ TEST_F(ReentryTest, TheRendererMayChangeTheAnnouncementsWhileTheyAreDrawn) {
         facade->AddText("second", 6, 1);
         bool done = false;
         host.onCall = [&](const HostCall& call) {
-            if (call.op == HostCall::DrawText && call.text == "first" && !done) {
+            if (call.op == HostCall::DrawText && call.text == c.drawn && !done) {
                 done = true;
                 c.act(*facade);
             }
@@ -234,16 +242,13 @@ TEST_F(ReentryTest, TheRendererMayChangeTheAnnouncementsWhileTheyAreDrawn) {
         facade->GetChatPanel()->Paint(nullptr);
         host.onCall = nullptr;
         ASSERT_TRUE(done);
-        const CChatPanel& chat = *static_cast<CChatPanel*>(facade->GetChatPanel());
-        const int count = const_cast<CChatPanel&>(chat).GetAnnouncementCount();
-        for (int i = 0; i < CChatPanel::AnnouncementSlots; ++i) {
-            if (i < count) {
-                EXPECT_GE(chat.AnnouncementTimer(i), 1) << "slot " << i;
-                EXPECT_LE(chat.AnnouncementTimer(i), CChatPanel::AnnouncementLifetime) << "slot " << i;
-            } else {
-                EXPECT_EQ(chat.AnnouncementTimer(i), 0) << "slot " << i;
-            }
-        }
+        CChatPanel& chat = *static_cast<CChatPanel*>(facade->GetChatPanel());
+        std::vector<int> timers;
+        for (int i = 0; i < chat.GetAnnouncementCount(); ++i)
+            timers.push_back(chat.AnnouncementTimer(i));
+        EXPECT_EQ(timers, c.timers);
+        for (int i = chat.GetAnnouncementCount(); i < CChatPanel::AnnouncementSlots; ++i)
+            EXPECT_EQ(chat.AnnouncementTimer(i), 0) << "slot " << i;
     }
 }
 
