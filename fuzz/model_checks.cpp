@@ -98,9 +98,10 @@ const ref::Line* PaintOracle::Cached(const CRichLine& line) {
     return &entry.second;
 }
 
-bool AnnouncementMayLeave(CChatPanel& panel) {
-    for (int i = 0; i < panel.GetAnnouncementCount(); ++i)
-        if (panel.AnnouncementTimer(i) <= 1) return true;
+bool DrawingCheckedInBurst(CChatPanel* panel, int i, int paints) {
+    if (i == 0 || i + 1 == paints) return true;
+    for (int k = 0; panel && k < panel->GetAnnouncementCount(); ++k)
+        if (panel->AnnouncementTimer(k) <= 1) return true;
     return false;
 }
 

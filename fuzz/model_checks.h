@@ -30,10 +30,10 @@ private:
     std::map<const CRichLine*, unsigned long long> checked_;
 };
 
-// True when the panel's next paint may end an announcement's time: in a burst of paints the model
-// checks the drawing of these and of the first and last (checking every one made a few bursts take
-// seconds), and what every paint does to the announcements.
-bool AnnouncementMayLeave(CChatPanel& panel);
+// Whether paint i of a burst of paints of panel (null: none) has its drawing checked: the first, the
+// last, and each one that may end an announcement's time. Checking every one made a few bursts take
+// seconds; what every paint does to the announcements is checked all the same.
+bool DrawingCheckedInBurst(CChatPanel* panel, int i, int paints);
 
 // Around one Paint of a panel: Before takes the lines, After compares what the host recorded (texts
 // and zones of this frame) with the model's paint. One oracle serves every paint of a target's panels.

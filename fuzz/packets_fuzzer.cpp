@@ -297,7 +297,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 5: { // many paints: announcements age and leave
                 const int paints = 1 + in.Byte() * 8;
                 for (int i = 0; i < paints && paintBudget > 0; ++i, --paintBudget)
-                    Paint(panel, host, ledger, i == 0 || i + 1 == paints || AnnouncementMayLeave(panel));
+                    Paint(panel, host, ledger, DrawingCheckedInBurst(&panel, i, paints));
                 break;
             }
             case 6:

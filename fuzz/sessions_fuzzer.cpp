@@ -613,7 +613,7 @@ void StepChat(Session& s, FuzzInput& in, uint8_t op) {
         // Up to 1531 paints, enough for announcements to run out; the model checks those that matter.
         const int paints = 1 + in.Byte() * 6;
         for (int i = 0; i < paints; ++i)
-            s.Paint(true, i == 0 || i + 1 == paints || (s.Chat() && AnnouncementMayLeave(*s.Chat())));
+            s.Paint(true, DrawingCheckedInBurst(s.Chat(), i, paints));
         break;
     }
     case 27:
