@@ -84,9 +84,11 @@ void RecordingImage::Draw(void* target, int x, int y, int flags) {
         ++host_->counts[HostCall::ImageDraw];
         return;
     }
-    HostCall c = ImageCall(path_, x, y, target);
-    c.last = flags;
-    host_->Record(c);
+    host_->RecordMade([&] {
+        HostCall c = ImageCall(path_, x, y, target);
+        c.last = flags;
+        return c;
+    });
 }
 
 IHostImage* RecordingHost::LoadImage(const char* path) {
@@ -131,9 +133,11 @@ void RecordingHost::DrawText(void* target, CStringArg textArg, int x, int y, uin
         ++counts[HostCall::DrawText];
         return;
     }
-    HostCall c = TextCall(std::string(text.GetString(), static_cast<size_t>(text.GetLength())), x, y, colour, target);
-    c.last = flags;
-    Record(c);
+    RecordMade([&] {
+        HostCall c = TextCall(std::string(text.GetString(), static_cast<size_t>(text.GetLength())), x, y, colour, target);
+        c.last = flags;
+        return c;
+    });
 }
 
 void RecordingHost::DrawLine(void* target, int x1, int y1, int x2, int y2, uint32_t colour, int width) {
@@ -141,9 +145,11 @@ void RecordingHost::DrawLine(void* target, int x1, int y1, int x2, int y2, uint3
         ++counts[HostCall::DrawLine];
         return;
     }
-    HostCall c = LineCall(x1, y1, x2, y2, colour, target);
-    c.last = width;
-    Record(c);
+    RecordMade([&] {
+        HostCall c = LineCall(x1, y1, x2, y2, colour, target);
+        c.last = width;
+        return c;
+    });
 }
 
 void RecordingHost::HighlightRect(void* target, int left, int top, int width, int height, uint32_t colour) {
@@ -151,7 +157,7 @@ void RecordingHost::HighlightRect(void* target, int left, int top, int width, in
         ++counts[HostCall::HighlightRect];
         return;
     }
-    Record(HighlightCall(left, top, width, height, colour, target));
+    RecordMade([&] { return HighlightCall(left, top, width, height, colour, target); });
 }
 
 void RecordingHost::ShadeRect(void* target, int left, int top, int width, int height, uint32_t colour) {
@@ -159,7 +165,7 @@ void RecordingHost::ShadeRect(void* target, int left, int top, int width, int he
         ++counts[HostCall::ShadeRect];
         return;
     }
-    Record(ShadeCall(left, top, width, height, colour, target));
+    RecordMade([&] { return ShadeCall(left, top, width, height, colour, target); });
 }
 
 void RecordingHost::AddZone(int left, int top, int width, int height, int ownerId, intptr_t payload) {
@@ -167,7 +173,7 @@ void RecordingHost::AddZone(int left, int top, int width, int height, int ownerI
         ++counts[HostCall::AddZone];
         return;
     }
-    Record(ZoneCall(left, top, width, height, ownerId, payload));
+    RecordMade([&] { return ZoneCall(left, top, width, height, ownerId, payload); });
 }
 
 void RecordingHost::Record(const HostCall& call) {

@@ -105,6 +105,15 @@ public:
 private:
     friend class RecordingImage;
     void Record(const HostCall& call);
+    // Records the call that make builds. Kept out of line, so that a drawing call that is only counted
+    // costs no more than the count (a benchmark's host measures what the component does, not the log).
+    template <typename Make>
+#if defined(__GNUC__)
+    __attribute__((noinline, cold))
+#endif
+    void RecordMade(const Make& make) {
+        Record(make());
+    }
     bool Logging() const { return keepCalls || onCall; }
     std::vector<std::unique_ptr<RecordingImage>> images_;
     int liveImages_ = 0;
