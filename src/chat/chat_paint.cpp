@@ -45,20 +45,18 @@ void CChatPanel::Paint(void* target) {
         // that moved the others up): the line drawn is aged where it now stands, if it is still
         // stored, and the frame draws no more announcements. Aging whatever line stood at place i
         // instead gave a line paints it was not drawn for, out of age order.
+        int at = i;
         if (i >= announcementCount || announcementIds[i] != drawnId) {
-            for (int at = 0; at < announcementCount; ++at)
-                if (announcementIds[at] == drawnId) {
-                    if (--announcementTimers[at] <= 0) ExpireOldestAnnouncement();
-                    break;
-                }
-            break;
+            at = -1;
+            for (int k = 0; k < announcementCount && at < 0; ++k)
+                if (announcementIds[k] == drawnId) at = k;
         }
         // Older lines never have more paints left than newer ones, so a line whose paints run out is
         // the one at place 0: it leaves, and the line moving into place i is drawn in this same pass.
-        if (--announcementTimers[i] <= 0)
-            ExpireOldestAnnouncement();
-        else
-            ++i;
+        const bool expired = at >= 0 && --announcementTimers[at] <= 0;
+        if (expired) ExpireOldestAnnouncement();
+        if (at != i) break;
+        if (!expired) ++i;
     }
 
     anchor.Settle(); // the history is drawn from where the view settled

@@ -26,6 +26,30 @@ inline bool WhollyInside(const RECT& box, const LineClip& clip) {
            Within(box.top, clip.top, clip.bottom) && Within(box.bottom, clip.top, clip.bottom);
 }
 
+// One run inside the clip, drawn at the line's origin (x, y); inside the clip, so in the int range.
+inline void DrawRun(const DrawContext& drawing, const RichSegment& run, void* target, int x, int y) {
+    const int atX = run.box.left + x, atY = run.box.top + y, atBottom = run.box.bottom + y, atRight = run.box.right + x;
+    const int kind = run.kind;
+    if (kind == KindText || kind == KindLink) {
+        // An empty text or link run (left by a cut in a row's last cell) draws nothing and gets no zone.
+        if (run.text.IsEmpty()) return;
+        if (IHostRenderer* renderer = drawing.renderer)
+            renderer->DrawText(target, MakeTextArg(run.text), atX, atY, static_cast<uint32_t>(run.colour), 0);
+    }
+    // The run is read again after the call: a callback may have changed it (the moved box stays the
+    // one drawn so far).
+    if (run.kind == KindImage) {
+        if (IHostImage* image = drawing.LookupImage(run.image)) image->Draw(target, atX, atY, 0);
+    }
+    if (run.kind == KindLink) {
+        if (IHostRenderer* renderer = drawing.renderer)
+            renderer->DrawLine(target, atX, atBottom - 6, atRight, atBottom - 6, UnderlineColour, 1);
+        if (IHotZoneSink* sink = drawing.sink)
+            sink->AddZone(atX, atY, run.box.right - run.box.left, run.box.bottom - run.box.top, drawing.linkOwnerId,
+                          run.linkId);
+    }
+}
+
 } // namespace
 
 const RECT& CRichLine::RunBounds() {
@@ -67,41 +91,21 @@ DrawPoint CRichLine::DrawAt(void* target, int x, int y) {
     // Looked up once: which context is in use does not change across a host call, but what it holds
     // may (a callback may initialise or release the panel), so its fields are read at each call.
     const DrawContext& drawing = DrawRegistry::Drawing();
+    const RichSegment* run = segments_;
     // A line wholly inside the clip (most lines of a frame) needs no test per run, as long as no
-    // callback changes its runs.
-    const unsigned long long serial = layoutSerial_;
-    const bool allInside = segments_ && WhollyInside(RunBounds(), clip);
-
-    for (const RichSegment* run = segments_; run; run = run->next) {
-        const int left = run->box.left, top = run->box.top, right = run->box.right, bottom = run->box.bottom;
-        if (!allInside || layoutSerial_ != serial) {
-            // Runs are in row order and every run ends at its row's bottom (an image too), so no run
-            // after one that ends below the clip ends inside it.
-            if (bottom > clip.bottom) break;
-            if (!WhollyInside(run->box, clip)) continue;
-        }
-        // Inside the clip, so in the int range.
-        const int atX = left + x, atY = top + y;
-        const int kind = run->kind;
-        if (kind == KindText || kind == KindLink) {
-            // An empty text or link run (left by a cut in a row's last cell) draws nothing and gets no zone.
-            if (run->text.IsEmpty()) continue;
-            if (IHostRenderer* renderer = drawing.renderer)
-                renderer->DrawText(target, MakeTextArg(run->text), atX, atY, static_cast<uint32_t>(run->colour), 0);
-        }
-        // The run is read again after the call: a callback may have changed it (the moved box stays the
-        // one drawn so far).
-        if (run->kind == KindImage) {
-            if (IHostImage* image = drawing.LookupImage(run->image)) image->Draw(target, atX, atY, 0);
-        }
-        if (run->kind == KindLink) {
-            const int atBottom = bottom + y;
-            if (IHostRenderer* renderer = drawing.renderer)
-                renderer->DrawLine(target, atX, atBottom - 6, right + x, atBottom - 6, UnderlineColour, 1);
-            if (IHotZoneSink* sink = drawing.sink)
-                sink->AddZone(atX, atY, run->box.right - run->box.left, run->box.bottom - run->box.top,
-                              drawing.linkOwnerId, run->linkId);
-        }
+    // callback changes its runs; from a change on, each run is tested.
+    if (run && WhollyInside(RunBounds(), clip)) {
+        const unsigned long long serial = layoutSerial_;
+        do {
+            DrawRun(drawing, *run, target, x, y);
+            run = run->next;
+        } while (run && layoutSerial_ == serial);
+    }
+    for (; run; run = run->next) {
+        // Runs are in row order and every run ends at its row's bottom (an image too), so no run
+        // after one that ends below the clip ends inside it.
+        if (run->box.bottom > clip.bottom) break;
+        if (WhollyInside(run->box, clip)) DrawRun(drawing, *run, target, x, y);
     }
     if (!last_) return DrawPoint{x, y};
     return DrawPoint{x, SaturateToInt(int64_t{y} + last_->box.bottom)};
