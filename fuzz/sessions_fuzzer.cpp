@@ -15,6 +15,7 @@
 // ROOMPANELS_FUZZ_TWO_FACADES=loose checks two facades for memory safety only.
 #include <unistd.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -219,7 +220,7 @@ void SwapHandler::OnSwap(PlayerInfo* own, PlayerInfo* target) {
         break;
     case 2: {
         PlayerInfo copy = *own;
-        copy.score += 1;
+        copy.score = copy.score < INT_MAX ? copy.score + 1 : 0; // a score that changes, without overflow
         session->Remember(copy);
         list->UpdatePlayer(&copy);
         break;
