@@ -33,9 +33,8 @@ struct SixteenBits {
 
 SixteenBits ClassifySixteen(const char* from) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    // Lead bytes are the signed values -127..-2.
-    const __m128i leads = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80))),
-                                        _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xFF))));
+    // Lead bytes are 0x81..0xFE: one less, they are the signed values below -2.
+    const __m128i leads = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(-1)), _mm_set1_epi8(-2));
     __m128i specials = _mm_setzero_si128();
     for (char special : ByteMasks::SpecialBytes)
         specials = _mm_or_si128(specials, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(special)));
