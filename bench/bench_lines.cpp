@@ -1,6 +1,6 @@
 // Line benchmarks: SetText + Parse (which wraps and lays out) of the representative lines at widths
-// 40 and 300, each against the floor (copying the bytes and one memchr pass over them), the peer parsing
-// the same texts in its own markup, and parse cost against line length.
+// 40 and 300, each against the floor (copying the bytes and one memchr pass over them) and at width 40
+// against the peer parsing the same texts in its own markup; and parse cost against line length.
 #include "bench_lines.h"
 
 #include <benchmark/benchmark.h>
@@ -44,38 +44,6 @@ void Ours(benchmark::State& state, const std::string& text, int flags, int width
     state.counters["rows"] = line.GetRowCount();
 }
 
-// Ours and the floor on the same line in alternating batches, each batch timed on its own. The machine's
-// speed drifts while the program runs; alternating lets the drift reach both sides of the ratio alike,
-// where two benchmarks run one after the other each catch a moment of their own. An iteration is one
-// batch of each; the counters give ours and the floor per line and the ratio of the two.
-void OursAgainstFloor(benchmark::State& state, const std::string& text, int flags, int width) {
-    using Clock = std::chrono::steady_clock;
-    enum : int { Batch = 128 }; // long enough that reading the clock costs under 1% of a floor batch
-    CRichLine line;
-    char copy[512];
-    const size_t n = text.size() < sizeof copy ? text.size() : sizeof copy; // the lines are at most 253 bytes
-    Clock::duration ours{}, floor{};
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        for (int k = 0; k < Batch; ++k)
-            ParseOnce(line, text, flags, width);
-        const Clock::time_point middle = Clock::now();
-        for (int k = 0; k < Batch; ++k)
-            FloorOnce(copy, text, n);
-        const Clock::time_point end = Clock::now();
-        ours += middle - start;
-        floor += end - middle;
-    }
-    const double lines = static_cast<double>(state.iterations()) * Batch;
-    const auto perLine = [&](Clock::duration d) { return std::chrono::duration<double, std::nano>(d).count() / lines; };
-    state.counters["runs"] = CountRuns(line);
-    state.counters["rows"] = line.GetRowCount();
-    state.counters["ours_ns"] = perLine(ours);
-    state.counters["floor_ns"] = perLine(floor);
-    state.counters["ours_per_floor"] =
-        floor.count() > 0 ? static_cast<double>(ours.count()) / static_cast<double>(floor.count()) : 0;
-}
-
 bool PeerParse(const std::string& markup) {
     PangoAttrList* attrs = nullptr;
     char* text = nullptr;
@@ -88,14 +56,47 @@ bool PeerParse(const std::string& markup) {
     return ok != 0;
 }
 
-void Peer(benchmark::State& state, const std::string& markup) {
-    if (markup.empty() || !PeerParse(markup)) {
-        state.SkipWithError("the peer rejects the markup");
-        return;
+// Ours, the floor and (at width 40) the peer on the same line in alternating batches, each batch timed on
+// its own. The machine's speed drifts while the program runs; alternating lets the drift reach every side
+// of a ratio alike, where benchmarks run one after the other each catch a moment of their own. An
+// iteration is one batch of each; the counters give each per line and the ratios.
+void Compare(benchmark::State& state, const LineSample& sample, int width) {
+    using Clock = std::chrono::steady_clock;
+    // Long enough that reading the clock costs under 1% of a floor batch; the peer takes some 30 times
+    // as long as ours, so fewer of its parses make a batch as long.
+    enum : int { Batch = 128, PeerBatch = 4 };
+    const std::string& text = sample.markup;
+    const bool withPeer = width == 40 && !sample.peerMarkup.empty() && PeerParse(sample.peerMarkup);
+    CRichLine line;
+    char copy[512];
+    const size_t n = text.size() < sizeof copy ? text.size() : sizeof copy; // the lines are at most 253 bytes
+    Clock::duration ours{}, floor{}, peer{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        for (int k = 0; k < Batch; ++k)
+            ParseOnce(line, text, sample.flags, width);
+        const Clock::time_point afterOurs = Clock::now();
+        for (int k = 0; k < Batch; ++k)
+            FloorOnce(copy, text, n);
+        const Clock::time_point afterFloor = Clock::now();
+        if (withPeer)
+            for (int k = 0; k < PeerBatch; ++k)
+                benchmark::DoNotOptimize(PeerParse(sample.peerMarkup));
+        ours += afterOurs - start;
+        floor += afterFloor - afterOurs;
+        peer += Clock::now() - afterFloor;
     }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(PeerParse(markup));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(markup.size()));
+    const double batches = static_cast<double>(state.iterations());
+    const auto ns = [](Clock::duration d) { return std::chrono::duration<double, std::nano>(d).count(); };
+    state.counters["runs"] = CountRuns(line);
+    state.counters["rows"] = line.GetRowCount();
+    state.counters["ours_ns"] = ns(ours) / (batches * Batch);
+    state.counters["floor_ns"] = ns(floor) / (batches * Batch);
+    state.counters["ours_per_floor"] = floor.count() > 0 ? ns(ours) / ns(floor) : 0;
+    if (withPeer) {
+        state.counters["peer_ns"] = ns(peer) / (batches * PeerBatch);
+        state.counters["peer_per_ours"] = ours.count() > 0 ? (ns(peer) / PeerBatch) / (ns(ours) / Batch) : 0;
+    }
 }
 
 } // namespace
@@ -105,10 +106,9 @@ const int GrowthLengths[GrowthLengthCount] = {16, 32, 64, 128, 253};
 void RegisterLineBenchmarks() {
     for (const LineSample& s : LineSamples()) {
         for (int width : {40, 300}) {
-            const std::string name = std::string("Line/ours_floor/") + s.key + "/w" + std::to_string(width);
-            benchmark::RegisterBenchmark(name.c_str(), OursAgainstFloor, s.markup, s.flags, width);
+            const std::string name = std::string("Line/compare/") + s.key + "/w" + std::to_string(width);
+            benchmark::RegisterBenchmark(name.c_str(), Compare, s, width);
         }
-        benchmark::RegisterBenchmark((std::string("Line/peer/") + s.key).c_str(), Peer, s.peerMarkup);
     }
     for (int length : GrowthLengths) {
         const std::string text = GrowthText(length);

@@ -1,4 +1,4 @@
-// Registration of the line benchmarks (Line/ours_floor, Line/peer, Growth/parse).
+// Registration of the line benchmarks (Line/compare, Growth/parse).
 #pragma once
 
 enum : int { GrowthLengthCount = 5 };

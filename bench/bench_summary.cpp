@@ -91,16 +91,17 @@ void LineSection(std::string& out) {
         CRichLine line;
         line.SetText(s.markup.c_str());
         line.Parse(s.flags, 40);
-        // Each width's ratio is measured against the floor batches run between its own.
-        const std::string at40 = "Line/ours_floor/" + key + "/w40", at300 = "Line/ours_floor/" + key + "/w300";
+        // Each ratio is measured against the batches of the others run between its own.
+        const std::string at40 = "Line/compare/" + key + "/w40", at300 = "Line/compare/" + key + "/w300";
         const double ours40 = Counter(at40, "ours_ns");
         const double ours300 = Counter(at300, "ours_ns");
         const double floor = Counter(at40, "floor_ns");
         const double perFloor40 = Counter(at40, "ours_per_floor");
         const double perFloor300 = Counter(at300, "ours_per_floor");
-        const double peer = Ns("Line/peer/" + key);
+        const double peer = Counter(at40, "peer_ns");
+        const double peerPerOurs = Counter(at40, "peer_per_ours");
         Add(out, "  %-8s %5zu %5d %9.1f %9.1f %8.1f %12.1f %13.1f %8.1f %10.2f\n", s.key, s.markup.size(),
-            CountRuns(line), ours40, ours300, floor, perFloor40, perFloor300, peer, peer / ours40);
+            CountRuns(line), ours40, ours300, floor, perFloor40, perFloor300, peer, peerPerOurs);
         static const struct {
             const char* key;
             double floor40, floor300, peer40;
@@ -109,12 +110,12 @@ void LineSection(std::string& out) {
             if (key != g.key) continue;
             Goal(("line.ours_per_floor.w40." + key).c_str(), perFloor40, true, g.floor40);
             Goal(("line.ours_per_floor.w300." + key).c_str(), perFloor300, true, g.floor300);
-            Goal(("line.peer_per_ours.w40." + key).c_str(), peer / ours40, false, g.peer40);
+            Goal(("line.peer_per_ours.w40." + key).c_str(), peerPerOurs, false, g.peer40);
         }
     }
-    Add(out, "  (floor: copying the bytes and one memchr pass, in batches that alternate with ours at each\n"
-             "   width, so that ours/floor compares the two at the same moments; peer: pango_parse_markup on\n"
-             "   the same text as UTF-8 span/u markup, without wrapping or layout)\n");
+    Add(out, "  (floor: copying the bytes and one memchr pass; peer: pango_parse_markup on the same text as\n"
+             "   UTF-8 span/u markup, without wrapping or layout; each measured in batches that alternate with\n"
+             "   ours, so that a ratio compares the two at the same moments)\n");
 }
 
 void LineAllocationSection(std::string& out) {
