@@ -80,10 +80,7 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
 }
 
 void RecordingImage::Draw(void* target, int x, int y, int flags) {
-    if (!host_->Logging()) {
-        ++host_->counts[HostCall::ImageDraw];
-        return;
-    }
+    if (host_->OnlyCounted(HostCall::ImageDraw)) return;
     host_->RecordMade([&] {
         HostCall c = ImageCall(path_, x, y, target);
         c.last = flags;
@@ -129,22 +126,17 @@ void RecordingHost::ReleaseImage(IHostImage** image) {
 void RecordingHost::DrawText(void* target, CStringArg textArg, int x, int y, uint32_t colour, int flags) {
     const CString text = TakeTextArg(textArg);
     textBytes += text.GetLength();
-    if (!Logging()) {
-        ++counts[HostCall::DrawText];
-        return;
-    }
+    if (OnlyCounted(HostCall::DrawText)) return;
     RecordMade([&] {
-        HostCall c = TextCall(std::string(text.GetString(), static_cast<size_t>(text.GetLength())), x, y, colour, target);
+        HostCall c =
+            TextCall(std::string(text.GetString(), static_cast<size_t>(text.GetLength())), x, y, colour, target);
         c.last = flags;
         return c;
     });
 }
 
 void RecordingHost::DrawLine(void* target, int x1, int y1, int x2, int y2, uint32_t colour, int width) {
-    if (!Logging()) {
-        ++counts[HostCall::DrawLine];
-        return;
-    }
+    if (OnlyCounted(HostCall::DrawLine)) return;
     RecordMade([&] {
         HostCall c = LineCall(x1, y1, x2, y2, colour, target);
         c.last = width;
@@ -153,26 +145,17 @@ void RecordingHost::DrawLine(void* target, int x1, int y1, int x2, int y2, uint3
 }
 
 void RecordingHost::HighlightRect(void* target, int left, int top, int width, int height, uint32_t colour) {
-    if (!Logging()) {
-        ++counts[HostCall::HighlightRect];
-        return;
-    }
+    if (OnlyCounted(HostCall::HighlightRect)) return;
     RecordMade([&] { return HighlightCall(left, top, width, height, colour, target); });
 }
 
 void RecordingHost::ShadeRect(void* target, int left, int top, int width, int height, uint32_t colour) {
-    if (!Logging()) {
-        ++counts[HostCall::ShadeRect];
-        return;
-    }
+    if (OnlyCounted(HostCall::ShadeRect)) return;
     RecordMade([&] { return ShadeCall(left, top, width, height, colour, target); });
 }
 
 void RecordingHost::AddZone(int left, int top, int width, int height, int ownerId, intptr_t payload) {
-    if (!Logging()) {
-        ++counts[HostCall::AddZone];
-        return;
-    }
+    if (OnlyCounted(HostCall::AddZone)) return;
     RecordMade([&] { return ZoneCall(left, top, width, height, ownerId, payload); });
 }
 

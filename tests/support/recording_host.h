@@ -105,13 +105,21 @@ public:
 private:
     friend class RecordingImage;
     void Record(const HostCall& call);
+    // A drawing call of kind op when calls are only counted: counts it and returns true; the caller then
+    // records nothing. Otherwise the caller records the call with RecordMade.
+    bool OnlyCounted(HostCall::Op op) {
+        if (Logging()) return false;
+        ++counts[op];
+        return true;
+    }
     // Records the call that make builds. Kept out of line, so that a drawing call that is only counted
     // costs no more than the count (a benchmark's host measures what the component does, not the log).
     template <typename Make>
 #if defined(__GNUC__)
     __attribute__((noinline, cold))
 #endif
-    void RecordMade(const Make& make) {
+    void
+    RecordMade(const Make& make) {
         Record(make());
     }
     bool Logging() const { return keepCalls || onCall; }
