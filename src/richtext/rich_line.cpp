@@ -50,9 +50,14 @@ void CRichLine::ClearSegments() {
                 if (run.linkTarget.GetData()->nRefs != 1) run.linkTarget.Empty();
             }
             if (!run.text.IsEmpty() && run.text.GetData()->nRefs != 1) run.text.Empty();
+            return true;
         });
-        pool_->GiveBackAll();
     }
+    DropRuns();
+}
+
+void CRichLine::DropRuns() {
+    if (pool_) pool_->GiveBackAll();
     segments_ = nullptr;
     last_ = nullptr;
     generation_ = NextGeneration();

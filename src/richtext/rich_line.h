@@ -107,7 +107,7 @@ private:
     struct Pool;
     RichSegment* NewSegment();
     static intptr_t NextLinkId();
-    static uint32_t linkSerial_; // link runs made so far in the module (NextLinkId)
+    static uint32_t linkSerial_;               // link runs made so far in the module (NextLinkId)
     static unsigned long long lastGeneration_; // the last number NextGeneration gave
     static unsigned long long NextGeneration() { return ++lastGeneration_; }
     // AppendSegment for the bytes of pending's text; whole, when given, holds exactly those bytes.
@@ -120,6 +120,9 @@ private:
     // Where the n-th byte lies that the cut for room cells of the length bytes at bytes gives, as
     // CutToCharBoundary finds it; in constant time for bytes of the text being parsed.
     int CutForRoom(const char* bytes, int length, int room) const;
+    // Empties the run list and restores the default metrics; the nodes go back to the pool with every
+    // block they hold.
+    void DropRuns();
     // A node for a new run, linked after the last run; null when memory runs out.
     RichSegment* LinkNewRun();
     // Gives run, just linked, its row and column after the run before it (startsRow: it starts a row).

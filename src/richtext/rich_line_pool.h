@@ -2,10 +2,11 @@
 // (a node's address never changes while the line lives). Run texts and link targets are strings of
 // their own: a run's text reaches the host, which may keep it, so it never shares a block.
 //
-// A node given back keeps its text and link target where nothing else holds them, and the next parse
-// writes into those blocks when they have room: the node that held a run's text last time is the one
-// that gets it again, so parsing a line again (at a new width, or the same text once more) allocates
-// nothing for texts that fit. A block a host still holds is never written.
+// A node given back keeps its text and link target, and the next parse writes into those blocks when
+// nothing else holds them and they have room (it lets go of the others as it reaches them): the node
+// that held a run's text last time is the one that gets it again, so parsing a line again (at a new
+// width, or the same text once more) allocates nothing for texts that fit. A block a host still holds
+// is never written.
 #pragma once
 
 #include <climits>
@@ -97,14 +98,14 @@ struct CRichLine::Pool {
     }
 
     // f(node) for the nodes from..to-1, in the order Take gives them out (the order of the line's runs),
-    // without following the runs' links.
+    // without following the runs' links; stops early where f returns false.
     template <typename F> void ForEachNode(int from, int to, F f) {
         Chunk* chunk = first;
         for (int skip = from / ChunkNodes; chunk && skip > 0; --skip)
             chunk = chunk->next;
         for (int index = from - from % ChunkNodes; chunk && index < to; chunk = chunk->next, index += ChunkNodes)
             for (int k = index < from ? from - index : 0; k < ChunkNodes && index + k < to; ++k)
-                f(chunk->nodes[k]);
+                if (!f(chunk->nodes[k])) return;
     }
     // f(node) for each node taken since GiveBackAll.
     template <typename F> void ForEachTaken(F f) { ForEachNode(0, Taken(), f); }
@@ -130,6 +131,7 @@ struct CRichLine::Pool {
         ForEachNode(taken, retained, [](RichSegment& node) {
             if (!node.text.IsEmpty()) node.text.Empty();
             if (!node.linkTarget.IsEmpty()) node.linkTarget.Empty();
+            return true;
         });
         retained = taken;
     }
@@ -142,6 +144,16 @@ struct CRichLine::Pool {
         if (length < 0) length = 0;
         CString kept;
         if (RichSegment* next = PeekNext()) kept.Swap(next->linkTarget);
+        // The later pieces of a link the node started last time, in the nodes right after it, share
+        // its target: they let go of it, so that the block has one holder again and can be written.
+        if (!kept.IsEmpty() && kept.GetData()->nRefs > 1) {
+            const int after = Taken() + 1;
+            ForEachNode(after, retained, [&kept](RichSegment& node) {
+                if (!node.linkTarget.SharesBufferWith(kept)) return false;
+                node.linkTarget.Empty();
+                return true;
+            });
+        }
         char* bytes = prefixLength <= INT_MAX - length ? kept.Rewrite(prefixLength + length) : kept.Rewrite(0);
         if (bytes) {
             CopyPiece(bytes, prefix, prefixLength);

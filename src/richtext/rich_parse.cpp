@@ -431,7 +431,9 @@ struct CRichLine::Scanner {
 void CRichLine::Parse(int flags, int width) {
     if (width < 0 || width > MaxWrapWidth) return;
     if (text_.IsEmpty()) return;
-    if (segments_) ClearSegments();
+    // The nodes keep whatever blocks they hold: the parse writes into those only it holds and lets go
+    // of the others as it reaches them (Rewrite, Keep), and DropUnused frees those it leaves.
+    if (segments_) DropRuns();
     lastFlags_ = flags;
     if (width == 0) {
         if (pool_) pool_->DropUnused();
