@@ -26,27 +26,39 @@ inline bool WhollyInside(const RECT& box, const LineClip& clip) {
            Within(box.top, clip.top, clip.bottom) && Within(box.bottom, clip.top, clip.bottom);
 }
 
+// A text or link run's text: false when there is none (a cut in a row's last cell can leave an empty
+// run, which draws nothing and gets no zone).
+inline bool DrawRunText(const DrawContext& drawing, const RichSegment& run, void* target, int atX, int atY) {
+    if (run.text.IsEmpty()) return false;
+    if (IHostRenderer* renderer = drawing.renderer)
+        renderer->DrawText(target, MakeTextArg(run.text), atX, atY, static_cast<uint32_t>(run.colour), 0);
+    return true;
+}
+
 // One run inside the clip, drawn at the line's origin (x, y); inside the clip, so in the int range.
 inline void DrawRun(const DrawContext& drawing, const RichSegment& run, void* target, int x, int y) {
-    const int atX = run.box.left + x, atY = run.box.top + y, atBottom = run.box.bottom + y, atRight = run.box.right + x;
-    const int kind = run.kind;
-    if (kind == KindText || kind == KindLink) {
-        // An empty text or link run (left by a cut in a row's last cell) draws nothing and gets no zone.
-        if (run.text.IsEmpty()) return;
-        if (IHostRenderer* renderer = drawing.renderer)
-            renderer->DrawText(target, MakeTextArg(run.text), atX, atY, static_cast<uint32_t>(run.colour), 0);
-    }
-    // The run is read again after the call: a callback may have changed it (the moved box stays the
-    // one drawn so far).
-    if (run.kind == KindImage) {
+    const int atX = run.box.left + x, atY = run.box.top + y;
+    switch (run.kind) {
+    case KindText:
+        DrawRunText(drawing, run, target, atX, atY);
+        return;
+    case KindImage:
         if (IHostImage* image = drawing.LookupImage(run.image)) image->Draw(target, atX, atY, 0);
-    }
-    if (run.kind == KindLink) {
+        return;
+    case KindLink: {
+        // The underline goes where the text went; the run is read again after the call, as a callback
+        // may have changed it.
+        const int atBottom = run.box.bottom + y, atRight = run.box.right + x;
+        if (!DrawRunText(drawing, run, target, atX, atY) || run.kind != KindLink) return;
         if (IHostRenderer* renderer = drawing.renderer)
             renderer->DrawLine(target, atX, atBottom - 6, atRight, atBottom - 6, UnderlineColour, 1);
         if (IHotZoneSink* sink = drawing.sink)
             sink->AddZone(atX, atY, run.box.right - run.box.left, run.box.bottom - run.box.top, drawing.linkOwnerId,
                           run.linkId);
+        return;
+    }
+    default:
+        return;
     }
 }
 
