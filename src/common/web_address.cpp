@@ -1,18 +1,29 @@
 #include "common/web_address.h"
 
-#include "common/ascii.h"
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
-bool StartsWithNoCase(const char* text, int length, const char* prefix, int n) {
-    if (!text || length < n) return false;
-    for (int i = 0; i < n; ++i)
-        if (LowerAscii(text[i]) != prefix[i]) return false;
-    return true;
+// Four bytes as one word, in memory order.
+uint32_t Word4(const char* at) {
+    uint32_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
 }
+
+// Bit 0x20 folds a letter's two cases together, and only a letter's: 'h', 't', 'p' and 's' are each
+// matched by exactly two bytes once it is set, the letter in either case.
+constexpr uint32_t Fold4 = 0x20202020u;
+constexpr char Fold = 0x20;
 
 } // namespace
 
 bool StartsWithWebPrefix(const char* text, int length) {
-    return StartsWithNoCase(text, length, "http://", 7) || StartsWithNoCase(text, length, "https://", 8);
+    if (!text || length < WebPrefixLength) return false;
+    if ((Word4(text) | Fold4) != Word4("http")) return false;
+    const char* rest = text + 4;
+    if (rest[0] == ':') return rest[1] == '/' && rest[2] == '/'; // "http://"
+    return length > WebPrefixLength && (rest[0] | Fold) == 's' && rest[1] == ':' && rest[2] == '/' &&
+           rest[3] == '/'; // "https://"
 }

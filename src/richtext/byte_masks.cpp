@@ -1,8 +1,7 @@
 #include "richtext/byte_masks.h"
 
+#include "common/short_copy.h"
 #include "platform/platform.h"
-
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -80,7 +79,7 @@ bool ByteMasks::Build(const char* text, int n) {
                 bits.special >>= 16 - left;
             } else {
                 char tail[16] = {};
-                std::memcpy(tail, text + i + part, static_cast<size_t>(left)); // fewer than 16, inside the text
+                CopyPiece(tail, text + i + part, left); // fewer than 16, inside the text
                 bits = ClassifySixteen(tail);
             }
             leadBits |= static_cast<uint64_t>(bits.lead) << part;

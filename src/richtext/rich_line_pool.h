@@ -14,29 +14,8 @@
 #include <cstring>
 #include <new>
 
+#include "common/short_copy.h"
 #include "richtext/rich_line.h"
-
-// The first and last sizeof(Word) bytes of n >= sizeof(Word), which cover all n when n <= 2 * sizeof(Word).
-template <typename Word> void CopyEnds(char* to, const char* from, int n) {
-    Word head, tail;
-    std::memcpy(&head, from, sizeof head);
-    std::memcpy(&tail, from + n - static_cast<int>(sizeof tail), sizeof tail);
-    std::memcpy(to, &head, sizeof head);
-    std::memcpy(to + n - static_cast<int>(sizeof tail), &tail, sizeof tail);
-}
-
-// memcpy for the short pieces a line is made of, without a call for up to 16 bytes.
-inline void CopyPiece(char* to, const char* from, int n) {
-    if (n > 16)
-        std::memcpy(to, from, static_cast<size_t>(n));
-    else if (n >= 8)
-        CopyEnds<uint64_t>(to, from, n);
-    else if (n >= 4)
-        CopyEnds<uint32_t>(to, from, n);
-    else
-        for (int k = 0; k < n; ++k)
-            to[k] = from[k];
-}
 
 struct CRichLine::Pool {
     enum : int { ChunkNodes = 32 };
