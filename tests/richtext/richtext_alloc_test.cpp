@@ -110,7 +110,6 @@ TEST_F(AllocationTest, BlocksAHostHoldsAreNotReused) {
             bytes.emplace_back(s->text.GetString());
         }
     ASSERT_EQ(held.size(), 5u);
-
     AllocationCounter counter;
     line.Parse(7, 40);
     EXPECT_EQ(counter.Count(), 5);
@@ -119,6 +118,28 @@ TEST_F(AllocationTest, BlocksAHostHoldsAreNotReused) {
         for (const RichSegment* s = line.FirstSegment(); s; s = s->next)
             EXPECT_FALSE(s->text.SharesBufferWith(held[i]));
     }
+
+    // Link targets alike, that of a link split over rows (whose pieces share it) too.
+    CRichLine links;
+    links.SetText("/<e0001site>a link over three rows</e> www.example.com");
+    links.Parse(7, 12);
+    std::vector<CString> targets;
+    for (const RichSegment* s = links.FirstSegment(); s; s = s->next)
+        if (s->kind == KindLink && (targets.empty() || !targets.back().SharesBufferWith(s->linkTarget)))
+            targets.push_back(s->linkTarget);
+    ASSERT_EQ(targets.size(), 2u);
+    AllocationCounter linkCounter;
+    links.Parse(7, 12);
+    EXPECT_EQ(linkCounter.Count(), 2);
+    EXPECT_EQ(std::string(targets[0].GetString()), "http://site");
+    EXPECT_EQ(std::string(targets[1].GetString()), "http://www.example.com");
+    int pieces = 0;
+    for (const RichSegment* s = links.FirstSegment(); s; s = s->next) {
+        if (s->kind == KindLink) ++pieces;
+        for (const CString& target : targets)
+            EXPECT_FALSE(s->linkTarget.SharesBufferWith(target));
+    }
+    EXPECT_GT(pieces, 3);
 
     // At other widths and for other texts the reused blocks read exactly as fresh ones would.
     for (const char* text : {"short", "/img0102ab www.example.com /<e0001site>go there</e> and more",
