@@ -42,8 +42,13 @@ int CPlayerList::Init(IHostRenderer* newRenderer, IHotZoneSink* newHotZones) {
         Release(); // the badge goes back at once
         return 0;
     }
-    LoadRankTable((directory + "rank.ini").GetString(), rankTable);
+    LoadRankTitles((directory + "rank.ini").GetString());
     return 1;
+}
+
+void CPlayerList::LoadRankTitles(const char* path) {
+    LoadRankTable(path, rankTable);
+    ++checkEpoch; // every title is taken again
 }
 
 void CPlayerList::Release() {
@@ -111,10 +116,11 @@ void CPlayerList::RebuildIndex() {
 void CPlayerList::UpdatePlayer(const PlayerInfo* info) {
     if (!info || info->id == 0) return;
     if (Entry* entry = FindRecord(info->id)) {
+        // A new score may have another title: the next paint of the row takes it.
+        if (entry->info.score != info->score) MarkUnchecked(*entry);
         // Bound: bytes 0..107 of the 116-byte record.
         std::memcpy(&entry->info, info, kUpdatedBytes);
         RefreshTexts(*entry);
-        entry->textsSwaps = swapEpoch;
         return;
     }
     std::unique_ptr<Entry> entry(new (std::nothrow) Entry());
@@ -122,7 +128,7 @@ void CPlayerList::UpdatePlayer(const PlayerInfo* info) {
     // Bound: the whole 116-byte record.
     std::memcpy(&entry->info, info, sizeof(PlayerInfo));
     RefreshTexts(*entry);
-    entry->textsSwaps = swapEpoch;
+    MarkUnchecked(*entry); // it has no title yet
     Entry* added = entry.get();
     try {
         records.push_back(std::move(entry));

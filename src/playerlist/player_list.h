@@ -42,7 +42,7 @@ public:
     void SetSwapHandler(ISwapHandler* handler) override;
 
     // Reads the rank titles from another file than the one Init reads (tests, tools).
-    void LoadRankTitles(const char* path) { LoadRankTable(path, rankTable); }
+    void LoadRankTitles(const char* path);
 
     enum : int { ColumnCount = 5, RowHeight = 20, BandHeight = 18, NameBudget = 12 };
 
@@ -61,23 +61,22 @@ private:
         int shownScore;
         int shownExtra;
         bool textsMade;
-        unsigned textsSwaps; // swapEpoch when the texts were last checked against the record
+        // checkEpoch when the texts and the title were last checked against the record and the rank
+        // table; any other value sends the entry's next row through CheckTexts.
+        unsigned checkedEpoch;
         CString nameText;
         CString scoreText;
         CString extraText;
-        // The rank title for titleScore from the table as it was after load number titleLoads (empty
-        // while the table is not loaded).
-        bool titleMade;
-        int titleScore;
-        unsigned titleLoads;
-        CString titleText;
+        CString titleText; // the rank title of the score as last checked (empty while the table is not loaded)
     };
 
     // Remakes an entry's texts when its record no longer matches them.
     static void RefreshTexts(Entry& entry);
-    // Takes the entry's rank title again; a row's paint calls it only when the entry has no title yet or
-    // its score or the table changed since.
-    void RefreshTitle(Entry& entry) const;
+    // Brings an entry's texts and rank title up to date with its record and the table, and marks it
+    // checked; a row's paint calls it only when checkEpoch moved on since the entry was last checked.
+    void CheckTexts(Entry& entry) const;
+    // Marks an entry to be checked again by its next row's paint.
+    void MarkUnchecked(Entry& entry) const { entry.checkedEpoch = checkEpoch - 1; }
     // The first record with this id, or null. Found through the index while it can be trusted (no swap
     // handler is running, which could rewrite ids), else by a walk in order.
     Entry* FindRecord(int id) const;
@@ -107,9 +106,11 @@ private:
     bool indexValid = true;
     int hiddenRecords = 0; // records whose id a swap handler set to 0: not shown
     int swapsRunning = 0;  // swap handler calls under way: they may write any record
-    // Grows before and after every swap handler call. Records change only through UpdatePlayer (which
-    // remakes the texts) and the handler, so a paint checks an entry's texts only when this moved on.
-    unsigned swapEpoch = 0;
+    // Grows before and after every swap handler call and at every load of the rank table. Records change
+    // only through UpdatePlayer (which remakes the texts, and marks the entry unchecked when the score
+    // and so the title may change) and the handler, so a row's paint checks an entry's texts and title
+    // only when this moved on since the entry was last checked: one compare per row.
+    unsigned checkEpoch = 0;
     IHotZoneSink* hotZones = nullptr;
     IHostRenderer* renderer = nullptr;
     RankTable rankTable;

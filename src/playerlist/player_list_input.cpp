@@ -35,9 +35,9 @@ void CPlayerList::HandlePointer(const PointerEvent* event) {
     // runs and is made again from the records afterwards.
     const HostCallScope scope(this);
     ++swapsRunning;
-    ++swapEpoch;
+    ++checkEpoch;
     handler->OnSwap(own, chosen);
-    ++swapEpoch;
+    ++checkEpoch;
     --swapsRunning;
     if (swapsRunning == 0) RebuildIndex();
     // The handler may have rewritten ids, so which records the rows show: a paint under way ends, as

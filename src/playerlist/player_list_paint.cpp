@@ -69,13 +69,12 @@ void CPlayerList::RefreshTexts(Entry& entry) {
     entry.textsMade = true;
 }
 
-void CPlayerList::RefreshTitle(Entry& entry) const {
+void CPlayerList::CheckTexts(Entry& entry) const {
+    RefreshTexts(entry);
     CString title; // stays empty while the rank table is not loaded
     LookupRankTitle(rankTable, entry.info.score, title);
     entry.titleText = title;
-    entry.titleScore = entry.info.score;
-    entry.titleLoads = rankTable.loads;
-    entry.titleMade = true;
+    entry.checkedEpoch = checkEpoch;
 }
 
 void CPlayerList::Paint(void* target) {
@@ -105,13 +104,9 @@ void CPlayerList::Paint(void* target) {
 }
 
 bool CPlayerList::PaintRow(void* target, Entry& entry, int row, unsigned breaks) {
-    // Texts are made when a record changes; this only redoes them if the swap handler wrote to it.
-    if (entry.textsSwaps != swapEpoch) {
-        RefreshTexts(entry);
-        entry.textsSwaps = swapEpoch;
-    }
-    if (!entry.titleMade || entry.titleScore != entry.info.score || entry.titleLoads != rankTable.loads)
-        RefreshTitle(entry);
+    // Texts are made when a record changes; this only redoes them if the swap handler wrote to the
+    // record, and takes the title again after a new score or a new table.
+    if (entry.checkedEpoch != checkEpoch) CheckTexts(entry);
     // What the row shows, taken before the first call out (the title is empty while the rank table is
     // not loaded).
     RowTexts texts(entry.nameText, entry.extraText, entry.scoreText, entry.titleText);

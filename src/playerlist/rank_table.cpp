@@ -54,7 +54,6 @@ bool ReadRankFile(CStdioFile& file, RankTable& table) {
 } // namespace
 
 void LoadRankTable(const char* path, RankTable& table) {
-    ++table.loads;
     table.loaded = false;
     CStdioFile file;
     if (!file.Open(path)) return;

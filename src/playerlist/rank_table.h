@@ -21,8 +21,6 @@ struct RankTable {
     int count = 0;
     // Set only when a whole file was read without fault; lookups use the table only while set.
     bool loaded = false;
-    // Grows with every load, successful or not, so that titles taken from the table can tell it changed.
-    unsigned loads = 0;
 };
 
 // Fills table from the file at path. The outcome is kept in table.loaded.

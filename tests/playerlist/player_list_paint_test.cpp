@@ -155,6 +155,21 @@ TEST_F(ListPaint, RankColumnUsesTheShippedLadder) {
     EXPECT_FALSE(lowTitle.IsEmpty());
 }
 
+// The titles of rows already drawn follow the table loaded since, a failed load included.
+TEST_F(ListPaint, RankTitlesFollowTheTableLoadedLast) {
+    TempFile first("Ranks=2\nLow=0\nHigh=15\n");
+    TempFile second("Ranks=1\nAny=0\n");
+    SetRows(2);
+    AddPlayers(2);
+    list.SetColumn(ColumnRankTitle, 0, 0, 1);
+    list.LoadRankTitles(first.Path());
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"Low", "High"}));
+    list.LoadRankTitles(second.Path());
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"Any", "Any"}));
+    list.LoadRankTitles("/nonexistent/rank.ini");
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"", ""}));
+}
+
 TEST_F(ListPaint, SetColumnDisablesByBitsAndIgnoresNonKeys) {
     SetRows(1);
     const PlayerInfo p = MakePlayer(1, "n", 77, 8, PlayerVip);
