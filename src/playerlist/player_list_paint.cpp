@@ -103,7 +103,9 @@ void CPlayerList::Paint(void* target) {
     }
 }
 
-bool CPlayerList::PaintRow(void* target, Entry& entry, int row, unsigned breaks) {
+// Inlined into both loops of Paint: a row is no call of its own, which would save and restore the
+// frame's registers and spill its arguments for every row.
+__attribute__((always_inline)) inline bool CPlayerList::PaintRow(void* target, Entry& entry, int row, unsigned breaks) {
     // Texts are made when a record changes; this only redoes them if the swap handler wrote to the
     // record, and takes the title again after a new score or a new table.
     if (entry.checkedEpoch != checkEpoch) CheckTexts(entry);
