@@ -23,30 +23,36 @@ CString NumberText(int value) {
 }
 
 // The texts of one row's text columns, each holding a reference of its own taken before the row's first
-// call out, so that a renderer that updates or removes the player meanwhile frees none of them. Each
-// reference goes to DrawText with its text, so drawing copies nothing; those not drawn go with the row.
+// call out, so that a renderer that updates or removes the player meanwhile frees none of them. The row
+// visits the columns once each in key order: a drawn column's reference goes to DrawText with its text
+// (drawing copies nothing), a column not drawn drops its own, and a row that ends early drops those it had
+// not reached. Visited in order, every path of the compiled row knows which references are left.
 class RowTexts {
 public:
     RowTexts(const CString& name, const CString& extra, const CString& score, const CString& title) noexcept
         : texts_{name.AddRefData(), extra.AddRefData(), score.AddRefData(), title.AddRefData()} {}
     ~RowTexts() {
-        for (char* text : texts_)
-            if (text) CString::Adopt(text); // the temporary drops the reference
+        for (int i = next_; i < Count; ++i)
+            CString::Adopt(texts_[i]); // the temporary drops the reference
     }
     RowTexts(const RowTexts&) = delete;
     RowTexts& operator=(const RowTexts&) = delete;
 
-    // The text of a text column (NameColumn to TitleColumn) as DrawText's argument, carrying the row's
-    // reference: each column is drawn once a row.
-    CStringArg Hand(int column) noexcept {
-        char*& text = texts_[column - NameColumn];
-        char* handed = text;
-        text = nullptr;
-        return PassTextRef(handed);
-    }
+    // The text of the next text column (NameColumn to TitleColumn) as DrawText's argument, carrying the
+    // row's reference.
+    CStringArg Hand(int column) noexcept { return PassTextRef(Visit(column)); }
+    // The next text column is not drawn: its reference goes now.
+    void Skip(int column) noexcept { CString::Adopt(Visit(column)); }
 
 private:
-    char* texts_[TitleColumn - NameColumn + 1];
+    enum : int { Count = TitleColumn - NameColumn + 1 };
+    char* Visit(int column) noexcept {
+        next_ = column - NameColumn + 1;
+        return texts_[column - NameColumn];
+    }
+
+    char* texts_[Count];
+    int next_ = 0; // the first column not yet visited
 };
 
 } // namespace
@@ -119,7 +125,11 @@ __attribute__((always_inline)) inline bool CPlayerList::PaintRow(void* target, E
     // place or disable columns meanwhile. No check is needed where nothing was called.
     const long long rowOffset = static_cast<long long>(RowHeight) * row;
     const auto y = [&](int column) { return WrapToInt(columnPos[column].y + rowOffset); };
-    const auto text = [&](int column) {
+    const auto text = [&](int column, int key) {
+        if (!(columnFlags & key)) {
+            texts.Skip(column);
+            return true;
+        }
         renderer->DrawText(target, texts.Hand(column), columnPos[column].x, y(column), TextColour, 0);
         return !stop();
     };
@@ -127,10 +137,9 @@ __attribute__((always_inline)) inline bool CPlayerList::PaintRow(void* target, E
         vipBadge->Draw(target, columnPos[BadgeColumn].x, y(BadgeColumn), 0);
         if (stop()) return false;
     }
-    if ((columnFlags & ColumnName) && !text(NameColumn)) return false;
-    if ((columnFlags & ColumnExtraNumber) && !text(ExtraColumn)) return false;
-    if ((columnFlags & ColumnScore) && !text(ScoreColumn)) return false;
-    if ((columnFlags & ColumnRankTitle) && !text(TitleColumn)) return false;
+    if (!text(NameColumn, ColumnName) || !text(ExtraColumn, ColumnExtraNumber) || !text(ScoreColumn, ColumnScore) ||
+        !text(TitleColumn, ColumnRankTitle))
+        return false;
     const int width = WrapToInt(static_cast<long long>(rect.right) - rect.left);
     const int top = WrapToInt(rect.top + rowOffset);
     if (row == selectedRow) {
