@@ -36,16 +36,13 @@ inline bool DrawRunText(const DrawContext& drawing, const RichSegment& run, void
 }
 
 // One run inside the clip, drawn at the line's origin (x, y); inside the clip, so in the int range.
+// Kinds are tested in the order of how often lines hold them: text, then link, then image.
 inline void DrawRun(const DrawContext& drawing, const RichSegment& run, void* target, int x, int y) {
     const int atX = run.box.left + x, atY = run.box.top + y;
-    switch (run.kind) {
-    case KindText:
+    const int kind = run.kind;
+    if (kind == KindText) {
         DrawRunText(drawing, run, target, atX, atY);
-        return;
-    case KindImage:
-        if (IHostImage* image = drawing.LookupImage(run.image)) image->Draw(target, atX, atY, 0);
-        return;
-    case KindLink: {
+    } else if (kind == KindLink) {
         // The underline goes where the text went; the run is read again after the call, as a callback
         // may have changed it.
         const int atBottom = run.box.bottom + y, atRight = run.box.right + x;
@@ -55,10 +52,8 @@ inline void DrawRun(const DrawContext& drawing, const RichSegment& run, void* ta
         if (IHotZoneSink* sink = drawing.sink)
             sink->AddZone(atX, atY, run.box.right - run.box.left, run.box.bottom - run.box.top, drawing.linkOwnerId,
                           run.linkId);
-        return;
-    }
-    default:
-        return;
+    } else if (kind == KindImage) {
+        if (IHostImage* image = drawing.LookupImage(run.image)) image->Draw(target, atX, atY, 0);
     }
 }
 
