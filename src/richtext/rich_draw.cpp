@@ -26,6 +26,13 @@ inline bool WhollyInside(const RECT& box, const LineClip& clip) {
            Within(box.top, clip.top, clip.bottom) && Within(box.bottom, clip.top, clip.bottom);
 }
 
+// The same for the box of RunBounds, whose left edge never lies right of its right one nor its top
+// below its bottom: each edge needs one compare.
+inline bool BoundsInside(const RECT& bounds, const LineClip& clip) {
+    return bounds.left >= clip.left && bounds.right <= clip.right && bounds.top >= clip.top &&
+           bounds.bottom <= clip.bottom;
+}
+
 // A text or link run's text: false when there is none (a cut in a row's last cell can leave an empty
 // run, which draws nothing and gets no zone).
 inline bool DrawRunText(const DrawContext& drawing, const RichSegment& run, void* target, int atX, int atY) {
@@ -101,7 +108,7 @@ DrawPoint CRichLine::DrawAt(void* target, int x, int y) {
     const RichSegment* run = segments_;
     // A line wholly inside the clip (most lines of a frame) needs no test per run, as long as no
     // callback changes its runs; from a change on, each run is tested.
-    if (run && WhollyInside(RunBounds(), clip)) {
+    if (run && BoundsInside(RunBounds(), clip)) {
         const unsigned long long serial = layoutSerial_;
         do {
             DrawRun(drawing, *run, target, x, y);
