@@ -26,10 +26,9 @@ namespace DrawRegistry {
 
 namespace {
 DrawContext moduleTable;
-const DrawContext* inUse = nullptr; // null: the module-wide table
 } // namespace
 
-const DrawContext& Drawing() { return inUse ? *inUse : moduleTable; }
+const DrawContext* contextInUse = &moduleTable;
 
 void SetRenderer(IHostRenderer* renderer) { moduleTable.renderer = renderer; }
 void SetHotZoneSink(IHotZoneSink* sink) { moduleTable.sink = sink; }
@@ -43,12 +42,14 @@ IHotZoneSink* HotZoneSink() { return Drawing().sink; }
 int LinkOwnerId() { return Drawing().linkOwnerId; }
 IHostImage* LookupImage(int n) { return Drawing().LookupImage(n); }
 
-UseContext::UseContext(const DrawContext* context) : previous_(inUse) { inUse = context; }
-UseContext::~UseContext() { inUse = previous_; }
+UseContext::UseContext(const DrawContext* context) : previous_(contextInUse) {
+    contextInUse = context ? context : &moduleTable;
+}
+UseContext::~UseContext() { contextInUse = previous_; }
 
 void ResetForTesting() {
     moduleTable = DrawContext();
-    inUse = nullptr;
+    contextInUse = &moduleTable;
 }
 
 } // namespace DrawRegistry

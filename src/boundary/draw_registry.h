@@ -59,7 +59,10 @@ int ImageCount();
 // module-wide table. Which context is in use changes only as a UseContext begins and ends, so it stays
 // the same across a host call (a paint nested in a callback puts its own back before it returns); what
 // it holds may change in any host call.
-const DrawContext& Drawing();
+// contextInUse is set only by UseContext and ResetForTesting, and never null; it is declared here so that
+// each line drawn finds it with one load.
+extern const DrawContext* contextInUse;
+inline const DrawContext& Drawing() { return *contextInUse; }
 IHostRenderer* Renderer();
 IHotZoneSink* HotZoneSink();
 int LinkOwnerId();
