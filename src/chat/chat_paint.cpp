@@ -36,8 +36,7 @@ void CChatPanel::Paint(void* target) {
                                 line.GetPixelHeight() + 1, BandColour);
         if (ReleasedSince(scope)) return;
         // The line's height is how far it moved the pen (its rows).
-        line.SetClip(&screen);
-        const DrawPoint next = line.DrawAt(target, pen.x, pen.y);
+        const DrawPoint next = line.DrawAt(target, pen.x, pen.y, screen);
         if (ReleasedSince(scope)) return;
         announcementHeight += static_cast<long long>(next.y) - pen.y;
         pen = next;
@@ -72,8 +71,7 @@ void CChatPanel::Paint(void* target) {
         if (static_cast<long long>(pen.y) + RowHeight > clipBottom) break;
         CRichLine& line = history[firstMessage + k];
         if (line.GetRowCount() > 0) ++shown;
-        line.SetClip(&clip);
-        pen = line.DrawAt(target, pen.x, pen.y);
+        pen = line.DrawAt(target, pen.x, pen.y, clip);
         if (ReleasedSince(scope)) return;
     }
 }

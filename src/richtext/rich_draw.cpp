@@ -26,11 +26,13 @@ inline bool WhollyInside(const RECT& box, const LineClip& clip) {
            Within(box.top, clip.top, clip.bottom) && Within(box.bottom, clip.top, clip.bottom);
 }
 
-// The same for the box of RunBounds, whose left edge never lies right of its right one nor its top
-// below its bottom: each edge needs one compare.
-inline bool BoundsInside(const RECT& bounds, const LineClip& clip) {
-    return bounds.left >= clip.left && bounds.right <= clip.right && bounds.top >= clip.top &&
-           bounds.bottom <= clip.bottom;
+// The box of RunBounds moved by (x, y) lies wholly inside clip: the moved edges are formed wide, and
+// the box's left edge never lies right of its right one nor its top below its bottom, so each edge
+// needs one compare.
+inline bool BoundsInside(const RECT& bounds, const RECT& clip, int x, int y) {
+    const int64_t wideX = x, wideY = y;
+    return wideX + bounds.left >= clip.left && wideX + bounds.right <= clip.right && wideY + bounds.top >= clip.top &&
+           wideY + bounds.bottom <= clip.bottom;
 }
 
 // A text or link run's text: false when there is none (a cut in a row's last cell can leave an empty
@@ -93,33 +95,35 @@ int CRichLine::ClassifyRect(const RECT& clip, const RECT& box) {
 }
 
 DrawPoint CRichLine::DrawAt(void* target, int x, int y) {
-    RECT screen;
-    const RECT* clipRect = clip_;
-    if (!clipRect) {
-        screen = RECT{0, 0, platform::ScreenWidth(), platform::ScreenHeight()};
-        clipRect = &screen;
-    }
-    const LineClip clip{int64_t{clipRect->left} - x, int64_t{clipRect->top} - y, int64_t{clipRect->right} - x,
-                        int64_t{clipRect->bottom} - y};
+    // Copied: the clip SetClip gave may change in a callback, and the drawing reads it as it goes.
+    const RECT clip = clip_ ? *clip_ : RECT{0, 0, platform::ScreenWidth(), platform::ScreenHeight()};
     clip_ = nullptr; // the clip serves this one call only
+    return DrawAt(target, x, y, clip);
+}
+
+DrawPoint CRichLine::DrawAt(void* target, int x, int y, const RECT& clip) {
     // Looked up once: which context is in use does not change across a host call, but what it holds
     // may (a callback may initialise or release the panel), so its fields are read at each call.
     const DrawContext& drawing = DrawRegistry::Drawing();
     const RichSegment* run = segments_;
     // A line wholly inside the clip (most lines of a frame) needs no test per run, as long as no
     // callback changes its runs; from a change on, each run is tested.
-    if (run && BoundsInside(RunBounds(), clip)) {
+    if (run && BoundsInside(RunBounds(), clip, x, y)) {
         const unsigned long long serial = layoutSerial_;
         do {
             DrawRun(drawing, *run, target, x, y);
             run = run->next;
         } while (run && layoutSerial_ == serial);
     }
-    for (; run; run = run->next) {
-        // Runs are in row order and every run ends at its row's bottom (an image too), so no run
-        // after one that ends below the clip ends inside it.
-        if (run->box.bottom > clip.bottom) break;
-        if (WhollyInside(run->box, clip)) DrawRun(drawing, *run, target, x, y);
+    if (run) {
+        const LineClip moved{int64_t{clip.left} - x, int64_t{clip.top} - y, int64_t{clip.right} - x,
+                             int64_t{clip.bottom} - y};
+        for (; run; run = run->next) {
+            // Runs are in row order and every run ends at its row's bottom (an image too), so no run
+            // after one that ends below the clip ends inside it.
+            if (run->box.bottom > moved.bottom) break;
+            if (WhollyInside(run->box, moved)) DrawRun(drawing, *run, target, x, y);
+        }
     }
     if (!last_) return DrawPoint{x, y};
     return DrawPoint{x, SaturateToInt(int64_t{y} + last_->box.bottom)};
