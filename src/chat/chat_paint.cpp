@@ -14,7 +14,10 @@ enum : uint32_t { BandColour = 0xFF000080 };
 void CChatPanel::Paint(void* target) {
     if (!active) return;
     // The renderer may release or destroy the panel: the frame then ends after the line being drawn.
+    // The panel notes no breaks of its own, so Breaks() moves on only then.
     const HostCallScope scope(this);
+    const unsigned breaks = BreaksBefore();
+    const auto released = [&] { return Breaks() != breaks; };
     // Announcements that leave in this paint move the view once, as the view stood before it.
     ViewAnchor anchor(*this);
     // The lines draw through this panel's renderer, sink, owner id and images.
@@ -34,10 +37,10 @@ void CChatPanel::Paint(void* target) {
         if (renderer)
             renderer->ShadeRect(target, SaturateToInt(pen.x - 2LL), SaturateToInt(pen.y - 3LL), width,
                                 line.GetPixelHeight() + 1, BandColour);
-        if (ReleasedSince(scope)) return;
+        if (released()) return;
         // The line's height is how far it moved the pen (its rows).
         const DrawPoint next = line.DrawAt(target, pen.x, pen.y, screen);
-        if (ReleasedSince(scope)) return;
+        if (released()) return;
         announcementHeight += static_cast<long long>(next.y) - pen.y;
         pen = next;
         // The renderer may have changed the store while the line was drawn (a Clear, or an announcement
@@ -72,6 +75,6 @@ void CChatPanel::Paint(void* target) {
         CRichLine& line = history[firstMessage + k];
         if (line.GetRowCount() > 0) ++shown;
         pen = line.DrawAt(target, pen.x, pen.y, clip);
-        if (ReleasedSince(scope)) return;
+        if (released()) return;
     }
 }
