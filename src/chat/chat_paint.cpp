@@ -22,27 +22,26 @@ void CChatPanel::Paint(void* target) {
     ViewAnchor anchor(*this);
     // The lines draw through this panel's renderer, sink, owner id and images.
     const DrawRegistry::UseContext use(&drawContext);
-    DrawPoint pen = {panelRect.left, panelRect.top};
-    long long announcementHeight = 0;
+    const DrawPoint start = {panelRect.left, panelRect.top};
+    DrawPoint pen = start; // lines keep the pen's x
     const long long span = static_cast<long long>(panelRect.right) - panelRect.left;
     const int width = SaturateToInt(span);
 
     // Announcements are clipped to the whole screen, whose size is asked once per frame.
     RECT screen = {};
     if (announcementCount > 0) screen = RECT{0, 0, platform::ScreenWidth(), platform::ScreenHeight()};
+    // Each band starts 2 pixels left of the pen and 3 above it.
+    const int bandLeft = SaturateToInt(pen.x - 2LL);
     int i = 0;
     while (i < announcementCount) {
         CRichLine& line = announcements[i];
         const unsigned drawnId = announcementIds[i];
         if (renderer)
-            renderer->ShadeRect(target, SaturateToInt(pen.x - 2LL), SaturateToInt(pen.y - 3LL), width,
-                                line.GetPixelHeight() + 1, BandColour);
+            renderer->ShadeRect(target, bandLeft, SaturateToInt(pen.y - 3LL), width, line.GetPixelHeight() + 1,
+                                BandColour);
         if (released()) return;
-        // The line's height is how far it moved the pen (its rows).
-        const DrawPoint next = line.DrawAt(target, pen.x, pen.y, screen);
+        pen.y = line.DrawInside(target, pen.x, pen.y, screen);
         if (released()) return;
-        announcementHeight += static_cast<long long>(next.y) - pen.y;
-        pen = next;
         // The renderer may have changed the store while the line was drawn (a Clear, or an announcement
         // that moved the others up): the line drawn is aged where it now stands, if it is still
         // stored, and the frame draws no more announcements. Aging whatever line stood at place i
@@ -62,6 +61,8 @@ void CChatPanel::Paint(void* target) {
     }
 
     anchor.Settle(); // the history is drawn from where the view settled
+    // The announcements' height is how far their rows moved the pen.
+    const long long announcementHeight = static_cast<long long>(pen.y) - start.y;
     RECT clip = panelRect;
     clip.top = SaturateToInt(panelRect.top + announcementHeight - 10);
     pen.y = SaturateToInt(pen.y - static_cast<long long>(rowOffset) * RowHeight);
@@ -69,12 +70,12 @@ void CChatPanel::Paint(void* target) {
     // so it does not keep the newest line out of a view at the bottom. Every run's box ends at least a
     // row below the pen, and the pen only moves down: once a row from the pen would end below the
     // clip, nothing more of the history is inside it.
-    const long long clipBottom = clip.bottom;
+    const long long lastTop = static_cast<long long>(clip.bottom) - RowHeight; // of a row ending inside it
     for (int k = 0, shown = 0; k < historyCount - firstMessage && shown < visibleRows; ++k) {
-        if (static_cast<long long>(pen.y) + RowHeight > clipBottom) break;
+        if (pen.y > lastTop) break;
         CRichLine& line = history[firstMessage + k];
         if (line.GetRowCount() > 0) ++shown;
-        pen = line.DrawAt(target, pen.x, pen.y, clip);
+        pen.y = line.DrawInside(target, pen.x, pen.y, clip);
         if (released()) return;
     }
 }

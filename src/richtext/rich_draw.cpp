@@ -98,10 +98,10 @@ DrawPoint CRichLine::DrawAt(void* target, int x, int y) {
     // Copied: the clip SetClip gave may change in a callback, and the drawing reads it as it goes.
     const RECT clip = clip_ ? *clip_ : RECT{0, 0, platform::ScreenWidth(), platform::ScreenHeight()};
     clip_ = nullptr; // the clip serves this one call only
-    return DrawAt(target, x, y, clip);
+    return DrawPoint{x, DrawInside(target, x, y, clip)};
 }
 
-DrawPoint CRichLine::DrawAt(void* target, int x, int y, const RECT& clip) {
+int CRichLine::DrawInside(void* target, int x, int y, const RECT& clip) {
     // Looked up once: which context is in use does not change across a host call, but what it holds
     // may (a callback may initialise or release the panel), so its fields are read at each call.
     const DrawContext& drawing = DrawRegistry::Drawing();
@@ -125,6 +125,6 @@ DrawPoint CRichLine::DrawAt(void* target, int x, int y, const RECT& clip) {
             if (WhollyInside(run->box, moved)) DrawRun(drawing, *run, target, x, y);
         }
     }
-    if (!last_) return DrawPoint{x, y};
-    return DrawPoint{x, SaturateToInt(int64_t{y} + last_->box.bottom)};
+    if (!last_) return y;
+    return SaturateToInt(int64_t{y} + last_->box.bottom);
 }

@@ -94,9 +94,10 @@ public:
     void SetClip(const RECT* clip) { clip_ = clip; }
     // Draws with the origin at (x, y) through the DrawRegistry; returns where the next line goes.
     DrawPoint DrawAt(void* target, int x, int y);
-    // The same inside clip instead (a clip SetClip gave stays for the next call). clip is read while
-    // the runs are drawn: it must not change before the call returns.
-    DrawPoint DrawAt(void* target, int x, int y, const RECT& clip);
+    // The same inside clip instead (a clip SetClip gave stays for the next call); returns the y where
+    // the next line goes (its x is x). clip is read while the runs are drawn: it must not change
+    // before the call returns.
+    int DrawInside(void* target, int x, int y, const RECT& clip);
 
     // -1 wholly outside, 0 partly inside, 1 wholly inside (edges inclusive).
     static int ClassifyRect(const RECT& clip, const RECT& box);
