@@ -45,15 +45,16 @@ inline bool DrawRunText(const DrawContext& drawing, const RichSegment& run, void
 }
 
 // One run inside the clip, drawn at the line's origin (x, y); inside the clip, so in the int range.
-// Kinds are tested in the order of how often lines hold them: text, then link, then image.
+// Kinds are tested in the order of how often lines hold them: text, then link, then image. Each case
+// forms the run's position as it calls, so that only a link keeps one across its calls.
 inline void DrawRun(const DrawContext& drawing, const RichSegment& run, void* target, int x, int y) {
-    const int atX = run.box.left + x, atY = run.box.top + y;
     const int kind = run.kind;
     if (kind == KindText) {
-        DrawRunText(drawing, run, target, atX, atY);
+        DrawRunText(drawing, run, target, run.box.left + x, run.box.top + y);
     } else if (kind == KindLink) {
         // The underline goes where the text went; the run is read again after the call, as a callback
         // may have changed it.
+        const int atX = run.box.left + x, atY = run.box.top + y;
         const int atBottom = run.box.bottom + y, atRight = run.box.right + x;
         if (!DrawRunText(drawing, run, target, atX, atY) || run.kind != KindLink) return;
         if (IHostRenderer* renderer = drawing.renderer)
@@ -62,7 +63,8 @@ inline void DrawRun(const DrawContext& drawing, const RichSegment& run, void* ta
             sink->AddZone(atX, atY, run.box.right - run.box.left, run.box.bottom - run.box.top, drawing.linkOwnerId,
                           run.linkId);
     } else if (kind == KindImage) {
-        if (IHostImage* image = drawing.LookupImage(run.image)) image->Draw(target, atX, atY, 0);
+        if (IHostImage* image = drawing.LookupImage(run.image))
+            image->Draw(target, run.box.left + x, run.box.top + y, 0);
     }
 }
 
