@@ -26,8 +26,9 @@ public:
     void UnregisterImages(int first, int count);
     int ImageCount() const { return imageCount_; }
     // The image numbered n, or null: n must be 0..15, below the image count, and its entry non-null.
+    // The count never passes MaxImages, so one unsigned compare with it checks both ends.
     IHostImage* LookupImage(int n) const {
-        if (n < 0 || n >= MaxImages || n >= imageCount_) return nullptr;
+        if (static_cast<unsigned>(n) >= static_cast<unsigned>(imageCount_)) return nullptr;
         return images_[n];
     }
 
