@@ -42,11 +42,6 @@ IHotZoneSink* HotZoneSink() { return Drawing().sink; }
 int LinkOwnerId() { return Drawing().linkOwnerId; }
 IHostImage* LookupImage(int n) { return Drawing().LookupImage(n); }
 
-UseContext::UseContext(const DrawContext* context) : previous_(contextInUse) {
-    contextInUse = context ? context : &moduleTable;
-}
-UseContext::~UseContext() { contextInUse = previous_; }
-
 void ResetForTesting() {
     moduleTable = DrawContext();
     contextInUse = &moduleTable;

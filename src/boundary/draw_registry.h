@@ -60,8 +60,8 @@ int ImageCount();
 // module-wide table. Which context is in use changes only as a UseContext begins and ends, so it stays
 // the same across a host call (a paint nested in a callback puts its own back before it returns); what
 // it holds may change in any host call.
-// contextInUse is set only by UseContext and ResetForTesting, and never null; it is declared here so that
-// each line drawn finds it with one load.
+// contextInUse is set only by UseContext (from a reference) and ResetForTesting, so it is never null;
+// it is declared here so that each line drawn finds it with one load.
 extern const DrawContext* contextInUse;
 inline const DrawContext& Drawing() { return *contextInUse; }
 IHostRenderer* Renderer();
@@ -73,8 +73,8 @@ IHostImage* LookupImage(int n);
 // host callback paints another panel).
 class UseContext {
 public:
-    explicit UseContext(const DrawContext* context);
-    ~UseContext();
+    explicit UseContext(const DrawContext& context) : previous_(contextInUse) { contextInUse = &context; }
+    ~UseContext() { contextInUse = previous_; }
     UseContext(const UseContext&) = delete;
     UseContext& operator=(const UseContext&) = delete;
 

@@ -21,7 +21,7 @@ void CChatPanel::Paint(void* target) {
     // Announcements that leave in this paint move the view once, as the view stood before it.
     ViewAnchor anchor(*this);
     // The lines draw through this panel's renderer, sink, owner id and images.
-    const DrawRegistry::UseContext use(&drawContext);
+    const DrawRegistry::UseContext use(drawContext);
     const DrawPoint start = {panelRect.left, panelRect.top};
     DrawPoint pen = start; // lines keep the pen's x
     const long long span = static_cast<long long>(panelRect.right) - panelRect.left;
