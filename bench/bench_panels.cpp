@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,22 +98,58 @@ void FrameList(benchmark::State& state) {
 }
 
 // One sweep from the bottom of the history to the top by ScrollUp and back by ScrollDown.
-void ScrollSteps(benchmark::State& state, int lines) {
+void Sweep(IChatPanel& chat, int steps) {
+    for (int s = 0; s < steps; ++s)
+        chat.ScrollUp();
+    for (int s = 0; s < steps; ++s)
+        chat.ScrollDown();
+}
+
+// Sweeps of the 128-line history.
+void ScrollSteps(benchmark::State& state) {
     Room& room = TheRoom();
-    room.FillHistory(lines);
-    int steps = Room::HistoryRows(lines) - Room::VisibleRows;
-    if (steps <= 0) {
-        state.SkipWithError("the history fits without scrolling");
-        return;
-    }
-    for (auto _ : state) {
-        for (int s = 0; s < steps; ++s)
-            room.chat->ScrollUp();
-        for (int s = 0; s < steps; ++s)
-            room.chat->ScrollDown();
-    }
+    room.FillHistory(Room::HistoryCapacity);
+    const int steps = Room::HistoryRows(Room::HistoryCapacity) - Room::VisibleRows;
+    for (auto _ : state)
+        Sweep(*room.chat, steps);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 2 * steps);
     state.counters["steps"] = steps;
+}
+
+// Sweeps of every history size of the growth table, one room each, in alternating batches timed on
+// their own: the machine's speed drifts while the program runs, and alternating lets the drift reach
+// every size alike, where benchmarks run one after the other each catch a moment of their own. A batch
+// holds about as many steps for every size, enough that reading the clock costs well under 1% of it.
+// The counters give ns per step for each size.
+void ScrollGrowth(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    enum : int { StepsPerBatch = 16384 };
+    std::vector<std::unique_ptr<Room>> rooms;
+    int steps[GrowthHistoryCount];
+    int sweeps[GrowthHistoryCount];
+    Clock::duration spent[GrowthHistoryCount] = {};
+    for (int i = 0; i < GrowthHistoryCount; ++i) {
+        rooms.push_back(std::make_unique<Room>());
+        rooms[i]->FillHistory(GrowthHistories[i]);
+        steps[i] = Room::HistoryRows(GrowthHistories[i]) - Room::VisibleRows;
+        if (steps[i] <= 0) {
+            state.SkipWithError("a history fits without scrolling");
+            return;
+        }
+        sweeps[i] = (StepsPerBatch + 2 * steps[i] - 1) / (2 * steps[i]);
+    }
+    for (auto _ : state)
+        for (int i = 0; i < GrowthHistoryCount; ++i) {
+            const Clock::time_point start = Clock::now();
+            for (int k = 0; k < sweeps[i]; ++k)
+                Sweep(*rooms[i]->chat, steps[i]);
+            spent[i] += Clock::now() - start;
+        }
+    const double batches = static_cast<double>(state.iterations());
+    for (int i = 0; i < GrowthHistoryCount; ++i) {
+        const double ns = std::chrono::duration<double, std::nano>(spent[i]).count();
+        state.counters["ns_per_step_" + std::to_string(GrowthHistories[i])] = ns / (batches * sweeps[i] * 2 * steps[i]);
+    }
 }
 
 // The thumb dragged pixel by pixel down the 400-pixel track and back up.
@@ -138,8 +176,7 @@ void RegisterPanelBenchmarks() {
     benchmark::RegisterBenchmark("Packet/broadcast", Packets, 2);
     benchmark::RegisterBenchmark("Frame/chat", FrameChat);
     benchmark::RegisterBenchmark("Frame/playerlist", FrameList);
-    benchmark::RegisterBenchmark("Scroll/updown", ScrollSteps, static_cast<int>(Room::HistoryCapacity));
+    benchmark::RegisterBenchmark("Scroll/updown", ScrollSteps);
     benchmark::RegisterBenchmark("Scroll/thumb", ScrollThumb);
-    for (int lines : GrowthHistories)
-        benchmark::RegisterBenchmark(("Growth/scroll/" + std::to_string(lines)).c_str(), ScrollSteps, lines);
+    benchmark::RegisterBenchmark("Growth/scroll", ScrollGrowth);
 }

@@ -325,8 +325,7 @@ void GrowthSection(std::string& out) {
     double firstLines = 0, firstStep = 0, lastLines = 0, lastStep = 0;
     for (int i = 0; i < GrowthHistoryCount; ++i) {
         const int lines = GrowthHistories[i];
-        const std::string name = "Growth/scroll/" + std::to_string(lines);
-        const double step = Ns(name) / (2 * Counter(name, "steps"));
+        const double step = Counter("Growth/scroll", ("ns_per_step_" + std::to_string(lines)).c_str());
         Add(out, "  %6d %6d %10.1f %12.3f\n", lines, Room::HistoryRows(lines), step, step / lines);
         if (i == 0) firstLines = lines, firstStep = step;
         lastLines = lines, lastStep = step;
