@@ -36,19 +36,13 @@ void CRichLine::SetText(const CString& text) {
 }
 
 void CRichLine::ClearSegments() {
-    // The nodes go back to the pool. Each keeps the blocks that only it holds, for the next parse to
-    // write into; a block that is shared (with the line's text, or by a host) is let go.
+    // The nodes go back to the pool with their blocks, as at the start of a parse (DropRuns), except
+    // that a run text shared with another string (the line's own text, or a host's copy) is let go now:
+    // the line's next SetText can then write its own block in place. Link targets are left to the
+    // next parse, which lets go of those others hold as it reaches them.
     if (pool_) {
         // The line's runs are the nodes taken, in order: visited by address, not along the links.
         pool_->ForEachTaken([](RichSegment& run) {
-            if (!run.linkTarget.IsEmpty()) {
-                // The pieces of a split link share its target: the first piece keeps it, where the
-                // next parse asks for it again.
-                for (RichSegment* piece = run.next; piece && piece->linkTarget.SharesBufferWith(run.linkTarget);
-                     piece = piece->next)
-                    piece->linkTarget.Empty();
-                if (run.linkTarget.GetData()->nRefs != 1) run.linkTarget.Empty();
-            }
             if (!run.text.IsEmpty() && run.text.GetData()->nRefs != 1) run.text.Empty();
             return true;
         });

@@ -163,23 +163,6 @@ enum : int {
     LinkTargetMinimum = 2, // bytes of target before a '<' can end it
 };
 
-// Four bytes as one word, in memory order.
-inline uint32_t Word4(const char* at) {
-    uint32_t word;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-}
-
-// The first n (3 or 4) bytes at text, where four bytes may be read, equal word (lower case), letters
-// compared without regard to case: the two cases of a letter differ only in bit 0x20, so all four bytes
-// are folded at once. Bit 0x20 is set in the one other byte the words hold ('/'), which the callers
-// have already found at text[0].
-inline bool WordMatchesNoCase(const char* text, const char (&word)[5], int n) {
-    static const unsigned char ones[4] = {0xFF, 0xFF, 0xFF, 0x00};
-    const uint32_t used = n == 4 ? ~uint32_t{0} : Word4(reinterpret_cast<const char*>(ones));
-    return ((Word4(text) | 0x20202020u) & used) == (Word4(word) & used);
-}
-
 // A two-byte decimal field, as a formatted scan reads it.
 bool ReadField(const char* text, int* value) { return ReadDecimal(text, ImageFieldLength, value); }
 
