@@ -6,10 +6,10 @@
 #include <benchmark/benchmark.h>
 #include <pango/pango.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
 
+#include "bench_batches.h"
 #include "bench_texts.h"
 #include "richtext/rich_line.h"
 
@@ -56,46 +56,46 @@ bool PeerParse(const std::string& markup) {
     return ok != 0;
 }
 
-// Ours, the floor and (at width 40) the peer on the same line in alternating batches, each batch timed on
-// its own. The machine's speed drifts while the program runs; alternating lets the drift reach every side
-// of a ratio alike, where benchmarks run one after the other each catch a moment of their own. An
-// iteration is one batch of each; the counters give each per line and the ratios.
+// Ours, the floor and (at width 40) the peer on the same line in alternating batches (bench_batches.h).
+// An iteration is one batch of each; the counters give each per line and the ratios.
 void Compare(benchmark::State& state, const LineSample& sample, int width) {
-    using Clock = std::chrono::steady_clock;
     // Long enough that reading the clock costs under 1% of a floor batch; the peer takes some 30 times
     // as long as ours, so fewer of its parses make a batch as long.
     enum : int { Batch = 128, PeerBatch = 4 };
+    enum : int { OursSide, FloorSide, PeerSide };
     const std::string& text = sample.markup;
     const bool withPeer = width == 40 && !sample.peerMarkup.empty() && PeerParse(sample.peerMarkup);
     CRichLine line;
     char copy[512];
     const size_t n = text.size() < sizeof copy ? text.size() : sizeof copy; // the lines are at most 253 bytes
-    Clock::duration ours{}, floor{}, peer{};
+    AlternatingBatches<3> batches;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        for (int k = 0; k < Batch; ++k)
-            ParseOnce(line, text, sample.flags, width);
-        const Clock::time_point afterOurs = Clock::now();
-        for (int k = 0; k < Batch; ++k)
-            FloorOnce(copy, text, n);
-        const Clock::time_point afterFloor = Clock::now();
+        batches.Time(OursSide, [&] {
+            for (int k = 0; k < Batch; ++k)
+                ParseOnce(line, text, sample.flags, width);
+        });
+        batches.Time(FloorSide, [&] {
+            for (int k = 0; k < Batch; ++k)
+                FloorOnce(copy, text, n);
+        });
         if (withPeer)
-            for (int k = 0; k < PeerBatch; ++k)
-                benchmark::DoNotOptimize(PeerParse(sample.peerMarkup));
-        ours += afterOurs - start;
-        floor += afterFloor - afterOurs;
-        peer += Clock::now() - afterFloor;
+            batches.Time(PeerSide, [&] {
+                for (int k = 0; k < PeerBatch; ++k)
+                    benchmark::DoNotOptimize(PeerParse(sample.peerMarkup));
+            });
     }
-    const double batches = static_cast<double>(state.iterations());
-    const auto ns = [](Clock::duration d) { return std::chrono::duration<double, std::nano>(d).count(); };
+    const double iterations = static_cast<double>(state.iterations());
+    const double ours = batches.NsPer(OursSide, iterations * Batch);
+    const double floor = batches.NsPer(FloorSide, iterations * Batch);
     state.counters["runs"] = CountRuns(line);
     state.counters["rows"] = line.GetRowCount();
-    state.counters["ours_ns"] = ns(ours) / (batches * Batch);
-    state.counters["floor_ns"] = ns(floor) / (batches * Batch);
-    state.counters["ours_per_floor"] = floor.count() > 0 ? ns(ours) / ns(floor) : 0;
+    state.counters["ours_ns"] = ours;
+    state.counters["floor_ns"] = floor;
+    state.counters["ours_per_floor"] = floor > 0 ? ours / floor : 0;
     if (withPeer) {
-        state.counters["peer_ns"] = ns(peer) / (batches * PeerBatch);
-        state.counters["peer_per_ours"] = ours.count() > 0 ? (ns(peer) / PeerBatch) / (ns(ours) / Batch) : 0;
+        const double peer = batches.NsPer(PeerSide, iterations * PeerBatch);
+        state.counters["peer_ns"] = peer;
+        state.counters["peer_per_ours"] = ours > 0 ? peer / ours : 0;
     }
 }
 

@@ -4,11 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_batches.h"
 #include "bench_room.h"
 
 const int GrowthHistories[GrowthHistoryCount] = {16, 32, 64, 128};
@@ -116,18 +116,14 @@ void ScrollSteps(benchmark::State& state) {
     state.counters["steps"] = steps;
 }
 
-// Sweeps of every history size of the growth table, one room each, in alternating batches timed on
-// their own: the machine's speed drifts while the program runs, and alternating lets the drift reach
-// every size alike, where benchmarks run one after the other each catch a moment of their own. A batch
-// holds about as many steps for every size, enough that reading the clock costs well under 1% of it.
-// The counters give ns per step for each size.
+// Sweeps of every history size of the growth table, one room each, in alternating batches
+// (bench_batches.h). A batch holds about as many steps for every size, enough that reading the clock
+// costs well under 1% of it. The counters give ns per step for each size.
 void ScrollGrowth(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     enum : int { StepsPerBatch = 16384 };
     std::vector<std::unique_ptr<Room>> rooms;
     int steps[GrowthHistoryCount];
     int sweeps[GrowthHistoryCount];
-    Clock::duration spent[GrowthHistoryCount] = {};
     for (int i = 0; i < GrowthHistoryCount; ++i) {
         rooms.push_back(std::make_unique<Room>());
         rooms[i]->FillHistory(GrowthHistories[i]);
@@ -138,18 +134,17 @@ void ScrollGrowth(benchmark::State& state) {
         }
         sweeps[i] = (StepsPerBatch + 2 * steps[i] - 1) / (2 * steps[i]);
     }
+    AlternatingBatches<GrowthHistoryCount> batches;
     for (auto _ : state)
-        for (int i = 0; i < GrowthHistoryCount; ++i) {
-            const Clock::time_point start = Clock::now();
-            for (int k = 0; k < sweeps[i]; ++k)
-                Sweep(*rooms[i]->chat, steps[i]);
-            spent[i] += Clock::now() - start;
-        }
-    const double batches = static_cast<double>(state.iterations());
-    for (int i = 0; i < GrowthHistoryCount; ++i) {
-        const double ns = std::chrono::duration<double, std::nano>(spent[i]).count();
-        state.counters["ns_per_step_" + std::to_string(GrowthHistories[i])] = ns / (batches * sweeps[i] * 2 * steps[i]);
-    }
+        for (int i = 0; i < GrowthHistoryCount; ++i)
+            batches.Time(i, [&] {
+                for (int k = 0; k < sweeps[i]; ++k)
+                    Sweep(*rooms[i]->chat, steps[i]);
+            });
+    const double iterations = static_cast<double>(state.iterations());
+    for (int i = 0; i < GrowthHistoryCount; ++i)
+        state.counters["ns_per_step_" + std::to_string(GrowthHistories[i])] =
+            batches.NsPer(i, iterations * sweeps[i] * 2 * steps[i]);
 }
 
 // The thumb dragged pixel by pixel down the 400-pixel track and back up.

@@ -181,13 +181,6 @@ void CChatPanel::LocateFirstMessage() {
     }
     enum : int { NearbyLines = 4 };
     const int at = firstMessage < 0 ? 0 : firstMessage >= historyCount ? historyCount - 1 : firstMessage;
-    // Most often still the line shown so far (a paint settles the view where it stood, a row step stays
-    // inside a line): it starts above firstRow and the next line, if any, starts below it.
-    if (rowsBefore[at] < firstRow && (at + 1 == historyCount || rowsBefore[at + 1] > firstRow)) {
-        firstMessage = at;
-        rowOffset = firstRow - rowsBefore[at];
-        return;
-    }
     int lo = 0; // the answer lies in lo..hi
     int hi = historyCount;
     if (rowsBefore[at] < firstRow) {
