@@ -81,7 +81,7 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
 
 void RecordingImage::Draw(void* target, int x, int y, int flags) {
     if (host_->OnlyCounted(HostCall::ImageDraw)) return;
-    host_->RecordMade([&] {
+    host_->RecordMade([=] {
         HostCall c = ImageCall(path_, x, y, target);
         c.last = flags;
         return c;
@@ -127,7 +127,7 @@ void RecordingHost::DrawText(void* target, CStringArg textArg, int x, int y, uin
     const CString text = TakeTextArg(textArg);
     textBytes += text.GetLength();
     if (OnlyCounted(HostCall::DrawText)) return;
-    RecordMade([&] {
+    RecordMade([=] {
         HostCall c =
             TextCall(std::string(text.GetString(), static_cast<size_t>(text.GetLength())), x, y, colour, target);
         c.last = flags;
@@ -137,7 +137,7 @@ void RecordingHost::DrawText(void* target, CStringArg textArg, int x, int y, uin
 
 void RecordingHost::DrawLine(void* target, int x1, int y1, int x2, int y2, uint32_t colour, int width) {
     if (OnlyCounted(HostCall::DrawLine)) return;
-    RecordMade([&] {
+    RecordMade([=] {
         HostCall c = LineCall(x1, y1, x2, y2, colour, target);
         c.last = width;
         return c;
@@ -146,17 +146,17 @@ void RecordingHost::DrawLine(void* target, int x1, int y1, int x2, int y2, uint3
 
 void RecordingHost::HighlightRect(void* target, int left, int top, int width, int height, uint32_t colour) {
     if (OnlyCounted(HostCall::HighlightRect)) return;
-    RecordMade([&] { return HighlightCall(left, top, width, height, colour, target); });
+    RecordMade([=] { return HighlightCall(left, top, width, height, colour, target); });
 }
 
 void RecordingHost::ShadeRect(void* target, int left, int top, int width, int height, uint32_t colour) {
     if (OnlyCounted(HostCall::ShadeRect)) return;
-    RecordMade([&] { return ShadeCall(left, top, width, height, colour, target); });
+    RecordMade([=] { return ShadeCall(left, top, width, height, colour, target); });
 }
 
 void RecordingHost::AddZone(int left, int top, int width, int height, int ownerId, intptr_t payload) {
     if (OnlyCounted(HostCall::AddZone)) return;
-    RecordMade([&] { return ZoneCall(left, top, width, height, ownerId, payload); });
+    RecordMade([=] { return ZoneCall(left, top, width, height, ownerId, payload); });
 }
 
 void RecordingHost::Record(const HostCall& call) {
