@@ -124,15 +124,17 @@ void RecordingHost::ReleaseImage(IHostImage** image) {
 }
 
 void RecordingHost::DrawText(void* target, CStringArg textArg, int x, int y, uint32_t colour, int flags) {
+    if (Logging()) return LogText(target, textArg, x, y, colour, flags);
+    textBytes += TakeTextArg(textArg).GetLength();
+    ++counts[HostCall::DrawText];
+}
+
+void RecordingHost::LogText(void* target, const CStringArg& textArg, int x, int y, uint32_t colour, int flags) {
     const CString text = TakeTextArg(textArg);
     textBytes += text.GetLength();
-    if (OnlyCounted(HostCall::DrawText)) return;
-    RecordMade([=] {
-        HostCall c =
-            TextCall(std::string(text.GetString(), static_cast<size_t>(text.GetLength())), x, y, colour, target);
-        c.last = flags;
-        return c;
-    });
+    HostCall c = TextCall(std::string(text.GetString(), static_cast<size_t>(text.GetLength())), x, y, colour, target);
+    c.last = flags;
+    Record(c);
 }
 
 void RecordingHost::DrawLine(void* target, int x1, int y1, int x2, int y2, uint32_t colour, int width) {

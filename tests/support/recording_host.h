@@ -123,6 +123,12 @@ private:
         Record(make());
     }
     bool Logging() const { return keepCalls || onCall; }
+    // DrawText's logged form, out of line for the same reason; it takes the text's reference.
+#if defined(__GNUC__)
+    __attribute__((noinline, cold))
+#endif
+    void
+    LogText(void* target, const CStringArg& textArg, int x, int y, uint32_t colour, int flags);
     std::vector<std::unique_ptr<RecordingImage>> images_;
     int liveImages_ = 0;
 };
