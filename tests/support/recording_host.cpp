@@ -81,7 +81,7 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
 
 void RecordingImage::Draw(void* target, int x, int y, int flags) {
     if (host_->OnlyCounted(HostCall::ImageDraw)) return;
-    host_->RecordMade([=] {
+    host_->RecordMade([&] {
         HostCall c = ImageCall(path_, x, y, target);
         c.last = flags;
         return c;
@@ -139,7 +139,7 @@ void RecordingHost::LogText(void* target, const CStringArg& textArg, int x, int 
 
 void RecordingHost::DrawLine(void* target, int x1, int y1, int x2, int y2, uint32_t colour, int width) {
     if (OnlyCounted(HostCall::DrawLine)) return;
-    RecordMade([=] {
+    RecordMade([&] {
         HostCall c = LineCall(x1, y1, x2, y2, colour, target);
         c.last = width;
         return c;
@@ -148,17 +148,17 @@ void RecordingHost::DrawLine(void* target, int x1, int y1, int x2, int y2, uint3
 
 void RecordingHost::HighlightRect(void* target, int left, int top, int width, int height, uint32_t colour) {
     if (OnlyCounted(HostCall::HighlightRect)) return;
-    RecordMade([=] { return HighlightCall(left, top, width, height, colour, target); });
+    RecordMade([&] { return HighlightCall(left, top, width, height, colour, target); });
 }
 
 void RecordingHost::ShadeRect(void* target, int left, int top, int width, int height, uint32_t colour) {
     if (OnlyCounted(HostCall::ShadeRect)) return;
-    RecordMade([=] { return ShadeCall(left, top, width, height, colour, target); });
+    RecordMade([&] { return ShadeCall(left, top, width, height, colour, target); });
 }
 
 void RecordingHost::AddZone(int left, int top, int width, int height, int ownerId, intptr_t payload) {
     if (OnlyCounted(HostCall::AddZone)) return;
-    RecordMade([=] { return ZoneCall(left, top, width, height, ownerId, payload); });
+    RecordMade([&] { return ZoneCall(left, top, width, height, ownerId, payload); });
 }
 
 void RecordingHost::Record(const HostCall& call) {
