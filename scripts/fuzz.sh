@@ -33,7 +33,13 @@ workers=${WORKERS:-$(((cores - 1) / ${#targets[@]} > 0 ? (cores - 1) / ${#target
 build=${FUZZ_BUILD_DIR:-build/fuzz}
 cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build"
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+# Without options of its own, a long run keeps the sanitizer's records small: the stack of every
+# allocation and a 256 MB quarantine of freed blocks grew a worker past libFuzzer's 2 GB limit in 40
+# minutes, which stopped a run that had found nothing. Its reports then show no allocation stacks; run
+# the kept input through the target alone (build/fuzz/fuzz/<target>_fuzzer FILE) for the full report.
+asan_defaults=detect_leaks=1:abort_on_error=1
+[ $smoke = 1 ] || asan_defaults=$asan_defaults:malloc_context_size=0:quarantine_size_mb=16
+export ASAN_OPTIONS=${ASAN_OPTIONS:-$asan_defaults}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 if [ $smoke = 1 ]; then
