@@ -124,9 +124,8 @@ void RecordingHost::ReleaseImage(IHostImage** image) {
 }
 
 void RecordingHost::DrawText(void* target, CStringArg textArg, int x, int y, uint32_t colour, int flags) {
-    if (Logging()) return LogText(target, textArg, x, y, colour, flags);
+    if (!OnlyCounted(HostCall::DrawText)) return LogText(target, textArg, x, y, colour, flags);
     textBytes += TakeTextArg(textArg).GetLength();
-    ++counts[HostCall::DrawText];
 }
 
 void RecordingHost::LogText(void* target, const CStringArg& textArg, int x, int y, uint32_t colour, int flags) {
