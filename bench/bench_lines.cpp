@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench_batches.h"
+#include "bench_register.h"
 #include "bench_texts.h"
 #include "richtext/rich_line.h"
 
@@ -107,11 +108,11 @@ void RegisterLineBenchmarks() {
     for (const LineSample& s : LineSamples()) {
         for (int width : {40, 300}) {
             const std::string name = std::string("Line/compare/") + s.key + "/w" + std::to_string(width);
-            benchmark::RegisterBenchmark(name.c_str(), Compare, s, width);
+            Register(name, Compare, s, width);
         }
     }
     for (int length : GrowthLengths) {
         const std::string text = GrowthText(length);
-        benchmark::RegisterBenchmark(("Growth/parse/" + std::to_string(length)).c_str(), Ours, text, 7, 40);
+        Register("Growth/parse/" + std::to_string(length), Ours, text, 7, 40);
     }
 }

@@ -2,9 +2,13 @@
 // (--summary=PATH, default bench-summary.txt; --no-summary skips it, for profiling one benchmark). Without
 // --benchmark_min_time each benchmark runs for 0.1 s, which keeps the whole run short; without
 // --benchmark_repetitions each runs three times, and the summary takes the median of the three, so that
-// a moment of load on the machine moves no figure.
+// a moment of load on the machine moves no figure. Before each benchmark the program moves to the
+// processor that is quietest at that moment (bench_processor.h); --processor=any leaves the choice to
+// the scheduler and --processor=N keeps the program on processor N. With --benchmark_filter the
+// benchmarks chosen run in one pass, on the processor picked before it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,18 +16,40 @@
 
 #include "bench_lines.h"
 #include "bench_panels.h"
+#include "bench_processor.h"
+#include "bench_register.h"
 #include "bench_results.h"
 #include "bench_room.h"
 #include "bench_scale.h"
 #include "bench_summary.h"
 
+namespace {
+
+// A regular expression that matches name and nothing else.
+std::string OnlyName(const std::string& name) {
+    std::string pattern = "^";
+    for (char c : name) {
+        if (std::strchr(".^$|()[]{}*+?\\", c)) pattern += '\\';
+        pattern += c;
+    }
+    return pattern + "$";
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     std::string summaryPath = "bench-summary.txt";
+    std::string processorMode = "quietest";
     std::vector<char*> args;
     bool minTimeGiven = false;
     bool repetitionsGiven = false;
+    bool onePass = false; // a filter or a listing: the library's own single pass
     bool summaryWanted = true;
     for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strncmp(argv[i], "--processor=", 12) == 0) {
+            processorMode = argv[i] + 12;
+            continue;
+        }
         if (i > 0 && std::strncmp(argv[i], "--summary=", 10) == 0) {
             summaryPath = argv[i] + 10;
             continue;
@@ -34,6 +60,8 @@ int main(int argc, char** argv) {
         }
         if (std::strncmp(argv[i], "--benchmark_min_time", 20) == 0) minTimeGiven = true;
         if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitionsGiven = true;
+        if (std::strncmp(argv[i], "--benchmark_filter", 18) == 0 || std::strncmp(argv[i], "--benchmark_list", 16) == 0)
+            onePass = true;
         args.push_back(argv[i]);
     }
     static char defaultMinTime[] = "--benchmark_min_time=0.1";
@@ -45,14 +73,30 @@ int main(int argc, char** argv) {
 
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    ProcessorPicker processors(processorMode);
+    if (!processors.Valid()) {
+        std::fprintf(stderr, "--processor: quietest, any or the number of a processor this program may use\n");
+        return 1;
+    }
     RegisterLineBenchmarks();
     RegisterPanelBenchmarks();
     RegisterScaleBenchmarks();
-    CapturingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    size_t nameWidth = 0;
+    for (const std::string& name : RegisteredNames())
+        nameWidth = std::max(nameWidth, name.size() + 7); // room for "_median" and "_stddev"
+    CapturingReporter reporter(nameWidth);
+    if (onePass) {
+        processors.Pick();
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } else {
+        for (const std::string& name : RegisteredNames()) {
+            processors.Pick();
+            benchmark::RunSpecifiedBenchmarks(&reporter, OnlyName(name));
+        }
+    }
 
     if (summaryWanted) {
-        const std::string summary = BuildSummary();
+        const std::string summary = BuildSummary(processors.Describe());
         std::fputs(summary.c_str(), stdout);
         if (std::FILE* f = std::fopen(summaryPath.c_str(), "w")) {
             std::fputs(summary.c_str(), f);

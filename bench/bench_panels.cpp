@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench_batches.h"
+#include "bench_register.h"
 #include "bench_room.h"
 
 const int GrowthHistories[GrowthHistoryCount] = {16, 32, 64, 128};
@@ -163,15 +164,15 @@ void ScrollThumb(benchmark::State& state) {
 } // namespace
 
 void RegisterPanelBenchmarks() {
-    benchmark::RegisterBenchmark("Store/AddHistoryLine", StoreHistory);
-    benchmark::RegisterBenchmark("Store/AddAnnouncement", StoreAnnouncement);
-    benchmark::RegisterBenchmark("Packet/flood", Packets, -1);
-    benchmark::RegisterBenchmark("Packet/userchat", Packets, 0);
-    benchmark::RegisterBenchmark("Packet/system", Packets, 1);
-    benchmark::RegisterBenchmark("Packet/broadcast", Packets, 2);
-    benchmark::RegisterBenchmark("Frame/chat", FrameChat);
-    benchmark::RegisterBenchmark("Frame/playerlist", FrameList);
-    benchmark::RegisterBenchmark("Scroll/updown", ScrollSteps);
-    benchmark::RegisterBenchmark("Scroll/thumb", ScrollThumb);
-    benchmark::RegisterBenchmark("Growth/scroll", ScrollGrowth);
+    Register("Store/AddHistoryLine", StoreHistory);
+    Register("Store/AddAnnouncement", StoreAnnouncement);
+    Register("Packet/flood", Packets, -1);
+    Register("Packet/userchat", Packets, 0);
+    Register("Packet/system", Packets, 1);
+    Register("Packet/broadcast", Packets, 2);
+    Register("Frame/chat", FrameChat);
+    Register("Frame/playerlist", FrameList);
+    Register("Scroll/updown", ScrollSteps);
+    Register("Scroll/thumb", ScrollThumb);
+    Register("Growth/scroll", ScrollGrowth);
 }

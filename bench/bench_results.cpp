@@ -20,6 +20,14 @@ double Median(std::vector<double> values) {
 }
 } // namespace
 
+bool CapturingReporter::ReportContext(const Context& context) {
+    if (contextShown_) return true;
+    contextShown_ = true;
+    Context wide(context);
+    if (wide.name_field_width < nameWidth_) wide.name_field_width = nameWidth_;
+    return benchmark::ConsoleReporter::ReportContext(wide);
+}
+
 void CapturingReporter::ReportRuns(const std::vector<Run>& runs) {
     benchmark::ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {

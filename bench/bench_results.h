@@ -14,10 +14,18 @@ struct MeasuredRun {
 };
 
 // The console table as usual, and every iteration run (not aggregates, not errors) remembered: with
-// --benchmark_repetitions each repetition is one run.
+// --benchmark_repetitions each repetition is one run. The program may run the benchmarks in several
+// passes (one each); the table then shows the machine once and keeps one width for names.
 class CapturingReporter : public benchmark::ConsoleReporter {
 public:
+    // The widest benchmark name the passes will show, aggregates' suffixes included.
+    explicit CapturingReporter(size_t nameWidth = 0) : nameWidth_(nameWidth) {}
+    bool ReportContext(const Context& context) override;
     void ReportRuns(const std::vector<Run>& runs) override;
+
+private:
+    size_t nameWidth_;
+    bool contextShown_ = false;
 };
 
 // The run registered under name, the median of its repetitions figure by figure, or null when it did

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_register.h"
 #include "bench_room.h"
 
 const int RoomSizes[RoomSizeCount] = {200, 2000, 20000};
@@ -72,14 +73,11 @@ void RoomFill(benchmark::State& state, int players) {
 } // namespace
 
 void RegisterScaleBenchmarks() {
-    benchmark::RegisterBenchmark("Frame/chat/scrolledup", FrameChatScrolledUp);
+    Register("Frame/chat/scrolledup", FrameChatScrolledUp);
     for (int players : RoomSizes)
-        benchmark::RegisterBenchmark(("Frame/playerlist/bottom/" + std::to_string(players)).c_str(), FrameListAtBottom,
-                                     players);
+        Register("Frame/playerlist/bottom/" + std::to_string(players), FrameListAtBottom, players);
     for (int users : {50, 2000})
-        benchmark::RegisterBenchmark(("Packet/userchat/users/" + std::to_string(users)).c_str(), UserChatWithUsers,
-                                     users);
+        Register("Packet/userchat/users/" + std::to_string(users), UserChatWithUsers, users);
     for (int players : RoomSizes)
-        benchmark::RegisterBenchmark(("Room/fill/" + std::to_string(players)).c_str(), RoomFill, players)
-            ->Unit(benchmark::kMicrosecond);
+        Register("Room/fill/" + std::to_string(players), RoomFill, players)->Unit(benchmark::kMicrosecond);
 }

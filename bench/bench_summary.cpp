@@ -361,13 +361,14 @@ void ScaleSection(std::string& out) {
 
 } // namespace
 
-std::string BuildSummary() {
+std::string BuildSummary(const std::string& processors) {
     std::string out;
     GoalLines().clear();
     const int repetitions = RepetitionsOf("Frame/chat");
     Add(out, "\n== roompanels benchmark summary (figures: medians of %d repetition%s) ==\n", repetitions,
         repetitions == 1 ? "" : "s");
     Add(out, "machine: %u cores (std::thread::hardware_concurrency)\n", std::thread::hardware_concurrency());
+    if (!processors.empty()) Add(out, "processors: %s\n", processors.c_str());
     LineSection(out);
     LineAllocationSection(out);
     PanelSection(out);

@@ -5,5 +5,6 @@
 
 #include <string>
 
-// Counts allocations (a pass of its own, untimed) and puts them together with the captured runs.
-std::string BuildSummary();
+// Counts allocations (a pass of its own, untimed) and puts them together with the captured runs;
+// processors says where the benchmarks ran (empty: wherever the scheduler put them).
+std::string BuildSummary(const std::string& processors);

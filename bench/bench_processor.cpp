@@ -1,0 +1,125 @@
+#include "bench_processor.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+#include "bench_texts.h"
+#include "richtext/rich_line.h"
+
+namespace {
+
+enum : int { ProbeBatches = 5, ParsesPerBatch = 100 };
+
+// The probe's time on the processor the program runs on: the median of a few batches of parses of the
+// system line, after one batch that warms the caches up.
+double ProbeNs() {
+    static CRichLine line;
+    const LineSample* sample = nullptr;
+    for (const LineSample& s : LineSamples())
+        if (std::string(s.key) == "system") sample = &s;
+    if (!sample) return 0;
+    double batches[ProbeBatches];
+    for (int b = -1; b < ProbeBatches; ++b) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < ParsesPerBatch; ++i) {
+            line.SetText(sample->markup.c_str());
+            line.Parse(sample->flags, 40);
+        }
+        const auto end = std::chrono::steady_clock::now();
+        if (b >= 0) batches[b] = std::chrono::duration<double, std::nano>(end - start).count() / ParsesPerBatch;
+    }
+    std::sort(batches, batches + ProbeBatches);
+    return batches[ProbeBatches / 2];
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+#if defined(__linux__)
+bool RunOn(int processor) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(processor, &set);
+    return sched_setaffinity(0, sizeof set, &set) == 0;
+}
+
+void RunOnAny(const std::vector<int>& processors) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int p : processors)
+        CPU_SET(p, &set);
+    sched_setaffinity(0, sizeof set, &set);
+}
+#endif
+
+} // namespace
+
+ProcessorPicker::ProcessorPicker(const std::string& mode) {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int p = 0; p < CPU_SETSIZE; ++p)
+            if (CPU_ISSET(p, &set)) allowed_.push_back(p);
+#endif
+    if (mode == "quietest") {
+        probe_ = allowed_.size() > 1;
+    } else if (mode != "any") {
+        char* end = nullptr;
+        const long p = std::strtol(mode.c_str(), &end, 10);
+        valid_ = !mode.empty() && *end == '\0' && std::find(allowed_.begin(), allowed_.end(), p) != allowed_.end();
+        if (valid_) fixed_ = static_cast<int>(p);
+    }
+}
+
+int ProcessorPicker::Pick() {
+#if defined(__linux__)
+    if (fixed_ >= 0) return RunOn(fixed_) ? fixed_ : -1;
+    if (!probe_) return -1;
+    int best = -1;
+    double bestNs = 0, slowestNs = 0;
+    for (int p : allowed_) {
+        if (!RunOn(p)) continue;
+        const double ns = ProbeNs();
+        if (best < 0 || ns < bestNs) {
+            best = p;
+            bestNs = ns;
+        }
+        slowestNs = std::max(slowestNs, ns);
+    }
+    if (best < 0 || !RunOn(best)) {
+        RunOnAny(allowed_);
+        return -1;
+    }
+    chosen_.push_back(best);
+    chosenNs_.push_back(bestNs);
+    slowestNs_.push_back(slowestNs);
+    return best;
+#else
+    return -1;
+#endif
+}
+
+std::string ProcessorPicker::Describe() const {
+    if (fixed_ >= 0) return "every benchmark ran on processor " + std::to_string(fixed_);
+    if (chosen_.empty()) return std::string();
+    std::vector<int> distinct = chosen_;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "each benchmark ran on the quietest of %zu processors at its start (%zu picks, %zu processors "
+                  "chosen); probe medians: %.0f ns per system line parse on the one chosen, %.0f on the slowest",
+                  allowed_.size(), chosen_.size(), distinct.size(), Median(chosenNs_), Median(slowestNs_));
+    return text;
+}
