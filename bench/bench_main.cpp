@@ -2,14 +2,17 @@
 // (--summary=PATH, default bench-summary.txt; --no-summary skips it, for profiling one benchmark). Without
 // --benchmark_min_time each benchmark runs for 0.1 s, which keeps the whole run short; without
 // --benchmark_repetitions each runs three times, and the summary takes the median of the three, so that
-// a moment of load on the machine moves no figure. Before each benchmark the program moves to the
-// processor that is quietest at that moment (bench_processor.h); --processor=any leaves the choice to
-// the scheduler and --processor=N keeps the program on processor N. With --benchmark_filter the
-// benchmarks chosen run in one pass, on the processor picked before it.
+// a moment of load on the machine moves no figure. The repetitions run in passes over all benchmarks
+// (each pass runs every benchmark once), so that the repetitions of one benchmark are spread over the
+// whole run, and before each run the program moves to the processor that is quietest at that moment
+// (bench_processor.h); --processor=any leaves the choice to the scheduler and --processor=N keeps the
+// program on processor N. With --benchmark_filter the benchmarks chosen run in the library's own single
+// pass, repetitions in a row, on the processor picked before it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,7 +45,7 @@ int main(int argc, char** argv) {
     std::string processorMode = "quietest";
     std::vector<char*> args;
     bool minTimeGiven = false;
-    bool repetitionsGiven = false;
+    int repetitions = 3;
     bool onePass = false; // a filter or a listing: the library's own single pass
     bool summaryWanted = true;
     for (int i = 0; i < argc; ++i) {
@@ -59,15 +62,20 @@ int main(int argc, char** argv) {
             continue;
         }
         if (std::strncmp(argv[i], "--benchmark_min_time", 20) == 0) minTimeGiven = true;
-        if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitionsGiven = true;
+        if (std::strncmp(argv[i], "--benchmark_repetitions=", 24) == 0) {
+            repetitions = std::atoi(argv[i] + 24);
+            continue;
+        }
         if (std::strncmp(argv[i], "--benchmark_filter", 18) == 0 || std::strncmp(argv[i], "--benchmark_list", 16) == 0)
             onePass = true;
         args.push_back(argv[i]);
     }
+    if (repetitions < 1) repetitions = 1;
     static char defaultMinTime[] = "--benchmark_min_time=0.1";
-    static char defaultRepetitions[] = "--benchmark_repetitions=3";
+    // One pass: the library repeats each benchmark; passes: each pass runs each benchmark once.
+    std::string repetitionsArg = "--benchmark_repetitions=" + std::to_string(onePass ? repetitions : 1);
     if (!minTimeGiven) args.insert(args.begin() + 1, defaultMinTime);
-    if (!repetitionsGiven) args.insert(args.begin() + 1, defaultRepetitions);
+    args.insert(args.begin() + 1, &repetitionsArg[0]);
     int count = static_cast<int>(args.size());
     args.push_back(nullptr);
 
@@ -89,9 +97,11 @@ int main(int argc, char** argv) {
         processors.Pick();
         benchmark::RunSpecifiedBenchmarks(&reporter);
     } else {
-        for (const std::string& name : RegisteredNames()) {
-            processors.Pick();
-            benchmark::RunSpecifiedBenchmarks(&reporter, OnlyName(name));
+        for (int pass = 0; pass < repetitions; ++pass) {
+            for (const std::string& name : RegisteredNames()) {
+                processors.Pick();
+                benchmark::RunSpecifiedBenchmarks(&reporter, OnlyName(name));
+            }
         }
     }
 

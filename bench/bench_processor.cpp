@@ -10,34 +10,12 @@
 #include <sched.h>
 #endif
 
+#include "bench_room.h"
 #include "bench_texts.h"
-#include "richtext/rich_line.h"
 
 namespace {
 
-enum : int { ProbeBatches = 5, ParsesPerBatch = 100 };
-
-// The probe's time on the processor the program runs on: the median of a few batches of parses of the
-// system line, after one batch that warms the caches up.
-double ProbeNs() {
-    static CRichLine line;
-    const LineSample* sample = nullptr;
-    for (const LineSample& s : LineSamples())
-        if (std::string(s.key) == "system") sample = &s;
-    if (!sample) return 0;
-    double batches[ProbeBatches];
-    for (int b = -1; b < ProbeBatches; ++b) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < ParsesPerBatch; ++i) {
-            line.SetText(sample->markup.c_str());
-            line.Parse(sample->flags, 40);
-        }
-        const auto end = std::chrono::steady_clock::now();
-        if (b >= 0) batches[b] = std::chrono::duration<double, std::nano>(end - start).count() / ParsesPerBatch;
-    }
-    std::sort(batches, batches + ProbeBatches);
-    return batches[ProbeBatches / 2];
-}
+enum : int { ProbeBatches = 5, ParsesPerBatch = 50, PaintsPerBatch = 25 };
 
 double Median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -82,6 +60,36 @@ ProcessorPicker::ProcessorPicker(const std::string& mode) {
     }
 }
 
+ProcessorPicker::~ProcessorPicker() = default;
+
+// The probe's time on the processor the program runs on: the median of a few batches, each of parses of
+// the system line and paints of a chat panel (the two kinds of work the figures time most), after one
+// batch that warms the caches up.
+double ProcessorPicker::ProbeNs() {
+    const LineSample* sample = nullptr;
+    for (const LineSample& s : LineSamples())
+        if (std::string(s.key) == "system") sample = &s;
+    if (!sample) return 0;
+    if (!probeRoom_) {
+        probeRoom_.reset(new Room());
+        probeRoom_->FillHistory(Room::HistoryCapacity);
+    }
+    double batches[ProbeBatches];
+    for (int b = -1; b < ProbeBatches; ++b) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < ParsesPerBatch; ++i) {
+            probeLine_.SetText(sample->markup.c_str());
+            probeLine_.Parse(sample->flags, 40);
+        }
+        for (int i = 0; i < PaintsPerBatch && probeRoom_->chat; ++i)
+            probeRoom_->chat->Paint(probeRoom_->target);
+        const auto end = std::chrono::steady_clock::now();
+        if (b >= 0) batches[b] = std::chrono::duration<double, std::nano>(end - start).count();
+    }
+    std::sort(batches, batches + ProbeBatches);
+    return batches[ProbeBatches / 2];
+}
+
 int ProcessorPicker::Pick() {
 #if defined(__linux__)
     if (fixed_ >= 0) return RunOn(fixed_) ? fixed_ : -1;
@@ -118,8 +126,9 @@ std::string ProcessorPicker::Describe() const {
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     char text[256];
     std::snprintf(text, sizeof text,
-                  "each benchmark ran on the quietest of %zu processors at its start (%zu picks, %zu processors "
-                  "chosen); probe medians: %.0f ns per system line parse on the one chosen, %.0f on the slowest",
-                  allowed_.size(), chosen_.size(), distinct.size(), Median(chosenNs_), Median(slowestNs_));
+                  "each run of a benchmark ran on the quietest of %zu processors at its start (%zu picks, %zu "
+                  "processors chosen); probe medians: %.1f us on the one chosen, %.1f on the slowest",
+                  allowed_.size(), chosen_.size(), distinct.size(), Median(chosenNs_) / 1000,
+                  Median(slowestNs_) / 1000);
     return text;
 }

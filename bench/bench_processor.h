@@ -1,18 +1,26 @@
 // Where the benchmarks run. On a shared machine the processors a program may use are not equally fast
 // at a given moment: on a virtual machine another guest may be running on a processor's sibling
 // thread, and the same frame then takes half as long again or more. Before each benchmark the program
-// moves itself to the processor that runs a short probe (parses of one system line) fastest at that
-// moment, so that a figure measures the component rather than its neighbours.
+// moves itself to the processor that runs a short probe (parses of a line and paints of a chat panel)
+// fastest at that moment, so that a figure measures the component rather than its neighbours.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "richtext/rich_line.h"
+
+struct Room;
 
 class ProcessorPicker {
 public:
     // Takes the processors the program may use now. mode: "quietest" (pick before each benchmark),
     // "any" (leave the scheduler free) or a processor number (stay on it).
     explicit ProcessorPicker(const std::string& mode);
+    ~ProcessorPicker();
+    ProcessorPicker(const ProcessorPicker&) = delete;
+    ProcessorPicker& operator=(const ProcessorPicker&) = delete;
 
     // False when the mode is not one of those.
     bool Valid() const { return valid_; }
@@ -23,11 +31,15 @@ public:
     std::string Describe() const;
 
 private:
+    double ProbeNs();
+
     std::vector<int> allowed_; // the processors the program may use
     bool valid_ = true;
     bool probe_ = false; // pick by the probe before each benchmark
     int fixed_ = -1;     // the processor to stay on, or -1
-    // For each pick: the probe's time at the processor chosen and at the slowest, in ns per parse.
+    CRichLine probeLine_;
+    std::unique_ptr<Room> probeRoom_; // a room of its own, made at the first probe
+    // For each pick: the probe's time at the processor chosen and at the slowest, in ns.
     std::vector<double> chosenNs_, slowestNs_;
     std::vector<int> chosen_;
 };
