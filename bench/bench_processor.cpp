@@ -10,18 +10,13 @@
 #include <sched.h>
 #endif
 
+#include "bench_results.h"
 #include "bench_room.h"
 #include "bench_texts.h"
 
 namespace {
 
 enum : int { ProbeBatches = 5, ParsesPerBatch = 50, PaintsPerBatch = 25 };
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 #if defined(__linux__)
 bool RunOn(int processor) {
@@ -66,20 +61,19 @@ ProcessorPicker::~ProcessorPicker() = default;
 // the system line and paints of a chat panel (the two kinds of work the figures time most), after one
 // batch that warms the caches up.
 double ProcessorPicker::ProbeNs() {
-    const LineSample* sample = nullptr;
-    for (const LineSample& s : LineSamples())
-        if (std::string(s.key) == "system") sample = &s;
-    if (!sample) return 0;
     if (!probeRoom_) {
+        for (const LineSample& s : LineSamples())
+            if (std::string(s.key) == "system") probeSample_ = &s;
         probeRoom_.reset(new Room());
         probeRoom_->FillHistory(Room::HistoryCapacity);
     }
+    if (!probeSample_) return 0;
     double batches[ProbeBatches];
     for (int b = -1; b < ProbeBatches; ++b) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < ParsesPerBatch; ++i) {
-            probeLine_.SetText(sample->markup.c_str());
-            probeLine_.Parse(sample->flags, 40);
+            probeLine_.SetText(probeSample_->markup.c_str());
+            probeLine_.Parse(probeSample_->flags, 40);
         }
         for (int i = 0; i < PaintsPerBatch && probeRoom_->chat; ++i)
             probeRoom_->chat->Paint(probeRoom_->target);

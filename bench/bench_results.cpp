@@ -13,11 +13,6 @@ std::map<std::string, MeasuredRun>& Medians() {
     return medians;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 } // namespace
 
 bool CapturingReporter::ReportContext(const Context& context) {
@@ -67,6 +62,13 @@ const MeasuredRun* FindRun(const std::string& name) {
         median.counters[counter.first] = Median(values);
     }
     return &Medians().emplace(name, median).first->second;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 int RepetitionsOf(const std::string& name) {

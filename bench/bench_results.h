@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -31,5 +32,7 @@ private:
 // The run registered under name, the median of its repetitions figure by figure, or null when it did
 // not run (filtered out, or failed).
 const MeasuredRun* FindRun(const std::string& name);
+// The median of values (the mean of the middle two for an even count); 0 for none.
+double Median(std::vector<double> values);
 // How many repetitions of name ran.
 int RepetitionsOf(const std::string& name);
