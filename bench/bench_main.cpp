@@ -4,17 +4,20 @@
 // --benchmark_repetitions each runs three times, and the summary takes the median of the three, so that
 // a moment of load on the machine moves no figure. The repetitions run in passes over all benchmarks
 // (each pass runs every benchmark once), so that the repetitions of one benchmark are spread over the
-// whole run, and before each run the program moves to the processor that is quietest at that moment
-// (bench_processor.h); --processor=any leaves the choice to the scheduler and --processor=N keeps the
-// program on processor N. With --benchmark_filter the benchmarks chosen run in the library's own single
-// pass, repetitions in a row, on the processor picked before it.
+// whole run. Before each run the program moves to the processor that is quietest at that moment
+// (bench_processor.h), and a run whose processor was busy at its start or end is timed again.
+// --processor=any leaves the choice to the scheduler and --processor=N keeps the program on processor
+// N. With --benchmark_filter the benchmarks chosen run in the library's own single pass, repetitions in
+// a row, on the processor picked before it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_lines.h"
@@ -37,6 +40,10 @@ std::string OnlyName(const std::string& name) {
     }
     return pattern + "$";
 }
+
+// Timings of one run of a benchmark, and the pause before timing it again: the other guests' bursts
+// seen here last from a tenth of a second to a few seconds.
+enum : int { MaxAttempts = 4, RetryPauseMs = 100 };
 
 } // namespace
 
@@ -99,8 +106,19 @@ int main(int argc, char** argv) {
     } else {
         for (int pass = 0; pass < repetitions; ++pass) {
             for (const std::string& name : RegisteredNames()) {
-                processors.Pick();
-                benchmark::RunSpecifiedBenchmarks(&reporter, OnlyName(name));
+                // A run whose processor was busy at its start or end is timed again after a pause,
+                // on the processor then quietest, a few times at most; the last timing counts
+                // whatever the processor did.
+                for (int attempt = 1;; ++attempt) {
+                    const size_t before = CapturedRuns();
+                    processors.Pick();
+                    benchmark::RunSpecifiedBenchmarks(&reporter, OnlyName(name));
+                    if (attempt == MaxAttempts || processors.RunWasQuiet()) break;
+                    ForgetRunsAfter(before);
+                    processors.NoteRepeated();
+                    std::printf("  timed again, %s\n", processors.BusyNote().c_str());
+                    std::this_thread::sleep_for(std::chrono::milliseconds(RetryPauseMs));
+                }
             }
         }
     }

@@ -17,6 +17,10 @@
 namespace {
 
 enum : int { ProbeBatches = 5, ParsesPerBatch = 50, PaintsPerBatch = 25 };
+// A processor counts as quiet while its probe takes at most this much longer than the fastest probe
+// seen. On a quiet processor the probe's medians differ by a few percent; next to a busy sibling
+// they take half as long again or more.
+constexpr double QuietRatio = 1.25;
 
 #if defined(__linux__)
 bool RunOn(int processor) {
@@ -98,6 +102,7 @@ int ProcessorPicker::Pick() {
             bestNs = ns;
         }
         slowestNs = std::max(slowestNs, ns);
+        if (quietestNs_ == 0 || ns < quietestNs_) quietestNs_ = ns;
     }
     if (best < 0 || !RunOn(best)) {
         RunOnAny(allowed_);
@@ -112,17 +117,35 @@ int ProcessorPicker::Pick() {
 #endif
 }
 
+bool ProcessorPicker::RunWasQuiet() {
+    if (fixed_ >= 0 || !probe_ || chosenNs_.empty()) return true;
+    const double after = ProbeNs();
+    afterNs_ = after;
+    quietestNs_ = std::min(quietestNs_, after);
+    const double limit = quietestNs_ * QuietRatio;
+    return chosenNs_.back() <= limit && after <= limit;
+}
+
+std::string ProcessorPicker::BusyNote() const {
+    if (chosen_.empty()) return std::string();
+    char text[160];
+    std::snprintf(text, sizeof text, "processor %d: probe %.1f us at the start, %.1f at the end (quiet: up to %.1f)",
+                  chosen_.back(), chosenNs_.back() / 1000, afterNs_ / 1000, quietestNs_ * QuietRatio / 1000);
+    return text;
+}
+
 std::string ProcessorPicker::Describe() const {
     if (fixed_ >= 0) return "every benchmark ran on processor " + std::to_string(fixed_);
     if (chosen_.empty()) return std::string();
     std::vector<int> distinct = chosen_;
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    char text[256];
+    char text[384];
     std::snprintf(text, sizeof text,
                   "each run of a benchmark ran on the quietest of %zu processors at its start (%zu picks, %zu "
-                  "processors chosen); probe medians: %.1f us on the one chosen, %.1f on the slowest",
-                  allowed_.size(), chosen_.size(), distinct.size(), Median(chosenNs_) / 1000,
-                  Median(slowestNs_) / 1000);
+                  "processors chosen); probe medians: %.1f us on the one chosen, %.1f on the slowest; %d runs "
+                  "timed again, their processor busy at the start or end (probe over %.1f us)",
+                  allowed_.size(), chosen_.size(), distinct.size(), Median(chosenNs_) / 1000, Median(slowestNs_) / 1000,
+                  repeated_, quietestNs_ * QuietRatio / 1000);
     return text;
 }

@@ -29,6 +29,15 @@ public:
     // Moves the program before the next run as the mode says; the processor it runs on after,
     // or -1 when the scheduler chooses.
     int Pick();
+    // After a run on the processor Pick chose: whether that processor was quiet both at the pick and
+    // now, each probe there taking at most a quarter longer than the fastest probe seen on any processor.
+    // A processor whose sibling another guest is using takes half as long again or more, and such a run
+    // measured the neighbour as much as the component. True when nothing was picked.
+    bool RunWasQuiet();
+    // The probes of the last run's processor, for a line in the table when the run is timed again.
+    std::string BusyNote() const;
+    // Counts a run that was timed again because its processor was busy.
+    void NoteRepeated() { ++repeated_; }
     // What the picks found, for the summary: empty when nothing was picked.
     std::string Describe() const;
 
@@ -46,4 +55,7 @@ private:
     // For each pick: the probe's time at the processor chosen and at the slowest, in ns.
     std::vector<double> chosenNs_, slowestNs_;
     std::vector<int> chosen_;
+    double quietestNs_ = 0; // the fastest probe seen, on any processor
+    double afterNs_ = 0;    // the probe after the last run
+    int repeated_ = 0;
 };

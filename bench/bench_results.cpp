@@ -8,6 +8,11 @@ std::map<std::string, std::vector<MeasuredRun>>& Runs() {
     static std::map<std::string, std::vector<MeasuredRun>> runs;
     return runs;
 }
+// The names of the captured runs in the order they came.
+std::vector<std::string>& CaptureOrder() {
+    static std::vector<std::string> order;
+    return order;
+}
 std::map<std::string, MeasuredRun>& Medians() {
     static std::map<std::string, MeasuredRun> medians;
     return medians;
@@ -33,6 +38,7 @@ void CapturingReporter::ReportRuns(const std::vector<Run>& runs) {
         for (const auto& counter : run.counters)
             m.counters[counter.first] = counter.second.value;
         Runs()[run.run_name.function_name].push_back(m);
+        CaptureOrder().push_back(run.run_name.function_name);
         Medians().erase(run.run_name.function_name);
     }
 }
@@ -69,6 +75,18 @@ double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+size_t CapturedRuns() { return CaptureOrder().size(); }
+
+void ForgetRunsAfter(size_t count) {
+    while (CaptureOrder().size() > count) {
+        const std::string& name = CaptureOrder().back();
+        std::vector<MeasuredRun>& runs = Runs()[name];
+        if (!runs.empty()) runs.pop_back();
+        Medians().erase(name);
+        CaptureOrder().pop_back();
+    }
 }
 
 int RepetitionsOf(const std::string& name) {

@@ -34,5 +34,9 @@ private:
 const MeasuredRun* FindRun(const std::string& name);
 // The median of values (the mean of the middle two for an even count); 0 for none.
 double Median(std::vector<double> values);
+// How many runs have been captured so far, and forgetting the runs captured after the first count of
+// them (a run timed again: only its last timing counts).
+size_t CapturedRuns();
+void ForgetRunsAfter(size_t count);
 // How many repetitions of name ran.
 int RepetitionsOf(const std::string& name);
