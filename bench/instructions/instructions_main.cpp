@@ -1,0 +1,80 @@
+// Repeats one piece of the benchmarks' work a given number of times, for scripts/instructions.sh to
+// count its instructions under callgrind. Instruction counts do not move with the load on the machine,
+// so they show a change to the component that is too small for the timed figures to tell apart.
+//
+//   roompanels_instructions WORK COUNT
+//
+// WORK: chat-frame (the full chat panel with two announcements), chat-frame-top (scrolled to the top
+// of its history), list-frame (the player list) or line-KEY-WIDTH (SetText and Parse of a sample line,
+// KEY latin, chinese, system or dense). Each piece is set up as its benchmark sets it up.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bench_room.h"
+#include "bench_texts.h"
+#include "richtext/rich_line.h"
+
+namespace {
+
+// Announcements leave after 1200 paints; frames counted stay below that, so none leaves during them.
+enum : long { MaxFrames = 1000 };
+
+bool ParseLines(const std::string& work, long count) {
+    for (const LineSample& sample : LineSamples()) {
+        const std::string prefix = std::string("line-") + sample.key + "-";
+        if (work.compare(0, prefix.size(), prefix) != 0) continue;
+        const int width = std::atoi(work.c_str() + prefix.size());
+        if (width <= 0) return false;
+        CRichLine line;
+        volatile int rows = 0;
+        for (long i = 0; i < count; ++i) {
+            line.SetText(sample.markup.c_str());
+            line.Parse(sample.flags, width);
+            rows = line.GetRowCount();
+        }
+        (void)rows;
+        return true;
+    }
+    return false;
+}
+
+bool PaintFrames(const std::string& work, long count) {
+    if (count > MaxFrames) return false;
+    Room& room = TheRoom();
+    if (work == "chat-frame") {
+        room.FillHistory(Room::HistoryCapacity);
+        room.TopUpAnnouncements(2);
+        for (long i = 0; i < count; ++i)
+            room.chat->Paint(room.target);
+    } else if (work == "chat-frame-top") {
+        room.FillHistory(Room::HistoryCapacity);
+        for (int i = 0; i < 1000; ++i)
+            room.chat->ScrollUp();
+        for (long i = 0; i < count; ++i)
+            room.chat->Paint(room.target);
+    } else if (work == "list-frame") {
+        room.pair->SetActive(TargetBoth, 1);
+        for (long i = 0; i < count; ++i)
+            room.list->Paint(room.target);
+    } else {
+        return false;
+    }
+    DestroyRoom();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const long count = argc == 3 ? std::atol(argv[2]) : 0;
+    if (count <= 0 || !(ParseLines(argv[1], count) || PaintFrames(argv[1], count))) {
+        std::fprintf(stderr,
+                     "usage: roompanels_instructions chat-frame|chat-frame-top|list-frame|line-KEY-WIDTH COUNT "
+                     "(frames: COUNT at most %ld)\n",
+                     static_cast<long>(MaxFrames));
+        return 2;
+    }
+    return 0;
+}
