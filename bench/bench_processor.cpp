@@ -102,7 +102,7 @@ int ProcessorPicker::Pick() {
             bestNs = ns;
         }
         slowestNs = std::max(slowestNs, ns);
-        if (quietestNs_ == 0 || ns < quietestNs_) quietestNs_ = ns;
+        if (ns > 0 && (quietestNs_ == 0 || ns < quietestNs_)) quietestNs_ = ns;
     }
     if (best < 0 || !RunOn(best)) {
         RunOnAny(allowed_);
@@ -120,6 +120,7 @@ int ProcessorPicker::Pick() {
 bool ProcessorPicker::RunWasQuiet() {
     if (fixed_ >= 0 || !probe_ || chosenNs_.empty()) return true;
     const double after = ProbeNs();
+    if (after <= 0) return true; // no probe to go by
     afterNs_ = after;
     quietestNs_ = std::min(quietestNs_, after);
     const double limit = quietestNs_ * QuietRatio;
