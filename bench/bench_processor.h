@@ -2,8 +2,9 @@
 // at a given moment: on a virtual machine another guest may be running on a processor's sibling
 // thread, and the same frame then takes half as long again or more. Before each run of a benchmark
 // the program moves itself to the processor that runs a short probe (parses of a line and paints of a
-// chat panel) fastest at that moment, so that a figure measures the component rather than its
-// neighbours.
+// chat panel) fastest at that moment, and after the run it probes that processor again, so that a run
+// during which the processor was busy can be timed again: a figure then measures the component rather
+// than its neighbours.
 #pragma once
 
 #include <memory>
