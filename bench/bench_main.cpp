@@ -45,6 +45,22 @@ std::string OnlyName(const std::string& name) {
 // seen here last from a tenth of a second to a few seconds.
 enum : int { MaxAttempts = 4, RetryPauseMs = 100 };
 
+// One run of the benchmark registered as name. A run whose processor was busy at its start or end is
+// timed again after a pause, on the processor then quietest, a few times at most; the last timing
+// counts whatever the processor did.
+void RunOnce(const std::string& name, ProcessorPicker& processors, CapturingReporter& reporter) {
+    for (int attempt = 1;; ++attempt) {
+        const size_t before = CapturedRuns();
+        processors.Pick();
+        benchmark::RunSpecifiedBenchmarks(&reporter, OnlyName(name));
+        if (attempt == MaxAttempts || processors.RunWasQuiet()) return;
+        ForgetRunsAfter(before);
+        processors.NoteRepeated();
+        std::printf("  timed again, %s\n", processors.BusyNote().c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(RetryPauseMs));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -105,21 +121,8 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks(&reporter);
     } else {
         for (int pass = 0; pass < repetitions; ++pass) {
-            for (const std::string& name : RegisteredNames()) {
-                // A run whose processor was busy at its start or end is timed again after a pause,
-                // on the processor then quietest, a few times at most; the last timing counts
-                // whatever the processor did.
-                for (int attempt = 1;; ++attempt) {
-                    const size_t before = CapturedRuns();
-                    processors.Pick();
-                    benchmark::RunSpecifiedBenchmarks(&reporter, OnlyName(name));
-                    if (attempt == MaxAttempts || processors.RunWasQuiet()) break;
-                    ForgetRunsAfter(before);
-                    processors.NoteRepeated();
-                    std::printf("  timed again, %s\n", processors.BusyNote().c_str());
-                    std::this_thread::sleep_for(std::chrono::milliseconds(RetryPauseMs));
-                }
-            }
+            for (const std::string& name : RegisteredNames())
+                RunOnce(name, processors, reporter);
         }
     }
 

@@ -102,7 +102,7 @@ int ProcessorPicker::Pick() {
             bestNs = ns;
         }
         slowestNs = std::max(slowestNs, ns);
-        if (ns > 0 && (quietestNs_ == 0 || ns < quietestNs_)) quietestNs_ = ns;
+        NoteProbe(ns);
     }
     if (best < 0 || !RunOn(best)) {
         RunOnAny(allowed_);
@@ -117,21 +117,21 @@ int ProcessorPicker::Pick() {
 #endif
 }
 
+double ProcessorPicker::QuietLimitNs() const { return quietestNs_ * QuietRatio; }
+
 bool ProcessorPicker::RunWasQuiet() {
-    if (fixed_ >= 0 || !probe_ || chosenNs_.empty()) return true;
-    const double after = ProbeNs();
-    if (after <= 0) return true; // no probe to go by
-    afterNs_ = after;
-    quietestNs_ = std::min(quietestNs_, after);
-    const double limit = quietestNs_ * QuietRatio;
-    return chosenNs_.back() <= limit && after <= limit;
+    if (!probe_ || chosenNs_.empty()) return true;
+    afterNs_ = ProbeNs();
+    if (afterNs_ <= 0) return true; // no probe to go by
+    NoteProbe(afterNs_);
+    return chosenNs_.back() <= QuietLimitNs() && afterNs_ <= QuietLimitNs();
 }
 
 std::string ProcessorPicker::BusyNote() const {
     if (chosen_.empty()) return std::string();
     char text[160];
     std::snprintf(text, sizeof text, "processor %d: probe %.1f us at the start, %.1f at the end (quiet: up to %.1f)",
-                  chosen_.back(), chosenNs_.back() / 1000, afterNs_ / 1000, quietestNs_ * QuietRatio / 1000);
+                  chosen_.back(), chosenNs_.back() / 1000, afterNs_ / 1000, QuietLimitNs() / 1000);
     return text;
 }
 
@@ -147,6 +147,6 @@ std::string ProcessorPicker::Describe() const {
                   "processors chosen); probe medians: %.1f us on the one chosen, %.1f on the slowest; %d runs "
                   "timed again, their processor busy at the start or end (probe over %.1f us)",
                   allowed_.size(), chosen_.size(), distinct.size(), Median(chosenNs_) / 1000, Median(slowestNs_) / 1000,
-                  repeated_, quietestNs_ * QuietRatio / 1000);
+                  repeated_, QuietLimitNs() / 1000);
     return text;
 }

@@ -44,6 +44,12 @@ public:
 
 private:
     double ProbeNs();
+    // Keeps the fastest probe seen; a probe that read nothing (0) is not one.
+    void NoteProbe(double ns) {
+        if (ns > 0 && (quietestNs_ == 0 || ns < quietestNs_)) quietestNs_ = ns;
+    }
+    // The slowest probe of a quiet processor.
+    double QuietLimitNs() const;
 
     std::vector<int> allowed_; // the processors the program may use
     bool valid_ = true;

@@ -153,6 +153,11 @@ void Room::FillHistory(int lines) {
     pair->SetActive(TargetBoth, 1);
 }
 
+void Room::ScrollChatToTop() {
+    for (int i = 0; i < 1000; ++i) // more steps than a full history has rows
+        chat->ScrollUp();
+}
+
 void Room::TopUpAnnouncements(int count) {
     if (!chat) return;
     for (int i = 0; chat->GetAnnouncementCount() < count && i < count; ++i) {

@@ -50,6 +50,8 @@ struct Room {
     // Empties the chat panel, restores its 20 rows and adds lines: the four representative lines in
     // turn (user chat without links, system lines with links). Leaves both panels active.
     void FillHistory(int lines);
+    // Scrolls the chat panel to the top of its history, by as many ScrollUp steps as it takes.
+    void ScrollChatToTop();
     // Adds announcements until the panel holds count of them (capacity 2).
     void TopUpAnnouncements(int count);
     // Rows the history holds after FillHistory(lines), worked out from the same lines.

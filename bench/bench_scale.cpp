@@ -17,8 +17,7 @@ namespace {
 void FrameChatScrolledUp(benchmark::State& state) {
     Room& room = TheRoom();
     room.FillHistory(Room::HistoryCapacity);
-    for (int i = 0; i < 1000; ++i)
-        room.chat->ScrollUp();
+    room.ScrollChatToTop();
     const long long before = room.host.PaintCalls();
     for (auto _ : state)
         room.chat->Paint(room.target);

@@ -227,8 +227,7 @@ void PanelSection(std::string& out) {
     Add(out, "  player list (200 players, 20 rows, 5 columns):     %8.1f ns/frame, %5.1f host calls/frame\n",
         Ns("Frame/playerlist"), listPerFrame);
     room.FillHistory(Room::HistoryCapacity);
-    for (int i = 0; i < 1000; ++i)
-        room.chat->ScrollUp();
+    room.ScrollChatToTop();
     const double scrolledFrame = AllocationsPer(100, [&](int) { room.chat->Paint(room.target); });
     Add(out, "  chat panel scrolled to the top:                    %8.1f ns/frame\n", Ns("Frame/chat/scrolledup"));
     Add(out, "  per visible row: chat %.1f ns, chat scrolled up %.1f ns; player list per row %.1f ns\n",

@@ -50,8 +50,7 @@ bool PaintFrames(const std::string& work, long count) {
             room.chat->Paint(room.target);
     } else if (work == "chat-frame-top") {
         room.FillHistory(Room::HistoryCapacity);
-        for (int i = 0; i < 1000; ++i)
-            room.chat->ScrollUp();
+        room.ScrollChatToTop();
         for (long i = 0; i < count; ++i)
             room.chat->Paint(room.target);
     } else if (work == "list-frame") {
