@@ -125,7 +125,11 @@ void RecordingHost::ReleaseImage(IHostImage** image) {
 
 void RecordingHost::DrawText(void* target, CStringArg textArg, int x, int y, uint32_t colour, int flags) {
     if (!OnlyCounted(HostCall::DrawText)) return LogText(target, textArg, x, y, colour, flags);
-    textBytes += TakeTextArg(textArg).GetLength();
+#if ROOMPANELS_EXPLICIT_MSVC_ABI
+    textBytes += TakeTextArg(textArg).GetLength(); // takes the reference the argument carries
+#else
+    textBytes += textArg.GetLength(); // the caller's copy, read in place: no copy of our own to count
+#endif
 }
 
 void RecordingHost::LogText(void* target, const CStringArg& textArg, int x, int y, uint32_t colour, int flags) {
