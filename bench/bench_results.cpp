@@ -82,8 +82,8 @@ size_t CapturedRuns() { return CaptureOrder().size(); }
 void ForgetRunsAfter(size_t count) {
     while (CaptureOrder().size() > count) {
         const std::string& name = CaptureOrder().back();
-        std::vector<MeasuredRun>& runs = Runs()[name];
-        if (!runs.empty()) runs.pop_back();
+        const auto runs = Runs().find(name);
+        if (runs != Runs().end() && !runs->second.empty()) runs->second.pop_back();
         Medians().erase(name);
         CaptureOrder().pop_back();
     }

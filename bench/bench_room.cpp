@@ -154,6 +154,7 @@ void Room::FillHistory(int lines) {
 }
 
 void Room::ScrollChatToTop() {
+    if (!chat) return;
     for (int i = 0; i < 1000; ++i) // more steps than a full history has rows
         chat->ScrollUp();
 }

@@ -9,7 +9,6 @@
 // KEY latin, chinese, system or dense). Each piece is set up as its benchmark sets it up.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "bench_room.h"
@@ -43,14 +42,12 @@ bool ParseLines(const std::string& work, long count) {
 bool PaintFrames(const std::string& work, long count) {
     if (count > MaxFrames) return false;
     Room& room = TheRoom();
-    if (work == "chat-frame") {
+    if (work == "chat-frame" || work == "chat-frame-top") {
         room.FillHistory(Room::HistoryCapacity);
-        room.TopUpAnnouncements(2);
-        for (long i = 0; i < count; ++i)
-            room.chat->Paint(room.target);
-    } else if (work == "chat-frame-top") {
-        room.FillHistory(Room::HistoryCapacity);
-        room.ScrollChatToTop();
+        if (work == "chat-frame")
+            room.TopUpAnnouncements(2);
+        else
+            room.ScrollChatToTop();
         for (long i = 0; i < count; ++i)
             room.chat->Paint(room.target);
     } else if (work == "list-frame") {
