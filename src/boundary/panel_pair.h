@@ -2,7 +2,7 @@
 // host's calls to one, to both, or to the active ones.
 #pragma once
 
-#include "boundary/destructor_slot.h"
+#include "common/destructor_slot.h"
 #include "roompanels/panel_pair.h"
 
 class CChatPanel;

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "boundary/destructor_slot.h"
+#include "common/destructor_slot.h"
 #include "boundary/draw_registry.h"
 #include "common/host_call_guard.h"
 #include "richtext/rich_line.h"

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "boundary/destructor_slot.h"
+#include "common/destructor_slot.h"
 #include "common/host_call_guard.h"
 #include "playerlist/rank_table.h"
 #include "roompanels/player_list.h"

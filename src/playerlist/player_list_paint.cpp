@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "boundary/text_arg.h"
+#include "common/text_arg.h"
 #include "common/int_range.h"
 #include "common/text_cut.h"
 
