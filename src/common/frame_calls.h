@@ -29,8 +29,10 @@ public:
     // Starts a new frame: false while a replay of this list is under way (nothing may be recorded).
     bool Begin() noexcept {
         if (replaying_) return false;
-        DropFrom(0);
+        if (!replayed_) DropFrom(0); // a frame recorded and never replayed still holds its texts
         calls_.clear();
+        replayed_ = false;
+        full_ = false;
         return true;
     }
     // Reserves room for count calls up front (a panel does this once), so that early frames do not
@@ -45,27 +47,27 @@ public:
     // Recorders, one per host call. A call that finds no memory is dropped, and so is every later one
     // of the frame: a frame that cannot be recorded whole is cut short, never drawn out of order.
     void Text(const CString& text, int x, int y, uint32_t colour, int flags) noexcept {
-        Call call = Make(KindText, x, y, 0, 0, colour, flags);
+        Call call = Make(Kind::Text, x, y, 0, 0, colour, flags);
         call.text = text.AddRefData();
         if (!Push(call)) CString::Adopt(call.text); // drops the reference again
     }
     void Line(int x1, int y1, int x2, int y2, uint32_t colour, int width) noexcept {
-        Push(Make(KindLine, x1, y1, x2, y2, colour, width));
+        Push(Make(Kind::Line, x1, y1, x2, y2, colour, width));
     }
     void Highlight(int left, int top, int width, int height, uint32_t colour) noexcept {
-        Push(Make(KindHighlight, left, top, width, height, colour, 0));
+        Push(Make(Kind::Highlight, left, top, width, height, colour, 0));
     }
     void Shade(int left, int top, int width, int height, uint32_t colour) noexcept {
-        Push(Make(KindShade, left, top, width, height, colour, 0));
+        Push(Make(Kind::Shade, left, top, width, height, colour, 0));
     }
     void Image(IHostImage* image, int x, int y, int flags) noexcept {
         if (!image) return;
-        Call call = Make(KindImage, x, y, 0, 0, 0, flags);
+        Call call = Make(Kind::Image, x, y, 0, 0, 0, flags);
         call.image = image;
         Push(call);
     }
     void Zone(int left, int top, int width, int height, int ownerId, intptr_t payload) noexcept {
-        Call call = Make(KindZone, left, top, width, height, 0, ownerId);
+        Call call = Make(Kind::Zone, left, top, width, height, 0, ownerId);
         call.payload = payload;
         Push(call);
     }
@@ -93,23 +95,36 @@ public:
         }
         DropFrom(i);
         replaying_ = false;
+        replayed_ = true; // every text reference is gone: the next Begin has nothing to drop
         return whole;
     }
 
 private:
-    enum Kind : int { KindText, KindLine, KindHighlight, KindShade, KindImage, KindZone };
+    enum class Kind : int { Text, Line, Highlight, Shade, Image, Zone };
     struct Call {
         Kind kind;
         int a, b, c, d; // x, y (and x2, y2) or left, top, width, height
         uint32_t colour;
         int extra; // DrawText's flags, DrawLine's width, Draw's flags, AddZone's owner id
-        char* text;
-        IHostImage* image;
-        intptr_t payload;
+        char* text; // DrawText's reference, held until the call is made or dropped
+        union {
+            IHostImage* image; // Draw
+            intptr_t payload;  // AddZone
+        };
     };
 
     static Call Make(Kind kind, int a, int b, int c, int d, uint32_t colour, int extra) noexcept {
-        return Call{kind, a, b, c, d, colour, extra, nullptr, nullptr, 0};
+        Call call;
+        call.kind = kind;
+        call.a = a;
+        call.b = b;
+        call.c = c;
+        call.d = d;
+        call.colour = colour;
+        call.extra = extra;
+        call.text = nullptr;
+        call.payload = 0;
+        return call;
     }
     bool Push(const Call& call) noexcept {
         if (full_) return false;
@@ -125,29 +140,29 @@ private:
     static bool Make(const Call& call, char* text, IHostRenderer* renderer, IHotZoneSink* sink,
                      void* target) noexcept {
         switch (call.kind) {
-        case KindText:
+        case Kind::Text:
             if (!renderer) {
                 CString::Adopt(text);
                 return false;
             }
             renderer->DrawText(target, PassTextRef(text), call.a, call.b, call.colour, call.extra);
             return true;
-        case KindLine:
+        case Kind::Line:
             if (!renderer) return false;
             renderer->DrawLine(target, call.a, call.b, call.c, call.d, call.colour, call.extra);
             return true;
-        case KindHighlight:
+        case Kind::Highlight:
             if (!renderer) return false;
             renderer->HighlightRect(target, call.a, call.b, call.c, call.d, call.colour);
             return true;
-        case KindShade:
+        case Kind::Shade:
             if (!renderer) return false;
             renderer->ShadeRect(target, call.a, call.b, call.c, call.d, call.colour);
             return true;
-        case KindImage:
+        case Kind::Image:
             call.image->Draw(target, call.a, call.b, call.extra);
             return true;
-        case KindZone:
+        case Kind::Zone:
             if (!sink) return false;
             sink->AddZone(call.a, call.b, call.c, call.d, call.extra, call.payload);
             return true;
@@ -160,10 +175,10 @@ private:
             if (calls_[i].text) CString::Adopt(calls_[i].text);
             calls_[i].text = nullptr;
         }
-        full_ = false;
     }
 
     std::vector<Call> calls_;
     bool replaying_ = false; // a replay is under way: Begin refuses
     bool full_ = false;      // memory ran out in this frame: the rest of it is not recorded
+    bool replayed_ = true;   // the frame recorded last was replayed: it holds no text references
 };
