@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/frame_calls.h"
 #include "common/module_directory.h"
 
 namespace {
@@ -22,7 +23,7 @@ const size_t kUpdatedBytes = offsetof(PlayerInfo, reserved108);
 
 } // namespace
 
-CPlayerList::CPlayerList() = default;
+CPlayerList::CPlayerList() : frame(new (std::nothrow) FrameCalls()) {}
 
 CPlayerList::~CPlayerList() { Release(); }
 
@@ -79,8 +80,8 @@ void CPlayerList::SetRect(const RECT* r) {
     selectedRow = -1;
     // Room for the frames of these rows, so that painting allocates nothing; not while a paint of this
     // list is replaying its frame, which the room must not move under.
-    if (visibleRows > 0 && !InHostCall())
-        frame.Reserve(static_cast<size_t>(visibleRows < ReservedRows ? visibleRows : ReservedRows) * RowCalls + 1);
+    if (frame && visibleRows > 0 && !InHostCall())
+        frame->Reserve(static_cast<size_t>(visibleRows < ReservedRows ? visibleRows : ReservedRows) * RowCalls + 1);
 }
 
 void CPlayerList::SetSelfId(int id) { selfId = id; }

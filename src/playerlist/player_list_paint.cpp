@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/frame_calls.h"
 #include "common/int_range.h"
 #include "common/text_cut.h"
 
@@ -50,14 +51,14 @@ void CPlayerList::CheckTexts(Entry& entry) const {
 }
 
 void CPlayerList::Paint(void* target) {
-    if (!active || !renderer) return;
+    if (!active || !renderer || !frame) return;
     // The frame is decided whole before its first host call, then replayed: whatever a callback does
     // (update, remove or clear players, change settings, swap), the frame drawn is the one decided,
     // its texts held by references of its own. The replay stops after the call in which the list was
     // released or destroyed (so no badge handed back is drawn), and a paint of the list from inside
     // that replay draws nothing.
     const HostCallScope scope(this);
-    if (ReleasedSince(scope) || !frame.Begin()) return; // doomed, or a paint from inside this one
+    if (ReleasedSince(scope) || !frame->Begin()) return; // doomed, or a paint from inside this one
     const long long shown = records.ShownCount();
     Entry* entry = nullptr;
     for (int row = 0; row < visibleRows; ++row) {
@@ -67,7 +68,7 @@ void CPlayerList::Paint(void* target) {
         if (!entry) break;
         RecordRow(*entry, row);
     }
-    frame.Replay(renderer, hotZones, target, [&] { return ReleasedSince(scope); });
+    frame->Replay(renderer, hotZones, target, [&] { return ReleasedSince(scope); });
 }
 
 void CPlayerList::RecordRow(Entry& entry, int row) {
@@ -75,20 +76,21 @@ void CPlayerList::RecordRow(Entry& entry, int row) {
     // record, and takes the title again after a new score or a new table.
     if (entry.checkedEpoch != checkEpoch) CheckTexts(entry);
     // The columns in key order (the title is empty while the rank table is not loaded).
+    FrameCalls& calls = *frame;
     const long long rowOffset = static_cast<long long>(RowHeight) * row;
     const auto y = [&](int column) { return WrapToInt(columnPos[column].y + rowOffset); };
     if ((columnFlags & ColumnVipBadge) && vipBadge && (entry.info.flags & PlayerVip) != 0)
-        frame.Image(vipBadge, columnPos[BadgeColumn].x, y(BadgeColumn), 0);
-    if (columnFlags & ColumnName) frame.Text(entry.nameText, columnPos[NameColumn].x, y(NameColumn), TextColour, 0);
+        calls.Image(vipBadge, columnPos[BadgeColumn].x, y(BadgeColumn), 0);
+    if (columnFlags & ColumnName) calls.Text(entry.nameText, columnPos[NameColumn].x, y(NameColumn), TextColour, 0);
     if (columnFlags & ColumnExtraNumber)
-        frame.Text(entry.extraText, columnPos[ExtraColumn].x, y(ExtraColumn), TextColour, 0);
-    if (columnFlags & ColumnScore) frame.Text(entry.scoreText, columnPos[ScoreColumn].x, y(ScoreColumn), TextColour, 0);
+        calls.Text(entry.extraText, columnPos[ExtraColumn].x, y(ExtraColumn), TextColour, 0);
+    if (columnFlags & ColumnScore) calls.Text(entry.scoreText, columnPos[ScoreColumn].x, y(ScoreColumn), TextColour, 0);
     if (columnFlags & ColumnRankTitle)
-        frame.Text(entry.titleText, columnPos[TitleColumn].x, y(TitleColumn), TextColour, 0);
+        calls.Text(entry.titleText, columnPos[TitleColumn].x, y(TitleColumn), TextColour, 0);
     const int width = WrapToInt(static_cast<long long>(rect.right) - rect.left);
     const int top = WrapToInt(rect.top + rowOffset);
-    if (row == selectedRow) frame.Highlight(rect.left, WrapToInt(top - 1LL), width, BandHeight, SelectionColour);
+    if (row == selectedRow) calls.Highlight(rect.left, WrapToInt(top - 1LL), width, BandHeight, SelectionColour);
     if (hotZones)
-        frame.Zone(rect.left, top, width, BandHeight, listId,
+        calls.Zone(rect.left, top, width, BandHeight, listId,
                    static_cast<intptr_t>(WrapToInt(static_cast<long long>(zoneBase) + row)));
 }

@@ -279,7 +279,8 @@ TEST(ListReentryEnds, TheFrameEndsAtAReleaseAndFinishesOtherwise) {
             list->Paint(nullptr);
             host.onCall = nullptr;
             const size_t drawn = c.after == Finishes ? frameCalls : at + 1;
-            EXPECT_EQ(paintCalls(host), std::vector<HostCall>(whole.begin(), whole.begin() + drawn));
+            EXPECT_EQ(paintCalls(host),
+                      std::vector<HostCall>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(drawn)));
             if (c.after != EndsDestroyed) CPlayerList::Destroy(list);
         }
     }
