@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "bench_room.h"
 
 const int RoomSizes[RoomSizeCount] = {200, 2000, 20000};
+const int RemovalSizes[RemovalSizeCount] = {2500, 5000, 10000, 20000};
 
 namespace {
 
@@ -69,6 +72,55 @@ void RoomFill(benchmark::State& state, int players) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * players);
 }
 
+// Hides the record in the row it is handed (the swap handler may set an id to 0).
+struct HidingSwap : ISwapHandler {
+    void OnSwap(PlayerInfo*, PlayerInfo* target) override { target->id = 0; }
+};
+
+// RemovePlayer of every one of players players in a random order (the same order every run), from a
+// list filled before timing; with hidden, the list also holds a record a swap handler hid first.
+void ListRemoval(benchmark::State& state, int players, bool hidden) {
+    std::vector<int> order;
+    for (int i = 0; i < players; ++i)
+        order.push_back(Room::FirstPlayerId + i);
+    std::shuffle(order.begin(), order.end(), std::mt19937(2024u));
+    BenchHost& host = SharedHost();
+    HidingSwap hide;
+    for (auto _ : state) {
+        state.PauseTiming();
+        IPanelPair* pair = CreateOldMjVARO();
+        if (pair) pair->Init(&host, &host);
+        IPlayerList* list = pair ? pair->GetPlayerList() : nullptr;
+        if (!list) {
+            state.SkipWithError("no player list");
+            if (pair) DestroyPanelPair(pair);
+            return;
+        }
+        for (int i = 0; i < players; ++i) {
+            const PlayerInfo p = MakePlayer(i);
+            list->UpdatePlayer(&p);
+        }
+        if (hidden) {
+            const RECT rect = {0, 0, 100, 40};
+            list->SetRect(&rect);
+            list->SetListIdentity(Room::ListId, Room::ZoneBase);
+            list->SetSelfId(Room::FirstPlayerId);
+            list->SetSwapHandler(&hide);
+            const PointerEvent swap = {PointerSwap, 0, Room::ZoneBase + 1}; // hides the second player
+            list->HandlePointer(&swap);
+            list->SetSwapHandler(nullptr);
+        }
+        state.ResumeTiming();
+        for (int id : order)
+            list->RemovePlayer(id);
+        state.PauseTiming();
+        pair->Release();
+        DestroyPanelPair(pair);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * players);
+}
+
 } // namespace
 
 void RegisterScaleBenchmarks() {
@@ -79,4 +131,9 @@ void RegisterScaleBenchmarks() {
         Register("Packet/userchat/users/" + std::to_string(users), UserChatWithUsers, users);
     for (int players : RoomSizes)
         Register("Room/fill/" + std::to_string(players), RoomFill, players)->Unit(benchmark::kMicrosecond);
+    for (int players : RemovalSizes)
+        Register("List/remove/" + std::to_string(players), ListRemoval, players, false)->Unit(benchmark::kMicrosecond);
+    for (int players : RemovalSizes)
+        Register("List/remove/hidden/" + std::to_string(players), ListRemoval, players, true)
+            ->Unit(benchmark::kMicrosecond);
 }

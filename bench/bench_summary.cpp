@@ -356,6 +356,18 @@ void ScaleSection(std::string& out) {
                  Ns("Room/fill/" + std::to_string(RoomSizes[RoomSizeCount - 1])));
     Add(out, "  growth exponent %.2f (1 = linear)\n", fillExponent);
     Goal("room.fill.growth_exponent", fillExponent, true, 1.1);
+    Add(out, "Growth: removing all N players of a list in a random order (RemovePlayer of each):\n");
+    Add(out, "  %8s %12s %12s %16s\n", "players", "us/list", "ns/player", "one hidden, us");
+    for (int players : RemovalSizes) {
+        const std::string size = std::to_string(players);
+        const double ns = Ns("List/remove/" + size);
+        Add(out, "  %8d %12.1f %12.1f %16.1f\n", players, ns / 1000, ns / players,
+            Ns("List/remove/hidden/" + size) / 1000);
+    }
+    const int fewest = RemovalSizes[0], most = RemovalSizes[RemovalSizeCount - 1];
+    const double removeExponent =
+        Exponent(fewest, Ns("List/remove/" + std::to_string(fewest)), most, Ns("List/remove/" + std::to_string(most)));
+    Add(out, "  growth exponent %.2f (1 = linear; 2 when each removal moves the records behind it)\n", removeExponent);
 }
 
 } // namespace

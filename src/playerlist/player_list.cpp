@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/frame_calls.h"
 #include "common/module_directory.h"
 
 namespace {
@@ -22,7 +23,7 @@ const size_t kUpdatedBytes = offsetof(PlayerInfo, reserved108);
 
 } // namespace
 
-CPlayerList::CPlayerList() = default;
+CPlayerList::CPlayerList() : frame(new (std::nothrow) FrameCalls()) {}
 
 CPlayerList::~CPlayerList() { Release(); }
 
@@ -61,8 +62,7 @@ void CPlayerList::Release() {
     if (renderer) renderer->ReleaseImage(&vipBadge);
     releasingImage = false;
     vipBadge = nullptr;
-    records.clear();
-    RebuildIndex();
+    records.Clear();
 }
 
 void CPlayerList::SetListIdentity(int newListId, int newZoneBase) {
@@ -78,44 +78,17 @@ void CPlayerList::SetRect(const RECT* r) {
     visibleRows = static_cast<int>(height / RowHeight);
     firstRow = 0;
     selectedRow = -1;
+    // Room for the frames of these rows, so that painting allocates nothing; not while a paint of this
+    // list is replaying its frame, which the room must not move under.
+    if (frame && visibleRows > 0 && !InHostCall())
+        frame->Reserve(static_cast<size_t>(visibleRows < ReservedRows ? visibleRows : ReservedRows) * RowCalls + 1);
 }
 
 void CPlayerList::SetSelfId(int id) { selfId = id; }
 
-CPlayerList::Entry* CPlayerList::FindRecord(int id) const {
-    if (IndexTrusted()) {
-        const auto it = index.find(id);
-        return it == index.end() ? nullptr : it->second;
-    }
-    for (const std::unique_ptr<Entry>& entry : records)
-        if (entry->info.id == id) return entry.get();
-    return nullptr;
-}
-
-void CPlayerList::RebuildIndex() {
-    index.clear();
-    hiddenRecords = 0;
-    indexValid = true;
-    try {
-        index.reserve(records.size());
-        for (const std::unique_ptr<Entry>& entry : records) {
-            if (entry->info.id == 0) {
-                ++hiddenRecords;
-                continue;
-            }
-            // A second record with an id already taken (a swap handler wrote it) makes the index
-            // unusable: lookups must find the first of them, and the second once the first is gone.
-            if (!index.emplace(entry->info.id, entry.get()).second) indexValid = false;
-        }
-    } catch (...) {
-        indexValid = false;
-    }
-    if (!indexValid) index.clear();
-}
-
 void CPlayerList::UpdatePlayer(const PlayerInfo* info) {
     if (!info || info->id == 0) return;
-    if (Entry* entry = FindRecord(info->id)) {
+    if (Entry* entry = records.Find(info->id)) {
         // A new score may have another title: the next paint of the row takes it.
         if (entry->info.score != info->score) MarkUnchecked(*entry);
         // Bound: bytes 0..107 of the 116-byte record.
@@ -128,37 +101,12 @@ void CPlayerList::UpdatePlayer(const PlayerInfo* info) {
     // Bound: the whole 116-byte record.
     std::memcpy(&entry->info, info, sizeof(PlayerInfo));
     RefreshTexts(*entry);
-    MarkUnchecked(*entry); // it has no title yet
-    Entry* added = entry.get();
-    try {
-        records.push_back(std::move(entry));
-        NoteBreak();
-    } catch (...) {
-        return; // no room for the new entry: the player is not added
-    }
-    if (!IndexTrusted()) return; // remade after the swap handler, or lookups walk
-    try {
-        index.emplace(added->info.id, added);
-    } catch (...) {
-        indexValid = false;
-        index.clear();
-    }
+    MarkUnchecked(*entry);            // it has no title yet
+    records.Append(std::move(entry)); // no room for it: the player is not added
 }
 
 void CPlayerList::RemovePlayer(int id) {
-    Entry* entry = FindRecord(id);
-    if (!entry) return;
-    const bool trusted = IndexTrusted();
-    for (auto it = records.begin(); it != records.end(); ++it) {
-        if (it->get() != entry) continue;
-        records.erase(it);
-        NoteBreak();
-        break;
-    }
-    if (trusted)
-        index.erase(id);
-    else if (swapsRunning == 0)
-        RebuildIndex();
+    if (Entry* entry = records.Find(id)) records.Remove(entry);
 }
 
 void CPlayerList::SetActive(int on) { active = on; }
@@ -181,9 +129,7 @@ void CPlayerList::Clear() {
     active = 0;
     selectedRow = -1;
     firstRow = 0;
-    records.clear();
-    RebuildIndex();
-    NoteBreak();
+    records.Clear();
 }
 
 void CPlayerList::SetSwapHandler(ISwapHandler* handler) { swapHandler = handler; }

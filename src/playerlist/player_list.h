@@ -3,17 +3,19 @@
 // One 20-pixel row per stored player, up to five columns placed by the host, a selection kept as a
 // visible row index, one hot zone per drawn row. Files: player_list.cpp (lifecycle, records, settings),
 // player_list_paint.cpp (painting and the cached row texts), player_list_input.cpp (pointer input,
-// scrolling, row lookup), rank_table.cpp (the rank titles).
+// scrolling, row lookup), player_records.cpp (the stored records and their index), rank_table.cpp (the
+// rank titles).
 #pragma once
 
 #include <memory>
-#include <unordered_map>
-#include <vector>
 
 #include "common/destructor_slot.h"
 #include "common/host_call_guard.h"
+#include "playerlist/player_records.h"
 #include "playerlist/rank_table.h"
 #include "roompanels/player_list.h"
+
+class FrameCalls;
 
 class CPlayerList final : public IPlayerList, public HostCallGuard<CPlayerList> {
 public:
@@ -45,6 +47,9 @@ public:
     void LoadRankTitles(const char* path);
 
     enum : int { ColumnCount = 5, RowHeight = 20, BandHeight = 18, NameBudget = 12 };
+    // Host calls of one row at most (badge, four texts, zone), and the rows a rectangle reserves room
+    // for up front (taller frames grow the room in their first paint).
+    enum : int { RowCalls = 6, ReservedRows = 128 };
 
 private:
     struct ColumnPos {
@@ -52,23 +57,7 @@ private:
         int y = 0;
     };
 
-    // One stored player: the host's whole record, and the texts its row shows, made when the record
-    // changes so that painting only takes references to shared strings. The source values are kept
-    // beside the texts: the swap handler receives writable pointers to the records and may change them.
-    struct Entry {
-        PlayerInfo info;
-        char shownName[sizeof(PlayerInfo::name)];
-        int shownScore;
-        int shownExtra;
-        bool textsMade;
-        // checkEpoch when the texts and the title were last checked against the record and the rank
-        // table; any other value sends the entry's next row through CheckTexts.
-        unsigned checkedEpoch;
-        CString nameText;
-        CString scoreText;
-        CString extraText;
-        CString titleText; // the rank title of the score as last checked (empty while the table is not loaded)
-    };
+    using Entry = PlayerEntry;
 
     // Remakes an entry's texts when its record no longer matches them.
     static void RefreshTexts(Entry& entry);
@@ -77,19 +66,8 @@ private:
     void CheckTexts(Entry& entry) const;
     // Marks an entry to be checked again by its next row's paint.
     void MarkUnchecked(Entry& entry) const { entry.checkedEpoch = checkEpoch - 1; }
-    // The first record with this id, or null. Found through the index while it can be trusted (no swap
-    // handler is running, which could rewrite ids), else by a walk in order.
-    Entry* FindRecord(int id) const;
-    // Makes the index and the count of hidden records (id 0) from the records; false when memory ran
-    // out (lookups then walk the records).
-    void RebuildIndex();
-    // While true, every record has a non-zero id and the index names each by its id, so the record in
-    // visible row r is records[firstRow + r].
-    bool IndexTrusted() const { return indexValid && swapsRunning == 0 && hiddenRecords == 0; }
-    // Draws one row from a copy of what it shows, so that a renderer that changes the records meets
-    // no freed entry; false when the frame must end: Breaks() moved on from breaks (the list was
-    // released or destroyed, or a record was added or freed).
-    bool PaintRow(void* target, Entry& entry, int row, unsigned breaks);
+    // Records the calls of the row that shows entry into frame, in the order they are made.
+    void RecordRow(Entry& entry, int row);
 
     int firstRow = 0;
     int visibleRows = 0;
@@ -99,13 +77,8 @@ private:
     int active = 0;
     int selfId = 0;
     RECT rect = {0, 0, 0, 0};
-    // Each record in its own allocation: the swap handler's pointers stay valid while the sequence grows.
-    std::vector<std::unique_ptr<Entry>> records;
-    // Beside the ordered records: each record by its id, for lookups in constant time on average.
-    std::unordered_map<int, Entry*> index;
-    bool indexValid = true;
-    int hiddenRecords = 0; // records whose id a swap handler set to 0: not shown
-    int swapsRunning = 0;  // swap handler calls under way: they may write any record
+    // In the order first added; rows count the shown ones (id not 0), as a swap handler may hide one.
+    PlayerRecords records;
     // Grows before and after every swap handler call and at every load of the rank table. Records change
     // only through UpdatePlayer (which remakes the texts, and marks the entry unchecked when the score
     // and so the title may change) and the handler, so a row's paint checks an entry's texts and title
@@ -119,4 +92,8 @@ private:
     ColumnPos columnPos[ColumnCount];
     ISwapHandler* swapHandler = nullptr;
     bool releasingImage = false;
+    // The frame being painted: decided whole from the state above, then replayed to the host (null
+    // when it could not be made: nothing is painted). Held by pointer so that the files including this
+    // header need not see FrameCalls.
+    const std::unique_ptr<FrameCalls> frame;
 };

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/text_arg.h"
+#include "common/frame_calls.h"
 #include "common/int_range.h"
 #include "common/text_cut.h"
 
@@ -21,39 +21,6 @@ CString NumberText(int value) {
     const int length = std::snprintf(digits, sizeof digits, "%d", value);
     return CString(digits, length > 0 ? length : 0);
 }
-
-// The texts of one row's text columns, each holding a reference of its own taken before the row's first
-// call out, so that a renderer that updates or removes the player meanwhile frees none of them. The row
-// visits the columns once each in key order: a drawn column's reference goes to DrawText with its text
-// (drawing copies nothing), a column not drawn drops its own, and a row that ends early drops those it had
-// not reached. Visited in order, every path of the compiled row knows which references are left.
-class RowTexts {
-public:
-    RowTexts(const CString& name, const CString& extra, const CString& score, const CString& title) noexcept
-        : texts_{name.AddRefData(), extra.AddRefData(), score.AddRefData(), title.AddRefData()} {}
-    ~RowTexts() {
-        for (int i = next_; i < Count; ++i)
-            CString::Adopt(texts_[i]); // the temporary drops the reference
-    }
-    RowTexts(const RowTexts&) = delete;
-    RowTexts& operator=(const RowTexts&) = delete;
-
-    // The text of the next text column (NameColumn to TitleColumn) as DrawText's argument, carrying the
-    // row's reference.
-    CStringArg Hand(int column) noexcept { return PassTextRef(Visit(column)); }
-    // The next text column is not drawn: its reference goes now.
-    void Skip(int column) noexcept { CString::Adopt(Visit(column)); }
-
-private:
-    enum : int { Count = TitleColumn - NameColumn + 1 };
-    char* Visit(int column) noexcept {
-        next_ = column - NameColumn + 1;
-        return texts_[column - NameColumn];
-    }
-
-    char* texts_[Count];
-    int next_ = 0; // the first column not yet visited
-};
 
 } // namespace
 
@@ -84,72 +51,46 @@ void CPlayerList::CheckTexts(Entry& entry) const {
 }
 
 void CPlayerList::Paint(void* target) {
-    if (!active || !renderer) return;
-    // Every call out may re-enter: the renderer may update, remove or clear players, or release the
-    // list. Records are walked by index and the frame ends at the first such change.
+    if (!active || !renderer || !frame) return;
+    // The frame is decided whole before its first host call, then replayed: whatever a callback does
+    // (update, remove or clear players, change settings, swap), the frame drawn is the one decided,
+    // its texts held by references of its own. The replay stops after the call in which the list was
+    // released or destroyed (so no badge handed back is drawn), and a paint of the list from inside
+    // that replay draws nothing.
     const HostCallScope scope(this);
-    const unsigned breaks = BreaksBefore();
-    if (IndexTrusted()) {
-        // Every record is shown: visible row r holds records[firstRow + r].
-        for (int r = 0; r < visibleRows; ++r) {
-            const long long at = static_cast<long long>(firstRow) + r;
-            if (at >= static_cast<long long>(records.size())) break;
-            if (!PaintRow(target, *records[static_cast<size_t>(at)], r, breaks)) return;
-        }
-        return;
+    if (ReleasedSince(scope) || !frame->Begin()) return; // doomed, or a paint from inside this one
+    const long long shown = records.ShownCount();
+    Entry* entry = nullptr;
+    for (int row = 0; row < visibleRows; ++row) {
+        const long long k = static_cast<long long>(firstRow) + row;
+        if (k >= shown) break;
+        entry = entry ? records.ShownAfter(*entry, k) : records.ShownAt(k);
+        if (!entry) break;
+        RecordRow(*entry, row);
     }
-    int n = 0;
-    for (size_t i = 0; i < records.size(); ++i) {
-        Entry& entry = *records[i];
-        if (entry.info.id == 0) continue;
-        ++n;
-        if (n <= firstRow) continue;
-        if (n - firstRow > visibleRows) break;
-        if (!PaintRow(target, entry, n - firstRow - 1, breaks)) return;
-    }
+    frame->Replay(renderer, hotZones, target, [&] { return ReleasedSince(scope); });
 }
 
-// Inlined into both loops of Paint: a row is no call of its own, which would save and restore the
-// frame's registers and spill its arguments for every row.
-__attribute__((always_inline)) inline bool CPlayerList::PaintRow(void* target, Entry& entry, int row, unsigned breaks) {
+void CPlayerList::RecordRow(Entry& entry, int row) {
     // Texts are made when a record changes; this only redoes them if the swap handler wrote to the
     // record, and takes the title again after a new score or a new table.
     if (entry.checkedEpoch != checkEpoch) CheckTexts(entry);
-    // What the row shows, taken before the first call out (the title is empty while the rank table is
-    // not loaded).
-    RowTexts texts(entry.nameText, entry.extraText, entry.scoreText, entry.titleText);
-    const bool vip = (entry.info.flags & PlayerVip) != 0;
-    const auto stop = [&] { return Breaks() != breaks; }; // the renderer, once set, is never cleared
-
-    // The columns in key order. Flags and positions are read again for every column: the renderer may
-    // place or disable columns meanwhile. No check is needed where nothing was called.
+    // The columns in key order (the title is empty while the rank table is not loaded).
+    FrameCalls& calls = *frame;
     const long long rowOffset = static_cast<long long>(RowHeight) * row;
     const auto y = [&](int column) { return WrapToInt(columnPos[column].y + rowOffset); };
-    const auto text = [&](int column, int key) {
-        if (!(columnFlags & key)) {
-            texts.Skip(column);
-            return true;
-        }
-        renderer->DrawText(target, texts.Hand(column), columnPos[column].x, y(column), TextColour, 0);
-        return !stop();
-    };
-    if ((columnFlags & ColumnVipBadge) && vipBadge && vip) {
-        vipBadge->Draw(target, columnPos[BadgeColumn].x, y(BadgeColumn), 0);
-        if (stop()) return false;
-    }
-    if (!text(NameColumn, ColumnName) || !text(ExtraColumn, ColumnExtraNumber) || !text(ScoreColumn, ColumnScore) ||
-        !text(TitleColumn, ColumnRankTitle))
-        return false;
+    if ((columnFlags & ColumnVipBadge) && vipBadge && (entry.info.flags & PlayerVip) != 0)
+        calls.Image(vipBadge, columnPos[BadgeColumn].x, y(BadgeColumn), 0);
+    if (columnFlags & ColumnName) calls.Text(entry.nameText, columnPos[NameColumn].x, y(NameColumn), TextColour, 0);
+    if (columnFlags & ColumnExtraNumber)
+        calls.Text(entry.extraText, columnPos[ExtraColumn].x, y(ExtraColumn), TextColour, 0);
+    if (columnFlags & ColumnScore) calls.Text(entry.scoreText, columnPos[ScoreColumn].x, y(ScoreColumn), TextColour, 0);
+    if (columnFlags & ColumnRankTitle)
+        calls.Text(entry.titleText, columnPos[TitleColumn].x, y(TitleColumn), TextColour, 0);
     const int width = WrapToInt(static_cast<long long>(rect.right) - rect.left);
     const int top = WrapToInt(rect.top + rowOffset);
-    if (row == selectedRow) {
-        renderer->HighlightRect(target, rect.left, WrapToInt(top - 1LL), width, BandHeight, SelectionColour);
-        if (stop()) return false;
-    }
-    if (hotZones) {
-        hotZones->AddZone(rect.left, top, width, BandHeight, listId,
-                          static_cast<intptr_t>(WrapToInt(static_cast<long long>(zoneBase) + row)));
-        if (stop()) return false;
-    }
-    return true;
+    if (row == selectedRow) calls.Highlight(rect.left, WrapToInt(top - 1LL), width, BandHeight, SelectionColour);
+    if (hotZones)
+        calls.Zone(rect.left, top, width, BandHeight, listId,
+                   static_cast<intptr_t>(WrapToInt(static_cast<long long>(zoneBase) + row)));
 }

@@ -80,19 +80,26 @@ TEST_F(ListInput, PayloadsNearTheEndsOfTheIntegerRange) {
 }
 
 // A payload is accepted exactly for the visible rows that hold a player, the rows a paint gives a
-// zone, whether that paint has happened yet or not.
+// zone, whether that paint has happened yet or not. hideRow: the row whose record a swap handler hides
+// (id 0) before, or -1.
 struct RowPayloadRow {
     const char* name;
-    int rows, players, scrolls;
+    int rows, players, scrolls, hideRow;
 };
 
 void PrintTo(const RowPayloadRow& row, std::ostream* out) { *out << row.name; }
 
 const RowPayloadRow rowPayloadRows[] = {
-    {"TenRowsTenPlayers", 10, 10, 0},
-    {"FourRowsTwoPlayers", 4, 2, 0},
-    {"FourRowsTenPlayersScrolled", 4, 10, 3},
-    {"TwelveRowsNinePlayers", 12, 9, 0},
+    {"TenRowsTenPlayers", 10, 10, 0, -1},
+    {"FourRowsTwoPlayers", 4, 2, 0, -1},
+    {"FourRowsTenPlayersScrolled", 4, 10, 3, -1},
+    {"TwelveRowsNinePlayers", 12, 9, 0, -1},
+    {"OneRowOnePlayer", 1, 1, 0, -1},
+    {"FourRowsNoPlayers", 4, 0, 0, -1},
+    {"ThreeRowsTenPlayersAtTheEnd", 3, 10, 7, -1},
+    {"ThreeRowsTenPlayersScrolledTooFar", 3, 10, 20, -1},
+    {"FourRowsFivePlayersOneHidden", 4, 5, 0, 1},
+    {"FourRowsSixPlayersOneHiddenScrolled", 4, 6, 2, 1},
 };
 
 class RowPayloads : public ListInput, public ::testing::WithParamInterface<RowPayloadRow> {};
@@ -101,21 +108,36 @@ TEST_P(RowPayloads, AcceptedExactlyForTheRowsThatGetAZone) {
     const RowPayloadRow& row = GetParam();
     SetRows(row.rows);
     AddPlayers(row.players);
+    list.SetSelfId(1);
+    if (row.hideRow >= 0) {
+        struct : ISwapHandler {
+            void OnSwap(PlayerInfo*, PlayerInfo* target) override { target->id = 0; }
+        } hide;
+        list.SetSwapHandler(&hide);
+        Point(PointerSwap, kZoneBase + row.hideRow);
+        list.SetSwapHandler(&swaps);
+    }
+    SetRows(row.rows);
     for (int i = 0; i < row.scrolls; ++i)
         list.ScrollDown();
-    list.SetSelfId(1);
     std::vector<intptr_t> zoned;
     for (const HostCall& c : PaintCalls())
         if (c.op == HostCall::AddZone) zoned.push_back(c.payload);
-    for (int v = -1; v <= row.rows + 1; ++v) {
+    // Every row of the window and the rows next to it, and payloads far outside it.
+    std::vector<int> offsets = {-1000, -7, -2, row.rows + 6, row.rows + 7, 1000, INT32_MIN, INT32_MAX};
+    for (int v = -1; v <= row.rows + 1; ++v)
+        offsets.push_back(v);
+    for (int v : offsets) {
         SCOPED_TRACE("row " + std::to_string(v));
-        const bool hasZone = std::find(zoned.begin(), zoned.end(), kZoneBase + v) != zoned.end();
+        const int payload = static_cast<int>(static_cast<uint32_t>(kZoneBase) + static_cast<uint32_t>(v));
+        const bool hasZone = std::find(zoned.begin(), zoned.end(), payload) != zoned.end();
         SetRows(row.rows); // no selection, window back at the top
         for (int i = 0; i < row.scrolls; ++i)
             list.ScrollDown();
         const int shown = list.GetPlayerIdAt(v);
+        EXPECT_EQ(shown != 0, hasZone); // a row shows a player exactly where it gets a zone
         swaps.calls.clear();
-        Point(PointerSwap, kZoneBase + v);
+        Point(PointerSwap, payload);
         EXPECT_EQ(HighlightedRows(), hasZone ? std::vector<int>{v} : std::vector<int>{});
         ASSERT_EQ(swaps.calls.size(), hasZone ? 1u : 0u);
         if (hasZone) {
@@ -228,6 +250,45 @@ TEST_F(ListInput, HandlerMayClearTheList) {
     Point(PointerSwap, kZoneBase);
     EXPECT_EQ(list.GetPlayerIdAt(0), 0);
     EXPECT_EQ(list.IsActive(), 0);
+}
+
+// A record whose id a swap handler set to 0 is not shown: the rows, GetPlayerIdAt and the scroll limit
+// count the shown records only, whatever is removed or added afterwards.
+TEST_F(ListInput, HiddenRecordsTakeNoRow) {
+    struct : ISwapHandler {
+        void OnSwap(PlayerInfo*, PlayerInfo* target) override { target->id = 0; }
+    } hide;
+    SetRows(2);
+    AddPlayers(3);
+    list.SetSelfId(3);
+    list.SetSwapHandler(&hide);
+    Point(PointerSwap, kZoneBase); // hides P1
+    list.SetSwapHandler(&swaps);
+    const auto rows = [&] { return std::vector<int>{list.GetPlayerIdAt(0), list.GetPlayerIdAt(1)}; };
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"P2", "P3"}));
+    EXPECT_EQ(rows(), (std::vector<int>{2, 3}));
+    list.ScrollDown(); // two shown records in two rows: the window stays
+    EXPECT_EQ(rows(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"P2", "P3"}));
+
+    list.RemovePlayer(2);
+    EXPECT_EQ(rows(), (std::vector<int>{3, 0}));
+    AddPlayers(3, 4);
+    list.ScrollDown();
+    EXPECT_EQ(rows(), (std::vector<int>{4, 5}));
+    list.ScrollDown();
+    list.ScrollDown(); // P3 to P6 shown: the window stops with P6 in the bottom row
+    EXPECT_EQ(rows(), (std::vector<int>{5, 6}));
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"P5", "P6"}));
+    Point(PointerSwap, kZoneBase + 1);
+    ASSERT_EQ(swaps.calls.size(), 1u);
+    EXPECT_EQ(swaps.calls[0].ownId, 3);
+    EXPECT_EQ(swaps.calls[0].targetId, 6);
+
+    list.RemovePlayer(0); // the hidden record goes; the rows do not change
+    EXPECT_EQ(rows(), (std::vector<int>{5, 6}));
+    SetRows(4);
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"P3", "P4", "P5", "P6"}));
 }
 
 class ListScroll : public ListFixture {

@@ -93,6 +93,53 @@ TEST_F(ListRecords, RemovalMovesTheNextRecordUnderTheSelection) {
                                                  ZoneCall(10, 100, 200, 18, kListId, kZoneBase)}));
 }
 
+// Removals in any order keep the other records in the order they were first added; a player added
+// again after its removal goes to the end.
+TEST_F(ListRecords, RemovalKeepsTheOrderOfTheOthers) {
+    const struct {
+        const char* name;
+        int players;
+        std::vector<int> steps; // id > 0: RemovePlayer(id); id < 0: UpdatePlayer of player -id
+        std::vector<int> shown;
+    } cases[] = {
+        {"the first", 5, {1}, {2, 3, 4, 5}},
+        {"the last", 5, {5}, {1, 2, 3, 4}},
+        {"one in the middle", 5, {3}, {1, 2, 4, 5}},
+        {"an unknown id, then one twice", 5, {42, 2, 2}, {1, 3, 4, 5}},
+        {"every other", 8, {2, 4, 6, 8}, {1, 3, 5, 7}},
+        {"most, in a random order", 10, {7, 2, 9, 4, 1, 10, 5}, {3, 6, 8}},
+        {"removed, then added again", 4, {2, -2}, {1, 3, 4, 2}},
+        {"all, then new ones", 3, {1, 2, 3, -7, -8}, {7, 8}},
+        {"most of many, then added and removed again",
+         20,
+         {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, -30, 17, -31, -17, 31},
+         {7, 16, 18, 19, 20, 30, 17}},
+    };
+    constexpr int kRows = 24;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.Clear();
+        list.SetActive(1);
+        SetRows(kRows);
+        list.SetColumn(ColumnName, 0, 0, 1);
+        AddPlayers(c.players);
+        for (int step : c.steps) {
+            if (step > 0)
+                list.RemovePlayer(step);
+            else
+                AddPlayers(1, -step);
+        }
+        std::vector<int> ids;
+        for (int row = 0; row < kRows && list.GetPlayerIdAt(row) != 0; ++row)
+            ids.push_back(list.GetPlayerIdAt(row));
+        EXPECT_EQ(ids, c.shown);
+        std::vector<std::string> names;
+        for (int id : c.shown)
+            names.push_back(PlayerName(id));
+        EXPECT_EQ(DrawnNames(), names);
+    }
+}
+
 TEST_F(ListRecords, SetRectResetsScrollAndSelection) {
     SetRows(2);
     AddPlayers(5);

@@ -1,6 +1,7 @@
-// A renderer that calls back into the list while it paints. A row draws the texts it began with, and
-// the settings as they are at each call; a change that adds or frees records, a swap, a Release or a
-// destruction ends the frame at the call in which it happens.
+// A renderer that calls back into the list while it paints. A frame is decided whole before its first
+// call: what a callback changes (records added, updated or freed, settings, a swap) shows from the next
+// frame on, and a paint from inside the frame draws nothing. A Release or a destruction ends the frame
+// at the call in which it happens.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -57,15 +58,13 @@ protected:
 };
 
 // The player's texts (name, both numbers, rank title) are made when the record changes and kept for
-// the paints after; a change while the row is being drawn reaches the next row drawn for that player.
-TEST_F(ListReentry, ChangedNumbersAndNamesAreShownFromTheNextRowDrawn) {
+// the paints after; a change while a frame is being drawn reaches the next frame.
+TEST_F(ListReentry, ChangedNumbersAndNamesAreShownFromTheNextFrame) {
     const PlayerInfo renamed = MakePlayer(1, "Renamed", 20, 7);
     const auto isFirstName = [](const HostCall& c) { return c.op == HostCall::DrawText && c.text == "P1"; };
     const std::vector<HostCall> before = Row(kTarget, 0, "P1", "100", "10", "Low");
     const std::vector<HostCall> after = Row(kTarget, 0, "Renamed", "7", "20", "High");
     const std::vector<HostCall> second = Row(kTarget, 1, "P2", "200", "20", "High");
-    const std::vector<HostCall> rest(before.begin() + 1, before.end());
-
     const PlayerInfo back = MakePlayer(1, "P1", 10, 100);
     {
         SCOPED_TRACE("between frames");
@@ -87,18 +86,16 @@ TEST_F(ListReentry, ChangedNumbersAndNamesAreShownFromTheNextRowDrawn) {
         list.UpdatePlayer(&back);
         OnceAfter(isFirstName, [&] {
             list.UpdatePlayer(&renamed);
-            list.Paint(kInner);
+            list.Paint(kInner); // draws nothing: the frame under way is the list's one frame
         });
-        EXPECT_EQ(PaintCalls(), Join({{before[0]},
-                                      Row(kInner, 0, "Renamed", "7", "20", "High"),
-                                      Row(kInner, 1, "P2", "200", "20", "High"),
-                                      rest,
-                                      second}));
+        EXPECT_EQ(PaintCalls(), Join({before, second}));
+        host.onCall = nullptr;
+        EXPECT_EQ(PaintCalls(), Join({after, second}));
     }
 }
 
-// Columns, identity, selection and rectangle are read again at every call of a row.
-TEST_F(ListReentry, SettingsChangedDuringARowApplyFromTheNextCall) {
+// Columns, identity, selection and rectangle changed during a frame apply from the next frame.
+TEST_F(ListReentry, SettingsChangedDuringAFrameApplyFromTheNextFrame) {
     const struct {
         const char* name;
         std::function<void(CPlayerList&)> change;
@@ -139,36 +136,99 @@ TEST_F(ListReentry, SettingsChangedDuringARowApplyFromTheNextCall) {
         host.onCall = nullptr;
         SetUp(); // the list as it was before the previous case
         OnceAfter([](const HostCall& call) { return call.op == HostCall::DrawText; }, [&] { c.change(list); });
+        EXPECT_EQ(PaintCalls(),
+                  Join({Row(kTarget, 0, "P1", "100", "10", "Low"), Row(kTarget, 1, "P2", "200", "20", "High")}));
         EXPECT_EQ(PaintCalls(), c.expected);
     }
 }
 
-// At each call of a row (badge, four texts, selection band, zone), a renderer that ends the frame:
-// no call of that paint follows (handing the badge back is Release's own call).
-TEST(ListReentryEnds, TheFrameEndsAtTheCallInWhichTheListChanges) {
-    enum After { Kept, Destroyed, DestroyedThenPainted };
+// Records changed from inside a frame: the frame drawn is the one decided (its texts are its own, so
+// freed records leave it whole), and the next frame shows the records as they are then.
+TEST_F(ListReentry, RecordsChangedDuringAFrameShowFromTheNextFrame) {
+    const std::vector<HostCall> first = Row(kTarget, 0, "P1", "100", "10", "Low");
+    const std::vector<HostCall> second = Row(kTarget, 1, "P2", "200", "20", "High");
+    const struct {
+        const char* name;
+        std::function<void(CPlayerList&)> change;
+        std::vector<HostCall> next;
+    } cases[] = {
+        {"remove the row's player", [](CPlayerList& l) { l.RemovePlayer(1); },
+         Row(kTarget, 0, "P2", "200", "20", "High")},
+        {"remove both players", [](CPlayerList& l) { l.RemovePlayer(1), l.RemovePlayer(2); }, {}},
+        {"add a player", [this](CPlayerList&) { AddPlayers(1, 3); },
+         Join({first, second, Row(kTarget, 2, "P3", "300", "30", "High")})},
+        {"remove the second, add two",
+         [this](CPlayerList& l) {
+             l.RemovePlayer(2);
+             AddPlayers(2, 5);
+         },
+         Join({first, Row(kTarget, 1, "P5", "500", "50", "High"), Row(kTarget, 2, "P6", "600", "60", "High")})},
+        {"add many, remove them and the first",
+         [this](CPlayerList& l) {
+             AddPlayers(100, 10);
+             for (int id = 1; id < 110; ++id)
+                 if (id != 2) l.RemovePlayer(id);
+         },
+         Row(kTarget, 0, "P2", "200", "20", "High")},
+        {"clear, then active again",
+         [](CPlayerList& l) {
+             l.Clear();
+             l.SetActive(1);
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.onCall = nullptr;
+        list.Clear();
+        list.SetActive(1);
+        AddPlayers(2);
+        OnceAfter([](const HostCall& call) { return call.op == HostCall::DrawText; }, [&] { c.change(list); });
+        EXPECT_EQ(PaintCalls(), Join({first, second}));
+        EXPECT_EQ(PaintCalls(), c.next);
+    }
+}
+
+// At each call of a frame (badge, four texts, selection band and zone of the first row; badge, four
+// texts and zone of the second), a renderer that changes the list: a Release or a destruction ends the
+// frame after that call (handing the badge back is Release's own call), any other change leaves the
+// frame decided to finish.
+TEST(ListReentryEnds, TheFrameEndsAtAReleaseAndFinishesOtherwise) {
+    enum After { Finishes, Ends, EndsDestroyed };
     const struct {
         const char* name;
         std::function<void(CPlayerList&)> change;
         After after;
     } changes[] = {
-        {"release", [](CPlayerList& l) { l.Release(); }, Kept},
-        {"destroy", [](CPlayerList& l) { CPlayerList::Destroy(&l); }, Destroyed},
+        {"release", [](CPlayerList& l) { l.Release(); }, Ends},
+        {"destroy", [](CPlayerList& l) { CPlayerList::Destroy(&l); }, EndsDestroyed},
         {"release and destroy",
          [](CPlayerList& l) {
              l.Release();
              CPlayerList::Destroy(&l);
          },
-         Destroyed},
-        {"remove the row's player", [](CPlayerList& l) { l.RemovePlayer(1); }, Kept},
-        {"remove another player", [](CPlayerList& l) { l.RemovePlayer(2); }, Kept},
-        {"clear", [](CPlayerList& l) { l.Clear(); }, Kept},
+         EndsDestroyed},
+        {"destroy, then paint again",
+         [](CPlayerList& l) {
+             CPlayerList::Destroy(&l);
+             l.Paint(nullptr); // inside the frame under way: draws nothing
+         },
+         EndsDestroyed},
+        {"release, then paint again",
+         [](CPlayerList& l) {
+             l.Release();
+             l.Paint(nullptr);
+         },
+         Ends},
+        {"remove the row's player", [](CPlayerList& l) { l.RemovePlayer(1); }, Finishes},
+        {"remove another player", [](CPlayerList& l) { l.RemovePlayer(2); }, Finishes},
+        {"clear", [](CPlayerList& l) { l.Clear(); }, Finishes},
         {"add a player",
          [](CPlayerList& l) {
              const PlayerInfo p = MakePlayer(9, "late");
              l.UpdatePlayer(&p);
          },
-         Kept},
+         Finishes},
         {"a swap that hides the second player",
          [](CPlayerList& l) {
              static struct : ISwapHandler {
@@ -179,17 +239,18 @@ TEST(ListReentryEnds, TheFrameEndsAtTheCallInWhichTheListChanges) {
              const PointerEvent swap = {PointerSwap, 0, 1};
              l.HandlePointer(&swap);
          },
-         Kept},
-        {"destroy, then paint again",
-         [](CPlayerList& l) {
-             CPlayerList::Destroy(&l);
-             l.Paint(nullptr); // begun after the destruction was asked for: its first call only
-         },
-         DestroyedThenPainted},
+         Finishes},
+        {"a paint of its own", [](CPlayerList& l) { l.Paint(nullptr); }, Finishes},
     };
-    const int rowCalls = 7; // badge, four texts, band, zone
+    const auto paintCalls = [](const RecordingHost& host) {
+        std::vector<HostCall> calls;
+        for (const HostCall& call : host.calls)
+            if (call.op != HostCall::ReleaseImage) calls.push_back(call);
+        return calls;
+    };
+    const size_t frameCalls = 13;
     for (const auto& c : changes) {
-        for (int at = 0; at < rowCalls; ++at) {
+        for (size_t at = 0; at < frameCalls; ++at) {
             SCOPED_TRACE(std::string(c.name) + " at call " + std::to_string(at));
             RecordingHost host;
             host.freeImagesOnRelease = true;
@@ -207,20 +268,20 @@ TEST(ListReentryEnds, TheFrameEndsAtTheCallInWhichTheListChanges) {
             const PointerEvent select = {PointerSelect, 0, 0};
             list->HandlePointer(&select);
             host.ClearCalls();
-            int calls = 0;
-            bool destroyed = false;
+            list->Paint(nullptr);
+            const std::vector<HostCall> whole = paintCalls(host);
+            ASSERT_EQ(whole.size(), frameCalls);
+            host.ClearCalls();
+            size_t calls = 0;
             host.onCall = [&](const HostCall&) {
-                if (calls++ != at) return;
-                destroyed = c.after != Kept;
-                c.change(*list);
+                if (calls++ == at) c.change(*list);
             };
             list->Paint(nullptr);
             host.onCall = nullptr;
-            int paintCalls = 0;
-            for (const HostCall& call : host.calls)
-                if (call.op != HostCall::ReleaseImage) ++paintCalls;
-            EXPECT_EQ(paintCalls, at + 1 + (c.after == DestroyedThenPainted ? 1 : 0));
-            if (!destroyed) CPlayerList::Destroy(list);
+            const size_t drawn = c.after == Finishes ? frameCalls : at + 1;
+            EXPECT_EQ(paintCalls(host),
+                      std::vector<HostCall>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(drawn)));
+            if (c.after != EndsDestroyed) CPlayerList::Destroy(list);
         }
     }
 }

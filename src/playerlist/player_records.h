@@ -1,0 +1,96 @@
+// PlayerRecords: the list's stored players in the order they were first added, each in its own
+// allocation (the swap handler's pointers stay valid while the sequence changes), with what makes the
+// list's questions cheap on large rooms:
+//
+//   - removal leaves an empty slot behind, so later records do not move; the slots are compacted once
+//     empty ones outnumber the records (amortised constant time per removal);
+//   - a Fenwick tree over the slots counts the shown records (those whose id is not 0): the k-th shown
+//     record, and how many there are, in O(log n);
+//   - an index gives the first record of each id (id 0 included) and how many records carry it, so
+//     that ids a swap handler made twice still find the first of them, and the next once it goes.
+//
+// Only a swap handler changes ids (it holds writable pointers to two records). While one runs
+// (OpenWrites .. CloseWrites) the index and the tree may be stale, so every question walks the slots;
+// the last CloseWrites makes both again. Memory that runs out for them also leaves the walks in charge
+// until the next rebuild.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "roompanels/cstring.h"
+#include "roompanels/player_info.h"
+
+// One stored player: the host's whole record, and the texts its row shows, made when the record
+// changes so that painting only takes references to shared strings. The source values are kept beside
+// the texts: the swap handler receives writable pointers to the records and may change them.
+struct PlayerEntry {
+    PlayerInfo info;
+    char shownName[sizeof(PlayerInfo::name)];
+    int shownScore;
+    int shownExtra;
+    bool textsMade;
+    // The list's checkEpoch when the texts and the title were last checked against the record and the
+    // rank table; any other value sends the entry's next row through a check.
+    unsigned checkedEpoch;
+    CString nameText;
+    CString scoreText;
+    CString extraText;
+    CString titleText; // the rank title of the score as last checked (empty while the table is not loaded)
+    size_t slot;       // where the entry stands among the slots (kept by PlayerRecords)
+};
+
+class PlayerRecords {
+public:
+    PlayerRecords() = default;
+    PlayerRecords(const PlayerRecords&) = delete;
+    PlayerRecords& operator=(const PlayerRecords&) = delete;
+
+    // The first record with this id (0 finds the first hidden record), or null.
+    PlayerEntry* Find(int id) const;
+    // The shown record numbered k (0 = the first), or null when fewer are shown.
+    PlayerEntry* ShownAt(long long k) const;
+    // The shown record after previous, which is shown record k - 1; null when there is none.
+    PlayerEntry* ShownAfter(const PlayerEntry& previous, long long k) const;
+    long long ShownCount() const;
+
+    // Appends a record with an id not stored yet (never 0); null when memory ran out (entry is then
+    // freed).
+    PlayerEntry* Append(std::unique_ptr<PlayerEntry> entry);
+    // Frees a stored record; the records behind it keep their order.
+    void Remove(PlayerEntry* entry);
+    // Frees every record.
+    void Clear();
+
+    // A swap handler is about to run / has returned: ids may change in between.
+    void OpenWrites() { ++writers_; }
+    void CloseWrites() {
+        if (--writers_ == 0) Rebuild();
+    }
+
+private:
+    struct IdRecords {
+        PlayerEntry* first; // the first record with the id
+        int count;          // records with the id
+    };
+
+    bool Trusted() const { return valid_ && writers_ == 0; }
+    bool IsShown(size_t slot) const { return slots_[slot] && slots_[slot]->info.id != 0; }
+    // Compacts the slots and makes the index and the tree from the records.
+    void Rebuild();
+    // Compacts the slots and makes the tree (the index names records, which do not move).
+    void Compact();
+    // Shown records in slots [0, end).
+    long long ShownBefore(size_t end) const;
+    void AddShown(size_t slot, int delta);
+
+    std::vector<std::unique_ptr<PlayerEntry>> slots_; // null: a removed record's place, until compacted
+    size_t emptySlots_ = 0;
+    std::vector<int> tree_;                    // Fenwick tree over the slots: 1 for a shown record
+    long long shown_ = 0;                      // shown records, while the tree is trusted
+    std::unordered_map<int, IdRecords> index_; // by id, while trusted
+    bool valid_ = true;                        // index_ and tree_ match the slots (memory did not run out)
+    int writers_ = 0;                          // swap handler calls under way
+};
