@@ -1,80 +1,208 @@
 #!/usr/bin/env python3
 """Draws the five chat badges as small uncompressed 32-bit TGA files in data/.
 
-Each badge has its own main colour and outline shape, so that a screenshot shows which one was drawn.
-Widths follow the badge markup: 4 cells (24 px) for the VIP and announcement badges, 9 cells (54 px)
-for the administrator badge, 10 cells (60 px) for the system and special-sender badges; each image is
-two pixels narrower than its cells and 18 px high, to sit inside a 20 px row.
+Each badge is a small picture in its own colour, 22 x 20 pixels, so that it fits the four cells
+(24 px) of the narrowest badge slot, a picture's box starting 2 px into its first cell, and a 20 px
+row:
+  gamevip      the VIP badge: a gold crown with three points
+  KEMUser      the user badge (ordinary announcements): a light person on a blue disc
+  highadmin    the administrator badge: a purple shield with a check mark
+  system       the system badge: a green speech bubble with an "i"
+  globaladmin  the global administrator badge: a red shield with a gold rim and a gold star
+The shapes are signed distance functions; each pixel is sampled 6 x 6 times and averaged, so the edges
+are smooth and carry alpha, while a pixel that a colour covers whole keeps that colour exactly (the
+screenshot checks look for each badge's main colour). A thin dark rim keeps each badge apart from a
+light background.
 
 Usage: scripts/make-badges.py [output-folder]   (default: data/ beside this script's folder)
 """
+import math
 import os
 import struct
 import sys
 
-H = 18
+W, H = 22, 20
+SAMPLES = 6  # per pixel and axis
 
-# name: (width, main colour, detail colour, shape)
+# Main colours; the screenshot checks (tests/demo/screen_checks.py) use the same values.
+GOLD = (0xF2, 0xB7, 0x05)
+BLUE = (0x2E, 0x86, 0xDE)
+PURPLE = (0x8E, 0x44, 0xAD)
+GREEN = (0x27, 0xAE, 0x60)
+RED = (0xC0, 0x39, 0x2B)
+# Details.
+LIGHT_GOLD = (0xFF, 0xE8, 0x8A)
+DARK_GOLD = (0x9A, 0x6A, 0x00)
+STAR_GOLD = (0xFF, 0xD5, 0x4A)
+PERSON = (0xEA, 0xF3, 0xFC)
+WHITE = (0xFA, 0xFA, 0xFA)
+
+
+def darker(rgb, k=0.45):
+    return tuple(int(c * k) for c in rgb)
+
+
+# Signed distances: negative inside, positive outside, in pixels.
+def circle(cx, cy, r):
+    return lambda x, y: math.hypot(x - cx, y - cy) - r
+
+
+def capsule(x1, y1, x2, y2, r):
+    def d(x, y):
+        dx, dy = x2 - x1, y2 - y1
+        t = max(0.0, min(1.0, ((x - x1) * dx + (y - y1) * dy) / (dx * dx + dy * dy)))
+        return math.hypot(x - (x1 + t * dx), y - (y1 + t * dy)) - r
+    return d
+
+
+def rounded_box(x0, y0, x1, y1, r):
+    cx, cy, hx, hy = (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2 - r, (y1 - y0) / 2 - r
+
+    def d(x, y):
+        qx, qy = abs(x - cx) - hx, abs(y - cy) - hy
+        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
+    return d
+
+
+def polygon(points):
+    edges = list(zip(points, points[1:] + points[:1]))
+
+    def d(x, y):
+        best = float("inf")
+        inside = False
+        for (ax, ay), (bx, by) in edges:
+            ex, ey = bx - ax, by - ay
+            t = max(0.0, min(1.0, ((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey)))
+            best = min(best, math.hypot(x - ax - t * ex, y - ay - t * ey))
+            if (ay > y) != (by > y) and x < ax + (y - ay) * ex / ey:
+                inside = not inside
+        return -best if inside else best
+    return d
+
+
+def union(*shapes):
+    return lambda x, y: min(s(x, y) for s in shapes)
+
+
+def inset(shape, by):
+    return lambda x, y: shape(x, y) + by
+
+
+def grown(shape, by):
+    return lambda x, y: shape(x, y) - by
+
+
+def shield_points(top=1.5, bottom=19.2, left=3.0, right=19.0, shoulder=9.5):
+    """A shield: a flat top with cut corners, straight sides, a curved point at the bottom."""
+    mid = (left + right) / 2
+    pts = [(left + 1.2, top), (right - 1.2, top), (right, top + 1.2), (right, shoulder)]
+    steps = 10
+    for i in range(1, steps + 1):  # quadratic curve from the right shoulder down to the point
+        t = i / steps
+        cx, cy = right, shoulder + (bottom - shoulder) * 0.6
+        x = (1 - t) ** 2 * right + 2 * (1 - t) * t * cx + t * t * mid
+        y = (1 - t) ** 2 * shoulder + 2 * (1 - t) * t * cy + t * t * bottom
+        pts.append((x, y))
+    left_side = [(2 * mid - x, y) for x, y in reversed(pts[3:-1])]
+    return pts + left_side + [(left, top + 1.2)]
+
+
+def star(cx, cy, outer, inner, points=5):
+    pts = []
+    for k in range(points * 2):
+        r = outer if k % 2 == 0 else inner
+        a = -math.pi / 2 + k * math.pi / points
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return polygon(pts)
+
+
+RIM = 0.9  # the dark rim's width
+
+
+def with_rim(shape, colour):
+    """The shape in its colour over a slightly larger one in its dark shade."""
+    return [(grown(shape, RIM), darker(colour)), (shape, colour)]
+
+
+def crown():
+    body = polygon([(3.2, 16.5), (2.6, 6.8), (7.3, 10.6), (11.0, 4.4), (14.7, 10.6), (19.4, 6.8), (18.8, 16.5)])
+    balls = union(circle(2.7, 5.6, 1.7), circle(11.0, 3.4, 1.7), circle(19.3, 5.6, 1.7))
+    shape = union(body, balls, rounded_box(3.0, 14.0, 19.0, 18.3, 1.0))
+    band = rounded_box(4.6, 14.8, 17.4, 16.6, 0.6)
+    gems = union(circle(7.2, 15.7, 1.0), circle(11.0, 15.7, 1.0), circle(14.8, 15.7, 1.0))
+    return with_rim(shape, GOLD) + [(band, LIGHT_GOLD), (gems, DARK_GOLD)]
+
+
+def person():
+    disc = circle(11.0, 10.0, 9.4)
+    head = circle(11.0, 7.4, 3.4)
+    body = lambda x, y: max(circle(11.0, 19.6, 7.2)(x, y), disc(x, y) + 1.0)  # the bust, inside the disc
+    return with_rim(disc, BLUE) + [(head, PERSON), (body, PERSON)]
+
+
+def admin_shield():
+    shield = polygon(shield_points())
+    check = union(capsule(6.8, 9.8, 9.9, 13.2, 1.35), capsule(9.9, 13.2, 15.4, 6.4, 1.35))
+    return with_rim(shield, PURPLE) + [(check, WHITE)]
+
+
+def speech_bubble():
+    bubble = union(rounded_box(1.4, 1.4, 20.6, 15.2, 4.2), polygon([(4.6, 13.0), (10.0, 13.0), (3.8, 19.2)]))
+    letter = union(circle(11.0, 4.9, 1.6), capsule(11.0, 8.2, 11.0, 12.2, 1.35))
+    return with_rim(bubble, GREEN) + [(letter, WHITE)]
+
+
+def global_shield():
+    shield = polygon(shield_points())
+    return with_rim(shield, STAR_GOLD) + [(inset(shield, 1.5), RED), (star(11.0, 9.4, 5.4, 2.2), STAR_GOLD)]
+
+
 BADGES = {
-    "gamevip.tga": (22, (0xF2, 0xB7, 0x05), (0xFF, 0xF1, 0xA8), "diamond"),
-    "KEMUser.tga": (22, (0x2E, 0x86, 0xDE), (0xBF, 0xDD, 0xFA), "disc"),
-    "highadmin.tga": (52, (0xC0, 0x39, 0x2B), (0xF5, 0xC6, 0xC0), "crown"),
-    "system.tga": (58, (0x27, 0xAE, 0x60), (0xC8, 0xF0, 0xD8), "tag"),
-    "globaladmin.tga": (58, (0x8E, 0x44, 0xAD), (0xE2, 0xC8, 0xEE), "hexband"),
+    "gamevip.tga": ("a gold crown", GOLD, crown),
+    "KEMUser.tga": ("a person on a blue disc", BLUE, person),
+    "highadmin.tga": ("a purple shield with a check mark", PURPLE, admin_shield),
+    "system.tga": ("a green speech bubble with an i", GREEN, speech_bubble),
+    "globaladmin.tga": ("a red shield with a gold star", RED, global_shield),
 }
 
 
-def inside(shape, w, x, y):
-    """True when pixel (x, y) belongs to the badge's outline shape."""
-    cx, cy = (w - 1) / 2.0, (H - 1) / 2.0
-    if shape == "diamond":
-        return abs(x - cx) / (w / 2.0) + abs(y - cy) / (H / 2.0) <= 1.0
-    if shape == "disc":
-        return (x - cx) ** 2 + (y - cy) ** 2 <= (min(w, H) / 2.0) ** 2
-    if shape == "crown":
-        # A band with three points along its top edge.
-        if y >= 6:
-            return True
-        period = w / 3.0
-        phase = (x % period) / period
-        return abs(phase - 0.5) * 12 <= y
-    if shape == "tag":
-        # A label with a pointed left end.
-        return x >= abs(y - cy) * 0.9
-    if shape == "hexband":
-        # Pointed at both ends.
-        edge = abs(y - cy) * 0.9
-        return edge <= x <= w - 1 - edge
-    raise ValueError(shape)
+def render(layers):
+    """Rows of (r, g, b, a), straight alpha: the layers painted in order, sampled SAMPLES^2 times."""
+    rows = []
+    offsets = [(k + 0.5) / SAMPLES for k in range(SAMPLES)]
+    n = SAMPLES * SAMPLES
+    for py in range(H):
+        row = []
+        for px in range(W):
+            sums = [0, 0, 0]
+            covered = 0
+            for oy in offsets:
+                for ox in offsets:
+                    x, y = px + ox, py + oy
+                    colour = None
+                    for shape, c in layers:
+                        if shape(x, y) <= 0:
+                            colour = c
+                    if colour:
+                        covered += 1
+                        for i in range(3):
+                            sums[i] += colour[i]
+            if covered == 0:
+                row.append((0, 0, 0, 0))
+            else:
+                rgb = tuple((s + covered // 2) // covered for s in sums)
+                row.append(rgb + ((covered * 255 + n // 2) // n,))
+        rows.append(row)
+    return rows
 
 
-def detail(shape, w, x, y):
-    """True for the lighter marks drawn on top of the main colour."""
-    if shape == "diamond":
-        return abs(x - (w - 1) / 2.0) + abs(y - 8.5) <= 2.0
-    if shape == "disc":
-        return 7 <= x <= 14 and 8 <= y <= 9
-    if shape == "crown":
-        return y in (11, 12) and (x // 4) % 2 == 0 and 4 <= x < w - 4
-    if shape == "tag":
-        return (x - 12) ** 2 + (y - 8.5) ** 2 <= 4.0 or (20 <= x < w - 4 and y in (8, 9))
-    if shape == "hexband":
-        return y == 8 and (x // 3) % 3 == 0 and 8 <= x < w - 8
-    raise ValueError(shape)
-
-
-def tga(width, main, light, shape):
+def tga(rows):
     # 18-byte header: no id, no colour map, type 2 (uncompressed true colour), origin top-left with
     # 8 alpha bits (descriptor 0x28), 32 bits per pixel stored as B, G, R, A.
-    out = bytearray(struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, H, 32, 0x28))
-    for y in range(H):
-        for x in range(width):
-            if not inside(shape, width, x, y):
-                out += bytes((0, 0, 0, 0))
-            elif detail(shape, width, x, y):
-                out += bytes((light[2], light[1], light[0], 255))
-            else:
-                out += bytes((main[2], main[1], main[0], 255))
+    out = bytearray(struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, W, H, 32, 0x28))
+    for row in rows:
+        for r, g, b, a in row:
+            out += bytes((b, g, r, a) if a else (0, 0, 0, 0))
     return bytes(out)
 
 
@@ -82,10 +210,12 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "data")
     os.makedirs(folder, exist_ok=True)
-    for name, (width, main_colour, light, shape) in BADGES.items():
+    for name, (what, colour, draw) in BADGES.items():
+        rows = render(draw())
         with open(os.path.join(folder, name), "wb") as f:
-            f.write(tga(width, main_colour, light, shape))
-        print("%s: %dx%d, #%02X%02X%02X %s" % ((name, width, H) + main_colour + (shape,)))
+            f.write(tga(rows))
+        exact = sum(1 for row in rows for p in row if p == colour + (255,))
+        print("%s: %dx%d, %s, #%02X%02X%02X in %d pixels" % ((name, W, H, what) + colour + (exact,)))
 
 
 if __name__ == "__main__":
