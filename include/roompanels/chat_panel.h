@@ -68,5 +68,5 @@ public:
     virtual void SetSelfId(int id) = 0;
     // Empties both stores and makes the panel inactive.
     virtual void Clear() = 0;
-    ROOMPANELS_DESTRUCTOR_SLOT(IChatPanel)
+    ROOMPANELS_PANEL_DESTRUCTOR_SLOT(IChatPanel)
 };

@@ -68,5 +68,5 @@ public:
     virtual void SetColumn(int key, int x, int y, int enable) = 0;
     virtual void Clear() = 0;
     virtual void SetSwapHandler(ISwapHandler* handler) = 0;
-    ROOMPANELS_DESTRUCTOR_SLOT(IPlayerList)
+    ROOMPANELS_PANEL_DESTRUCTOR_SLOT(IPlayerList)
 };
