@@ -24,7 +24,8 @@
 #define ROOMPANELS_EXPLICIT_MSVC_ABI 0
 #endif
 
-// The last slot of IPanelPair, IChatPanel and IPlayerList, and how the owner destroys the object.
+// The last slot of IPanelPair, and how the owner destroys the object: the host destroys the pair
+// with DestroyPanelPair (panel_pair.h).
 #if ROOMPANELS_EXPLICIT_MSVC_ABI
 #define ROOMPANELS_DESTRUCTOR_SLOT(Interface)                                                                          \
 public:                                                                                                                \
@@ -39,4 +40,23 @@ public:
 #define ROOMPANELS_DESTRUCTOR_SLOT(Interface)                                                                          \
 public:                                                                                                                \
     virtual ~Interface() = default;
+#endif
+
+// The last slot of IChatPanel and IPlayerList: the same slot as above, so the binary layout is the
+// same, but protected on every platform. The panel pair owns its panels and destroys them itself; a
+// host that deletes one (`delete panels->GetPlayerList();`) does not compile.
+#if ROOMPANELS_EXPLICIT_MSVC_ABI
+#define ROOMPANELS_PANEL_DESTRUCTOR_SLOT(Interface)                                                                    \
+protected:                                                                                                             \
+    /* Runs the destructor, frees the object when bit 0 of flags is set, returns this. */                              \
+    virtual void* ScalarDeletingDestructor(unsigned flags) = 0;                                                        \
+    ~Interface() = default;                                                                                            \
+                                                                                                                       \
+public:
+#else
+#define ROOMPANELS_PANEL_DESTRUCTOR_SLOT(Interface)                                                                    \
+protected:                                                                                                             \
+    virtual ~Interface() = default;                                                                                    \
+                                                                                                                       \
+public:
 #endif

@@ -16,7 +16,8 @@ public:
     virtual void OnUserChat(int id, const char* text) = 0;
     // That user's line has been added to the history.
     virtual void OnUserChatShown(int id) = 0;
-    // The text of a system message or a notice.
+    // The text of a system message or a notice, markup included: a system message's text comes with
+    // its cyan colour tag and prefix ("/<c=00ffff>" and the system's words), a notice as it came.
     virtual void OnSystemNotice(const char* text) = 0;
 
 protected:
@@ -24,8 +25,9 @@ protected:
 };
 
 // A chat history of up to 128 lines with up to 16 timed announcements above it, written in the chat
-// markup (colours, badge images, links), wrapped in character cells of 6 pixels and rows of 20.
-// Obtained from IPanelPair::GetChatPanel; owned by the panel pair.
+// markup (colours, badge images, links), wrapped in character cells of 6 pixels and rows of 20. The
+// 129th line empties the history at once and becomes its first line. Obtained from
+// IPanelPair::GetChatPanel; owned by the panel pair, which destroys it (its destructor is protected).
 class IChatPanel {
 public:
     virtual int Init(IHostRenderer* renderer, IHotZoneSink* hotZones) = 0;
@@ -34,6 +36,7 @@ public:
     virtual void RemoveUser(int id) = 0;
     // Owner id of the panel's link zones; OpenLink acts only on clicks that carry it.
     virtual void SetPanelId(int id) = 0;
+    // Lines in the history, 0..128; the line after the 128th starts it over at 1.
     virtual int GetHistoryCount() = 0;
     virtual int GetAnnouncementCount() = 0;
     // Most announcements shown at once, 1..16 (values outside count as the nearest bound).
@@ -50,7 +53,9 @@ public:
     // The host reports a click on a link zone with the zone's owner id and payload. Only payloads of
     // links the panel currently shows are acted on, and only http:// and https:// targets are opened.
     virtual void OpenLink(int ownerId, intptr_t payload) = 0;
-    // Draws one frame (while active) and ages the announcements.
+    // Draws one frame while active; each such paint ages every announcement by one, and an
+    // announcement leaves after 1200 of them (so the paint rate sets how long it stays).
+    // Announcements are clipped to the screen, the history to the panel's rectangle.
     virtual void Paint(void* target) = 0;
     virtual void SetActive(int on) = 0;
     virtual int IsActive() = 0;
@@ -68,5 +73,5 @@ public:
     virtual void SetSelfId(int id) = 0;
     // Empties both stores and makes the panel inactive.
     virtual void Clear() = 0;
-    ROOMPANELS_DESTRUCTOR_SLOT(IChatPanel)
+    ROOMPANELS_PANEL_DESTRUCTOR_SLOT(IChatPanel)
 };

@@ -4,8 +4,10 @@
 // Layout, the same as the Windows class library's string, on every platform: one pointer member,
 // m_pchData, to zero-terminated characters that are preceded by a CStringData header
 // { nRefs, nDataLength, nAllocLength }. So a host built with the class library can take the text as
-// its own CString (define ROOMPANELS_HOST_CSTRING before including the component's headers to use the
-// class library's class instead of this one).
+// its own CString: define ROOMPANELS_HOST_CSTRING before including the component's headers to use the
+// class library's class instead of this one. That class must already be declared, as a global CString
+// of exactly this layout in an ANSI (char) build: the class library's own, not a later CStringT
+// template or a wide-character build. The header checks only that it is one pointer in size.
 //
 // - Immutable text in a reference-counted block: a copy shares the block and allocates nothing; every
 //   operation that makes new text makes a new block (Rewrite alone reuses a block that no other string
@@ -13,7 +15,9 @@
 // - Every block is one allocation from the C runtime heap that host and component share (operator
 //   new[] over malloc: msvcrt.dll on Windows), with an nAllocLength that is never exactly 64, 128, 256
 //   or 512, so the class library frees it with delete[] like any string of its own. A host may keep a
-//   text past the call and past unloading the library.
+//   text past the call and past unloading the library. On Windows the blocks are msvcrt.dll's: a host
+//   whose class library runs on another C runtime (a debug build, a newer runtime) must copy the
+//   characters of what it keeps instead of keeping the string.
 // - The empty text shares one block whose count starts so high that it never reaches zero: it is never
 //   freed, whatever a host does with it. On Windows that block is allocated on the shared heap (so it
 //   outlives the library); elsewhere it lives in the module.
@@ -338,5 +342,11 @@ private:
 };
 
 static_assert(sizeof(CString) == sizeof(char*), "CString is one pointer, as the class library's");
+
+#else // ROOMPANELS_HOST_CSTRING
+
+static_assert(sizeof(CString) == sizeof(void*),
+              "ROOMPANELS_HOST_CSTRING: the host's CString, declared before this header, must be the class "
+              "library's one-pointer string");
 
 #endif // !ROOMPANELS_HOST_CSTRING

@@ -12,7 +12,10 @@
 #include "roompanels/cstring.h"
 
 // <winuser.h> turns these two names into macros (LoadImageA, DrawTextA). The interfaces keep their
-// own names: a host that includes <windows.h> should include this header after it.
+// own names: a host that includes <windows.h> should include this header after it. The macros stay
+// undefined for the rest of the translation unit, so code after this header that calls the system's
+// functions (class-library code beside the renderer, CDC::DrawText included) must name them DrawTextA
+// and LoadImageA.
 #ifdef LoadImage
 #undef LoadImage
 #endif
@@ -51,11 +54,13 @@ class IHostRenderer {
 public:
     // Slot 0. path is the full file name; null when the image cannot be loaded.
     virtual IHostImage* LoadImage(const char* path) = 0;
-    // Slot 1. Receives the address of the component's variable that holds the image (possibly null);
-    // the component never uses the image afterwards, and the host may clear the variable.
+    // Slot 1. Receives the address of the component's variable that holds the image. The variable may
+    // hold null (a badge that did not load, a panel released twice): ignore those. The component
+    // never uses the image afterwards, and the host may clear the variable.
     virtual void ReleaseImage(IHostImage** image) = 0;
     // Slot 2. text is the host's own copy (GBK bytes; a CString by value, see CStringArg); (x, y) is the
-    // text's top-left corner; flags is 0. The host may keep the text as long as it likes.
+    // text's top-left corner; flags is 0. The host may keep the text as long as it likes (on Windows
+    // its block is freed on msvcrt.dll's heap: see cstring.h).
     virtual void DrawText(void* target, CStringArg text, int x, int y, uint32_t colour, int flags) = 0;
     // Slot 3. Link underlines: horizontal, width 1.
     virtual void DrawLine(void* target, int x1, int y1, int x2, int y2, uint32_t colour, int width) = 0;

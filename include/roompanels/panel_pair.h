@@ -35,10 +35,13 @@ public:
     virtual int IsActive(int target) = 0;
     virtual void ScrollUp(int target) = 0;
     virtual void ScrollDown(int target) = 0;
-    // A plain line of markup for the history (asAnnouncement 0) or the announcements (nonzero).
-    // At most 253 bytes are kept when length is 256 or more. The text is read up to its terminator but
+    // A plain line of markup for the history (asAnnouncement 0) or the announcements (nonzero, with
+    // the announcement badge in front). Parsed with colours and images but without links: web
+    // addresses are dropped and tagged links are plain text. At most 253 bytes are kept when length
+    // is 256 or more. The text is read up to its terminator but
     // never past length bytes (a negative length: up to the terminator) nor past 256 bytes.
     virtual void AddText(const char* text, int length, int asAnnouncement) = 0;
+    // The panels, owned by the pair (a host never deletes them); null before Init and after Release.
     virtual IChatPanel* GetChatPanel() = 0;
     virtual IPlayerList* GetPlayerList() = 0;
     virtual void SetSelfId(int userId) = 0;

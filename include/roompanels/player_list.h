@@ -44,8 +44,8 @@ enum PlayerColumn : int {
     ColumnRankTitle = 16,
 };
 
-// One 20-pixel row per player with up to five columns. Obtained from IPlayerList::GetPlayerList; owned
-// by the panel pair.
+// One 20-pixel row per player with up to five columns. Obtained from IPanelPair::GetPlayerList; owned
+// by the panel pair, which destroys it (its destructor is protected).
 class IPlayerList {
 public:
     virtual int Init(IHostRenderer* renderer, IHotZoneSink* hotZones) = 0;
@@ -64,9 +64,11 @@ public:
     virtual int IsActive() = 0;
     // The id of the player in a visible row, or 0.
     virtual int GetPlayerIdAt(int row) = 0;
-    // Enables a column (a PlayerColumn key) at (x, y) for the top row, or disables the key's bits.
+    // Enables one column (a single PlayerColumn key) at (x, y) for the top row; enable 0 disables the
+    // key's column. A value that is not one key (a combination such as ColumnName | ColumnScore)
+    // enables nothing and disables every column whose bit it holds.
     virtual void SetColumn(int key, int x, int y, int enable) = 0;
     virtual void Clear() = 0;
     virtual void SetSwapHandler(ISwapHandler* handler) = 0;
-    ROOMPANELS_DESTRUCTOR_SLOT(IPlayerList)
+    ROOMPANELS_PANEL_DESTRUCTOR_SLOT(IPlayerList)
 };

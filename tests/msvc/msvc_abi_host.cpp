@@ -584,10 +584,16 @@ void PlaySession(Host& host, CreateOldMjVAROFunc create) {
     CHECK_EQ(ComponentFreesOf(object) - freesBefore, 1);
 }
 
-// The panels' own destructor slots, called by the host (flags 1) the way the facade destroys them: the
-// chat panel after its Release (its destruction does not release), the list without one (its
-// destruction does). The facade then holds pointers to destroyed panels, so it is left alone, never
-// used or deleted again.
+// The last vtable slot of each interface: the scalar deleting destructor, called as a plain thiscall
+// slot. The panels' destructors are protected (a host cannot delete a panel), so their slots are
+// reached only this way.
+typedef void*(__thiscall* DestructorSlot)(void* self, unsigned flags);
+enum { PanelPairDestructorSlot = 18, ChatPanelDestructorSlot = 27, PlayerListDestructorSlot = 17 };
+DestructorSlot DestructorSlotOf(void* object, int slot) { return (*reinterpret_cast<DestructorSlot**>(object))[slot]; }
+
+// The panels' own destructor slots, called (flags 1) the way the facade destroys them: the chat panel
+// after its Release (its destruction does not release), the list without one (its destruction does). The facade then
+// holds pointers to destroyed panels, so it is left alone, never used or deleted again.
 void DeletePanels(Host& host, CreateOldMjVAROFunc create) {
     IPanelPair* pair = Create(create);
     if (!CHECK(pair != nullptr)) return;
@@ -607,12 +613,15 @@ void DeletePanels(Host& host, CreateOldMjVAROFunc create) {
     CALL(SlotChatPanel, "Release", chat->Release());
     void* const chatObject = chat;
     int freesBefore = ComponentFreesOf(chatObject);
-    CALL(SlotChatPanel, "~IChatPanel", delete chat);
+    void* returned = nullptr;
+    CALL(SlotChatPanel, "~IChatPanel", returned = DestructorSlotOf(chat, ChatPanelDestructorSlot)(chat, 1));
+    CHECK(returned == chatObject);
     CheckReleasedOnce(host, first, first + kChatImages);
     CHECK_EQ(ComponentFreesOf(chatObject) - freesBefore, 1);
     void* const listObject = list;
     freesBefore = ComponentFreesOf(listObject);
-    CALL(SlotPlayerList, "~IPlayerList", delete list);
+    CALL(SlotPlayerList, "~IPlayerList", returned = DestructorSlotOf(list, PlayerListDestructorSlot)(list, 1));
+    CHECK(returned == listObject);
     CheckReleasedOnce(host, first + kChatImages, first + kImagesPerPair);
     CHECK_EQ(ComponentFreesOf(listObject) - freesBefore, 1);
 }
@@ -626,8 +635,7 @@ void DestroyInPlace(Host& host, CreateOldMjVAROFunc create) {
     int ok = -1;
     CALL(SlotPanelPair, "Init", ok = pair->Init(host.renderer, host.sink));
     CHECK_EQ(ok, 1);
-    typedef void*(__thiscall * ScalarDeletingDestructor)(void* self, unsigned flags);
-    ScalarDeletingDestructor slot = (*reinterpret_cast<ScalarDeletingDestructor**>(pair))[18];
+    DestructorSlot slot = DestructorSlotOf(pair, PanelPairDestructorSlot);
     void* returned = nullptr;
     const int freesBefore = ComponentFreesOf(pair);
     MEASURE_STACK(returned = slot(pair, 0));
