@@ -7,8 +7,8 @@
 // the history stays there, and nothing crashes (a sanitizer run sees any use after free, its leak
 // check any panel kept).
 //
-// ROOMPANELS_MATRIX_STRIDE=n runs every n-th combination only (the memcheck run sets it);
-// ROOMPANELS_MATRIX_FORK=1 (Linux) runs each combination in a child process, so that one that crashes
+// The whole matrix takes well under a second natively and some seconds under memcheck, which runs
+// it as it is. ROOMPANELS_MATRIX_FORK=1 (Linux) runs each combination in a child process, so that one that crashes
 // is reported as such and the rest still run.
 #include <gtest/gtest.h>
 
@@ -50,6 +50,10 @@ enum Phase {
     PhaseSecondInit,
     PhaseFacadeRelease,
     PhaseDestroy,
+    PhaseChatInit,
+    PhaseChatRelease,
+    PhaseListInit,
+    PhaseListRelease,
     PhaseChatPaint,
     PhaseListPaint,
     PhaseUserChat,
@@ -65,9 +69,9 @@ enum Phase {
     PhaseCount
 };
 const char* const kPhaseNames[PhaseCount] = {
-    "facade Init",  "second Init",    "facade Release", "destruction", "chat Paint", "list Paint",
-    "user chat",    "system message", "broadcast",      "notice",      "AddText",    "pointer select",
-    "pointer swap", "OpenLink",       "SetRect",        "Clear",
+    "facade Init",  "second Init",    "facade Release", "destruction", "chat Init",      "chat Release", "list Init",
+    "list Release", "chat Paint",     "list Paint",     "user chat",   "system message", "broadcast",    "notice",
+    "AddText",      "pointer select", "pointer swap",   "OpenLink",    "SetRect",        "Clear",
 };
 
 enum Callback {
@@ -289,6 +293,19 @@ private:
             facade_ = nullptr;
             break;
         }
+        // The panels' own Init and Release, called through the pointers the host holds.
+        case PhaseChatInit:
+            if (chat) chat->Init(host_.Renderer(), host_.Sink());
+            break;
+        case PhaseChatRelease:
+            if (chat) chat->Release();
+            break;
+        case PhaseListInit:
+            if (list) list->Init(host_.Renderer(), host_.Sink());
+            break;
+        case PhaseListRelease:
+            if (list) list->Release();
+            break;
         case PhaseChatPaint:
             if (chat) chat->Paint(kChatTarget);
             break;
@@ -579,12 +596,6 @@ Outcome RunForked(const Plan& plan) {
 }
 #endif
 
-int Stride() {
-    const char* s = std::getenv("ROOMPANELS_MATRIX_STRIDE");
-    const int n = s ? std::atoi(s) : 1;
-    return n > 0 ? n : 1;
-}
-
 TEST(ReentryMatrix, EveryActionAtEveryCallbackOfEveryPhase) {
     platform::SetShellOpenerForTesting(&CountOpen);
 #if !defined(_WIN32)
@@ -593,8 +604,7 @@ TEST(ReentryMatrix, EveryActionAtEveryCallbackOfEveryPhase) {
 #else
     const bool forked = false;
 #endif
-    const int stride = Stride();
-    int combinations = 0, ran = 0, failed = 0, notApplicable = 0;
+    int combinations = 0, failed = 0, notApplicable = 0;
     std::vector<std::string> quiet; // phases that make no host call
     for (int phase = 0; phase < PhaseCount; ++phase) {
         int counts[CallbackCount] = {};
@@ -613,8 +623,7 @@ TEST(ReentryMatrix, EveryActionAtEveryCallbackOfEveryPhase) {
                     for (bool clears : {true, false}) {
                         const Plan plan{static_cast<Phase>(phase), static_cast<Callback>(kind), occurrence,
                                         static_cast<Action>(action), clears};
-                        if (combinations++ % stride != 0) continue;
-                        ++ran;
+                        ++combinations;
 #if !defined(_WIN32)
                         const Outcome o = forked ? RunForked(plan) : RunOne(plan);
 #else
@@ -641,11 +650,10 @@ TEST(ReentryMatrix, EveryActionAtEveryCallbackOfEveryPhase) {
     for (const std::string& q : quiet)
         quietList += (quietList.empty() ? "" : ", ") + q;
     std::printf("[ matrix   ] %d combinations (%d phases x their callbacks at first and last x %d actions x 2 "
-                "hosts), %d run (stride %d), %d failed, %d not applicable; phases without host calls: %s\n",
-                combinations, static_cast<int>(PhaseCount), static_cast<int>(ActionCount) - 1, ran, stride, failed,
-                notApplicable, quietList.c_str());
+                "hosts), %d failed, %d not applicable; phases without host calls: %s\n",
+                combinations, static_cast<int>(PhaseCount), static_cast<int>(ActionCount) - 1, failed, notApplicable,
+                quietList.c_str());
     ::testing::Test::RecordProperty("combinations", combinations);
-    ::testing::Test::RecordProperty("combinations_run", ran);
 }
 
 } // namespace
