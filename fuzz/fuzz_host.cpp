@@ -99,86 +99,53 @@ RECT FuzzInput::Rect() {
 
 // ---- Host --------------------------------------------------------------------------------------
 
-void FuzzImage::Draw(void*, int, int, int flags) {
-    FUZZ_CHECK(flags == 0, "image drawn with flags %d", flags);
-    ++draws;
-    if (owner) ++owner->imageDraws, owner->Hook(CallImageDraw);
+FuzzHost::FuzzHost()
+    : checker_([](const std::string& what) { FuzzFail(__FILE__, __LINE__, "host rule", "%s", what.c_str()); }) {
+    keepCalls = false;
+    copyTexts = false; // the checks read the bytes in place; texts are copied only when recorded
+    freeImagesOnRelease = true;
+    onCall = [this](const HostCall& call) { OnCall(call); };
 }
 
-FuzzHost::~FuzzHost() {
-    for (auto& live : live_)
-        delete static_cast<FuzzImage*>(live.first);
-}
-
-IHostImage* FuzzHost::LoadImage(const char* path) {
-    FUZZ_CHECK(path != nullptr, "LoadImage without a path");
-    FUZZ_CHECK(std::strlen(path) < 4096, "LoadImage path too long");
-    const int n = loads++;
-    Hook(CallLoadImage);
-    if (failMask & (1u << (n % 8))) return nullptr;
-    if (shareImages) {
-        for (auto& live : live_) {
-            if (static_cast<FuzzImage*>(live.first)->path == path) {
-                ++live.second;
-                return live.first;
-            }
-        }
+void FuzzHost::OnCall(const HostCall& call) {
+    checker_.Check(call);
+    switch (call.op) {
+    case HostCall::LoadImage:
+        ++loads;
+        Hook(CallLoadImage);
+        break;
+    case HostCall::ReleaseImage:
+        break;
+    case HostCall::DrawText:
+        FUZZ_CHECK(call.target == expectedTarget, "DrawText to host %p with a target the host did not pass: %p, not %p",
+                   static_cast<void*>(this), call.target, expectedTarget);
+        ++textsDrawn;
+        if (recordTexts) texts.push_back(std::string(call.textData, static_cast<size_t>(call.textLength)));
+        Hook(CallDrawText);
+        break;
+    case HostCall::DrawLine:
+        FUZZ_CHECK(call.target == expectedTarget, "DrawLine with a target the host did not pass");
+        ++lines;
+        underlines.push_back(Underline{call.a, call.b, call.c});
+        break;
+    case HostCall::HighlightRect:
+        FUZZ_CHECK(call.target == expectedTarget, "HighlightRect with a target the host did not pass");
+        highlightTops.push_back(call.b);
+        Hook(CallRect);
+        break;
+    case HostCall::ShadeRect:
+        FUZZ_CHECK(call.target == expectedTarget, "ShadeRect with a target the host did not pass");
+        Hook(CallRect);
+        break;
+    case HostCall::ImageDraw:
+        ++imageDraws;
+        Hook(CallImageDraw);
+        break;
+    case HostCall::AddZone:
+        zones.push_back(FuzzZone{call.a, call.b, call.c, call.d, call.last, call.payload});
+        Hook(CallAddZone);
+        break;
     }
-    FuzzImage* image = new FuzzImage;
-    image->owner = this;
-    image->path = path;
-    live_[image] = 1;
-    return image;
-}
-
-void FuzzHost::ReleaseImage(IHostImage** image) {
-    FUZZ_CHECK(image != nullptr, "ReleaseImage without the address of a variable");
-    if (!*image) return;
-    auto live = live_.find(*image);
-    FUZZ_CHECK(live != live_.end(), "ReleaseImage of an image that is not live");
-    if (--live->second == 0) {
-        live_.erase(live);
-        delete static_cast<FuzzImage*>(*image);
-    }
-    *image = nullptr;
-}
-
-void FuzzHost::DrawText(void* target, CStringArg textArg, int, int, uint32_t, int flags) {
-    const CString text = TakeTextArg(textArg);
-    FUZZ_CHECK(target == expectedTarget, "DrawText to host %p with a target the host did not pass: %p, not %p",
-               static_cast<void*>(this), target, expectedTarget);
-    FUZZ_CHECK(flags == 0, "DrawText flags %d", flags);
-    FUZZ_CHECK(text.GetString()[text.GetLength()] == '\0', "DrawText text not terminated");
-    FUZZ_CHECK(static_cast<int>(std::strlen(text.GetString())) == text.GetLength(), "DrawText text holds a zero byte");
-    ++textsDrawn;
-    if (recordTexts) texts.push_back(std::string(text.GetString(), static_cast<size_t>(text.GetLength())));
-    Hook(CallDrawText);
-}
-
-void FuzzHost::DrawLine(void* target, int x1, int y1, int x2, int y2, uint32_t colour, int width) {
-    FUZZ_CHECK(target == expectedTarget, "DrawLine with a target the host did not pass");
-    FUZZ_CHECK(y1 == y2, "underline not horizontal: %d %d", y1, y2);
-    FUZZ_CHECK(colour == 0xFFFFFF00u && width == 1, "underline colour %x width %d", colour, width);
-    ++lines;
-    underlines.push_back(Underline{x1, y1, x2});
-}
-
-void FuzzHost::HighlightRect(void* target, int, int top, int, int height, uint32_t colour) {
-    FUZZ_CHECK(target == expectedTarget, "HighlightRect with a target the host did not pass");
-    highlightTops.push_back(top);
-    FUZZ_CHECK(height == 18 && colour == 0xFFF1E7CFu, "highlight height %d colour %x", height, colour);
-    Hook(CallRect);
-}
-
-void FuzzHost::ShadeRect(void* target, int, int, int, int, uint32_t colour) {
-    FUZZ_CHECK(target == expectedTarget, "ShadeRect with a target the host did not pass");
-    FUZZ_CHECK(colour == 0xFF000080u, "band colour %x", colour);
-    Hook(CallRect);
-}
-
-void FuzzHost::AddZone(int left, int top, int width, int height, int ownerId, intptr_t payload) {
-    zones.push_back(FuzzZone{left, top, width, height, ownerId, payload});
-    Hook(CallAddZone);
 }
 
 void FuzzHost::NewFrame() {

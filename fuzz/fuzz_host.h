@@ -5,12 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "roompanels/roompanels.h"
+#include "support/host_checks.h"
+#include "support/recording_host.h"
 
 // Stops the run with a message when an invariant does not hold; libFuzzer keeps the input.
 #define FUZZ_CHECK(condition, ...)                                                                                     \
@@ -57,42 +57,25 @@ struct FuzzZone {
     intptr_t payload;
 };
 
-class FuzzHost;
-
-class FuzzImage final : public IHostImage {
-public:
-    void Draw(void* target, int x, int y, int flags) override;
-    int draws = 0;
-    FuzzHost* owner = nullptr;
-    std::string path;
-};
-
 // Where a host callback came from, for hooks that call back into the component.
 enum FuzzCallback { CallDrawText, CallImageDraw, CallAddZone, CallRect, CallListener, CallSwap, CallLoadImage };
 
-// Renderer and sink in one. Images are freed when handed back, so a draw of a released image is a
-// use after free that AddressSanitizer reports. Zones of the current frame and a bounded number of
-// older ones are kept for link clicks and pointer events.
-class FuzzHost final : public IHostRenderer, public IHotZoneSink {
+// The tests' recording host with its checks on every call (HostChecker: no image drawn or handed back
+// after it was handed back, every load handed back once, the calls' fixed values), only counting, and
+// the targets' own checks and records in its hook. Images are freed when handed back, so a draw of a
+// released image is a use after free that AddressSanitizer reports. Zones of the current frame and a
+// bounded number of older ones are kept for link clicks and pointer events.
+class FuzzHost final : public RecordingHost {
 public:
-    ~FuzzHost();
-    IHostImage* LoadImage(const char* path) override;
-    void ReleaseImage(IHostImage** image) override;
-    void DrawText(void* target, CStringArg text, int x, int y, uint32_t colour, int flags) override;
-    void DrawLine(void* target, int x1, int y1, int x2, int y2, uint32_t colour, int width) override;
-    void HighlightRect(void* target, int left, int top, int width, int height, uint32_t colour) override;
-    void ShadeRect(void* target, int left, int top, int width, int height, uint32_t colour) override;
-    void AddZone(int left, int top, int width, int height, int ownerId, intptr_t payload) override;
+    FuzzHost();
 
     // Starts a new frame: the current zones become old ones.
     void NewFrame();
-    // Every image loaded and not yet handed back.
-    size_t LiveImages() const { return live_.size(); }
+    // Loads not yet handed back.
+    size_t LiveImages() const { return static_cast<size_t>(checker_.OutstandingLoads()); }
 
-    unsigned failMask = 0; // bit i: the i-th LoadImage (mod 8) returns null
-    // Images shared between loads: LoadImage of a path that is loaded already returns the same image,
-    // counted, and ReleaseImage frees it when the last load is handed back.
-    bool shareImages = false;
+    // Set here and inherited: failLoadMask (bit i: the i-th LoadImage, mod 8, returns null) and
+    // shareImages (LoadImage of a path loaded already returns the same image, counted).
     // Called at the end of every callback (with where it came from), while the component waits.
     void (*hook)(void* context, FuzzCallback where) = nullptr;
     void* hookContext = nullptr;
@@ -116,7 +99,8 @@ public:
     int imageDraws = 0; // this frame's, of every image this host loaded
 
 private:
-    std::map<IHostImage*, int> live_; // loads not handed back
+    void OnCall(const HostCall& call);
+    HostChecker checker_;
 };
 
 // Replaces the shell opener with a check: every opened target is a zero-terminated text that begins

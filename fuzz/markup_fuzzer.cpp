@@ -46,7 +46,7 @@ void DrawAndCheck(CRichLine& line, FuzzHost& host, FuzzInput& in, bool withClip,
     const int imagesBefore = [] {
         int drawn = 0;
         for (int i = 0; i < DrawRegistry::MaxImages; ++i)
-            if (IHostImage* image = DrawRegistry::LookupImage(i)) drawn += static_cast<FuzzImage*>(image)->draws;
+            if (IHostImage* image = DrawRegistry::LookupImage(i)) drawn += static_cast<RecordingImage*>(image)->Draws();
         return drawn;
     }();
     const int linesBefore = host.lines;
@@ -86,7 +86,7 @@ void DrawAndCheck(CRichLine& line, FuzzHost& host, FuzzInput& in, bool withClip,
     FUZZ_CHECK(host.lines - linesBefore == underlines, "underlines %d, links %d", host.lines - linesBefore, underlines);
     int imagesAfter = 0;
     for (int i = 0; i < DrawRegistry::MaxImages; ++i)
-        if (IHostImage* image = DrawRegistry::LookupImage(i)) imagesAfter += static_cast<FuzzImage*>(image)->draws;
+        if (IHostImage* image = DrawRegistry::LookupImage(i)) imagesAfter += static_cast<RecordingImage*>(image)->Draws();
     FUZZ_CHECK(imagesAfter - imagesBefore == images, "images drawn %d, expected %d", imagesAfter - imagesBefore,
                images);
     FUZZ_CHECK(next.x == x, "next line at x %d, drawn at %d", next.x, x);
@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     FuzzHost host;
     host.recordTexts = true;
-    host.failMask = mode >> 4;
+    host.failLoadMask = mode >> 4;
     DrawRegistry::ResetForTesting();
     DrawRegistry::SetRenderer(&host);
     DrawRegistry::SetHotZoneSink(&host);

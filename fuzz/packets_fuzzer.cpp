@@ -233,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DrawRegistry::ResetForTesting();
     oracle = PaintOracle();
     FuzzHost host;
-    host.failMask = settings & 0x1F;
+    host.failLoadMask = settings & 0x1F;
     host.recordTexts = true;
     {
         CChatPanel panel;

@@ -865,7 +865,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Session s;
         s.swap.session = &s;
         const uint8_t settings = in.Byte();
-        s.host.failMask = settings & 0x3F;
+        s.host.failLoadMask = settings & 0x3F;
         s.host.shareImages = settings & 0x40;
         s.host.recordTexts = true;
         s.host.hook = &ReentryHook;

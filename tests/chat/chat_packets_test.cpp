@@ -37,6 +37,15 @@ std::vector<unsigned char> UnterminatedName() {
     return p;
 }
 
+// A broadcast "hi" from sender 7 followed by count name bytes and nothing after them (no terminator,
+// no trailer).
+std::vector<unsigned char> NameOfBytes(size_t count) {
+    std::vector<unsigned char> p = Packet(7, ChatFlagChat, 0, BroadcastFlagBroadcast, "hi");
+    p.resize(ChatPacketText + 3);
+    p.insert(p.end(), count, 'N');
+    return p;
+}
+
 const std::string a200(200, 'a');
 const std::string a127(127, 'a');
 const std::string a126(126, 'a');
@@ -224,6 +233,50 @@ const PacketRow packetRows[] = {
      true,
      {},
      {"/img0104/<c=00ff00>[" + std::string(20, 'N') + "]: hi"},
+     {}},
+    // The name's bound: 20 bytes, its terminator inside the 21-byte field or not, and never past the
+    // length the caller gives.
+    {"BroadcastName19Bytes",
+     Packet(7, ChatFlagChat, 0, BroadcastFlagBroadcast, "hi", std::string(19, 'N')),
+     Whole,
+     true,
+     {},
+     {"/img0104/<c=00ff00>[" + std::string(19, 'N') + "]: hi"},
+     {}},
+    {"BroadcastName20Bytes",
+     Packet(7, ChatFlagChat, 0, BroadcastFlagBroadcast, "hi", std::string(20, 'N')),
+     Whole,
+     true,
+     {},
+     {"/img0104/<c=00ff00>[" + std::string(20, 'N') + "]: hi"},
+     {}},
+    {"BroadcastName21BytesKeeps20",
+     NameOfBytes(21),
+     Whole,
+     true,
+     {},
+     {"/img0104/<c=00ff00>[" + std::string(20, 'N') + "]: hi"},
+     {}},
+    {"BroadcastNameCutByLengthAt20",
+     NameOfBytes(30),
+     ChatPacketText + 3 + 20,
+     true,
+     {},
+     {"/img0104/<c=00ff00>[" + std::string(20, 'N') + "]: hi"},
+     {}},
+    {"BroadcastNameCutByLengthAt1",
+     NameOfBytes(30),
+     ChatPacketText + 3 + 1,
+     true,
+     {},
+     {"/img0104/<c=00ff00>[N]: hi"},
+     {}},
+    {"BroadcastNameWithDoubleByteCharacters",
+     Packet(7, ChatFlagChat, 0, BroadcastFlagBroadcast, "hi", "\xC4\xE3\xBA\xC3GM"),
+     Whole,
+     true,
+     {},
+     {"/img0104/<c=00ff00>[\xC4\xE3\xBA\xC3GM]: hi"},
      {}},
     {"Broadcast253Bytes",
      Packet(7, ChatFlagChat, 0, BroadcastFlagBroadcast, std::string(253, 'b'), "GM"),

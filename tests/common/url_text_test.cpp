@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "common/url_text.h"
@@ -25,6 +26,44 @@ TEST(EncodeUrlForShell, KeepsUrlBytesAndEncodesEveryOtherByte) {
         const int n = EncodeUrlForShell(c.in.data(), static_cast<int>(c.in.size()), out, sizeof(out));
         EXPECT_EQ(n, static_cast<int>(c.out.size())) << c.out;
         EXPECT_EQ(std::string(out), c.out);
+    }
+}
+
+// Every byte value, one at a time between two letters, against the set written out here: the
+// unreserved and reserved characters of a URL and '%', nothing else.
+TEST(EncodeUrlForShell, KeepsExactlyTheUrlBytes) {
+    const std::string urlBytes =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~:/?#[]@!$&'()*+,;=%";
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const std::string in = std::string("a") + c + "z";
+        char out[16];
+        const int n = EncodeUrlForShell(in.data(), 3, out, sizeof(out));
+        const bool kept = b != 0 && urlBytes.find(c) != std::string::npos;
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02X", b);
+        const std::string expected = kept ? in : std::string("a%") + hex + "z";
+        EXPECT_EQ(n, static_cast<int>(expected.size())) << "byte " << b;
+        EXPECT_EQ(std::string(out), expected) << "byte " << b;
+    }
+}
+
+// The edges of the ranges and the punctuation next to them, in a table.
+TEST(EncodeUrlForShell, RangeEdges) {
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"/09:", "/09:"},       {".-,+", ".-,+"},           {"@AZ[", "@AZ["},       {"\\", "%5C"},
+        {"]^_`", "]%5E_%60"},   {"az{|}~", "az%7B%7C%7D~"}, {" !\"#", "%20!%22#"},  {";<=>?", ";%3C=%3E?"},
+        {"\x7F\x80", "%7F%80"}, {"%%41", "%%41"},           {"\x81\x40", "%81@"},
+    };
+    for (const Case& c : cases) {
+        char out[64];
+        const int n = EncodeUrlForShell(c.in.data(), static_cast<int>(c.in.size()), out, sizeof(out));
+        EXPECT_EQ(n, static_cast<int>(c.out.size())) << c.in;
+        EXPECT_EQ(std::string(out), c.out) << c.in;
     }
 }
 

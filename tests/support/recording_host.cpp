@@ -80,46 +80,78 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
 }
 
 void RecordingImage::Draw(void* target, int x, int y, int flags) {
+    ++draws_;
     if (host_->OnlyCounted(HostCall::ImageDraw)) return;
     host_->RecordMade([&] {
         HostCall c = ImageCall(path_, x, y, target);
         c.last = flags;
+        c.image = this;
         return c;
     });
+}
+
+RecordingImage* RecordingHost::Held(const IHostImage* image) const {
+    for (const auto& held : images_)
+        if (held.get() == image) return held.get();
+    return nullptr;
 }
 
 IHostImage* RecordingHost::LoadImage(const char* path) {
     HostCall c(HostCall::LoadImage);
     c.text = path ? path : "";
+    const long long number = counts[HostCall::LoadImage];
     loadedPaths.push_back(c.text);
-    Record(c);
+    bool fails = (failLoadMask & (1u << (number % 8))) != 0;
     for (const std::string& suffix : failingSuffixes)
-        if (EndsWith(c.text, suffix)) return nullptr;
-    images_.push_back(std::make_unique<RecordingImage>(this, c.text));
-    ++liveImages_;
-    return images_.back().get();
+        fails = fails || EndsWith(c.text, suffix);
+    RecordingImage* image = nullptr;
+    if (!fails) {
+        if (shareImages)
+            for (const auto& held : images_)
+                if (held->loads_ > 0 && held->Path() == c.text) image = held.get();
+        if (image) {
+            ++image->loads_;
+        } else {
+            images_.push_back(std::make_unique<RecordingImage>(this, c.text));
+            image = images_.back().get();
+        }
+        ++liveImages_;
+    }
+    // Recorded once the result is known, so that a hook sees the image; a hook that loads more
+    // changes nothing of this result.
+    c.image = image;
+    Record(c);
+    return image;
 }
 
 void RecordingHost::ReleaseImage(IHostImage** image) {
     HostCall c(HostCall::ReleaseImage);
+    c.variable = image;
     IHostImage* released = image ? *image : nullptr;
+    c.image = released;
     if (released) {
-        c.text = static_cast<RecordingImage*>(released)->Path();
-        releasedPaths.push_back(c.text);
-        --liveImages_;
+        // Looked up by address, never read through: an image handed back twice may be freed already.
+        RecordingImage* held = Held(released);
+        if (held && held->loads_ > 0) {
+            c.text = held->Path();
+            releasedPaths.push_back(c.text);
+            --liveImages_;
+            if (--held->loads_ == 0 && freeImagesOnRelease) {
+                // Freed now: a later draw of this image is a use after free that a sanitizer reports.
+                for (auto it = images_.begin(); it != images_.end(); ++it)
+                    if (it->get() == held) {
+                        images_.erase(it);
+                        break;
+                    }
+            }
+        } else {
+            ++staleReleases;
+        }
     } else {
         ++emptyReleases;
     }
     ++releasedCount;
-    if (image) *image = nullptr;
-    if (released && freeImagesOnRelease) {
-        // Freed now: a later draw of this image is a use after free that a sanitizer reports.
-        for (auto it = images_.begin(); it != images_.end(); ++it)
-            if (it->get() == released) {
-                images_.erase(it);
-                break;
-            }
-    }
+    if (image && clearsVariable) *image = nullptr;
     Record(c);
 }
 
@@ -135,8 +167,12 @@ void RecordingHost::DrawText(void* target, CStringArg textArg, int x, int y, uin
 void RecordingHost::LogText(void* target, const CStringArg& textArg, int x, int y, uint32_t colour, int flags) {
     const CString text = TakeTextArg(textArg);
     textBytes += text.GetLength();
-    HostCall c = TextCall(std::string(text.GetString(), static_cast<size_t>(text.GetLength())), x, y, colour, target);
+    HostCall c =
+        TextCall(copyTexts ? std::string(text.GetString(), static_cast<size_t>(text.GetLength())) : std::string(), x, y,
+                 colour, target);
     c.last = flags;
+    c.textData = text.GetString();
+    c.textLength = text.GetLength();
     Record(c);
 }
 

@@ -23,6 +23,13 @@ struct HostCall {
     uint32_t colour = 0;
     int last = 0; // DrawText flags, DrawLine width, Draw flags, AddZone owner id
     intptr_t payload = 0;
+    // Not compared by ==: the image (LoadImage's result, the image drawn, the one handed back), the
+    // address of the component's variable that ReleaseImage got, and DrawText's bytes as handed over
+    // (valid while onCall runs only, terminator included).
+    const IHostImage* image = nullptr;
+    IHostImage* const* variable = nullptr;
+    const char* textData = nullptr;
+    int textLength = 0;
 
     bool operator==(const HostCall& o) const;
 };
@@ -44,10 +51,14 @@ public:
     RecordingImage(RecordingHost* host, std::string path) : host_(host), path_(std::move(path)) {}
     void Draw(void* target, int x, int y, int flags) override;
     const std::string& Path() const { return path_; }
+    int Draws() const { return draws_; }
 
 private:
+    friend class RecordingHost;
     RecordingHost* host_;
     std::string path_;
+    int loads_ = 1; // loads not handed back (more than one when the host shares images)
+    int draws_ = 0;
 };
 
 // Renderer and sink in one object; both interfaces log into calls and count per operation. The one
@@ -68,10 +79,20 @@ public:
     // Options.
     // Paths whose image fails to load (LoadImage returns null); matched by suffix.
     std::vector<std::string> failingSuffixes;
+    // Bit i: LoadImage number i (counted from 0 over the host's life, modulo 8) returns null.
+    unsigned failLoadMask = 0;
+    // LoadImage of a path whose image is loaded already returns that image, counted; it is handed
+    // back (and freed, with freeImagesOnRelease) when its last load is.
+    bool shareImages = false;
+    // false: ReleaseImage leaves the component's variable as it was (a host may, or may not, clear it).
+    bool clearsVariable = true;
+    // false: a logged DrawText carries its bytes in textData only, not copied into text (fast hosts).
+    bool copyTexts = true;
     // false: calls are only counted, not logged, and a call allocates nothing (allocation counts,
     // benchmarks). onCall still runs when set, with the call logged for it.
     bool keepCalls = true;
-    // Released images are freed (so drawing one afterwards is caught by a sanitizer).
+    // Released images are freed (so drawing one afterwards is caught by a sanitizer). Otherwise they
+    // are kept until the host goes, so that a check can name a draw of one that was handed back.
     bool freeImagesOnRelease = false;
     // Called after every call has been recorded: a test host that re-enters the component.
     std::function<void(const HostCall&)> onCall;
@@ -87,6 +108,7 @@ public:
     std::vector<std::string> loadedPaths;   // every LoadImage path, in order
     std::vector<std::string> releasedPaths; // the path of every image handed back
     int emptyReleases = 0;                  // ReleaseImage calls on a variable that held no image
+    int staleReleases = 0;                  // ReleaseImage of an image with no load left (or never loaded here)
 
     // Helpers over calls.
     std::vector<HostCall> Only(HostCall::Op op) const;
@@ -98,13 +120,15 @@ public:
     void ClearCalls() { calls.clear(); }
     // The image loaded from a path ending in suffix, or null.
     RecordingImage* ImageBySuffix(const std::string& suffix) const;
-    // Images loaded and not yet handed back.
+    // Loads of images not yet handed back.
     int LiveImages() const { return liveImages_; }
     int releasedCount = 0;
 
 private:
     friend class RecordingImage;
     void Record(const HostCall& call);
+    // The image this host made at that address and still holds (live, or kept after its release), or null.
+    RecordingImage* Held(const IHostImage* image) const;
     // A drawing call of kind op when calls are only counted: counts it and returns true; the caller then
     // records nothing. Otherwise the caller records the call with RecordMade.
     bool OnlyCounted(HostCall::Op op) {
