@@ -184,7 +184,7 @@ private:
     // One frame's host calls (chat_paint.cpp): decided whole by RecordFrame, then made by Paint. The
     // room is reserved once and kept, so frames allocate nothing.
     FrameCalls frameCalls;
-    enum : int { ReservedFrameCalls = 512 };
+    enum : int { ReservedFrameCalls = 256 };
     // Ages the announcements, settles the view and records the frame's calls; calls nothing.
     void RecordFrame();
 };
