@@ -50,23 +50,23 @@ public:
     void Text(const CString& text, int x, int y, uint32_t colour, int flags) noexcept {
         if (closed_) return;
         char* data = text.AddRefData();
-        if (!Push(KindText, x, y, 0, 0, colour, flags, reinterpret_cast<intptr_t>(data)))
+        if (!Push(CallText, x, y, 0, 0, colour, flags, reinterpret_cast<intptr_t>(data)))
             CString::Adopt(data); // drops the reference again
     }
     void Line(int x1, int y1, int x2, int y2, uint32_t colour, int width) noexcept {
-        if (!closed_) Push(KindLine, x1, y1, x2, y2, colour, width, 0);
+        if (!closed_) Push(CallLine, x1, y1, x2, y2, colour, width, 0);
     }
     void Highlight(int left, int top, int width, int height, uint32_t colour) noexcept {
-        if (!closed_) Push(KindHighlight, left, top, width, height, colour, 0, 0);
+        if (!closed_) Push(CallHighlight, left, top, width, height, colour, 0, 0);
     }
     void Shade(int left, int top, int width, int height, uint32_t colour) noexcept {
-        if (!closed_) Push(KindShade, left, top, width, height, colour, 0, 0);
+        if (!closed_) Push(CallShade, left, top, width, height, colour, 0, 0);
     }
     void Image(IHostImage* image, int x, int y, int flags) noexcept {
-        if (image && !closed_) Push(KindImage, x, y, 0, 0, 0, flags, reinterpret_cast<intptr_t>(image));
+        if (image && !closed_) Push(CallImage, x, y, 0, 0, 0, flags, reinterpret_cast<intptr_t>(image));
     }
     void Zone(int left, int top, int width, int height, int ownerId, intptr_t payload) noexcept {
-        if (!closed_) Push(KindZone, left, top, width, height, 0, ownerId, payload);
+        if (!closed_) Push(CallZone, left, top, width, height, 0, ownerId, payload);
     }
 
     size_t Size() const noexcept { return calls_.size(); }
@@ -98,7 +98,7 @@ public:
     }
 
 private:
-    enum Kind : int { KindText, KindLine, KindHighlight, KindShade, KindImage, KindZone };
+    enum Kind : int { CallText, CallLine, CallHighlight, CallShade, CallImage, CallZone };
     struct Call {
         Call(Kind k, int a0, int b0, int c0, int d0, uint32_t colour0, int extra0, intptr_t word0) noexcept
             : kind(k), a(a0), b(b0), c(c0), d(d0), colour(colour0), extra(extra0), word(word0) {}
@@ -126,29 +126,29 @@ private:
     // renderer); false when there was nobody to make it to (nothing happened at the host).
     static bool Make(const Call& call, IHostRenderer* renderer, IHotZoneSink* sink, void* target) noexcept {
         switch (call.kind) {
-        case KindText:
+        case CallText:
             if (!renderer) {
                 CString::Adopt(call.Text());
                 return false;
             }
             renderer->DrawText(target, PassTextRef(call.Text()), call.a, call.b, call.colour, call.extra);
             return true;
-        case KindLine:
+        case CallLine:
             if (!renderer) return false;
             renderer->DrawLine(target, call.a, call.b, call.c, call.d, call.colour, call.extra);
             return true;
-        case KindHighlight:
+        case CallHighlight:
             if (!renderer) return false;
             renderer->HighlightRect(target, call.a, call.b, call.c, call.d, call.colour);
             return true;
-        case KindShade:
+        case CallShade:
             if (!renderer) return false;
             renderer->ShadeRect(target, call.a, call.b, call.c, call.d, call.colour);
             return true;
-        case KindImage:
+        case CallImage:
             reinterpret_cast<IHostImage*>(call.word)->Draw(target, call.a, call.b, call.extra);
             return true;
-        case KindZone:
+        case CallZone:
             if (!sink) return false;
             sink->AddZone(call.a, call.b, call.c, call.d, call.extra, call.word);
             return true;
@@ -159,7 +159,7 @@ private:
     void DropHeld() noexcept {
         Call* const end = calls_.data() + calls_.size();
         for (Call* call = calls_.data() + held_; call < end; ++call)
-            if (call->kind == KindText) CString::Adopt(call->Text());
+            if (call->kind == CallText) CString::Adopt(call->Text());
         held_ = calls_.size();
     }
 
