@@ -15,7 +15,7 @@ const char* const BadgeFiles[CChatPanel::BadgeCount] = {
 };
 } // namespace
 
-CChatPanel::CChatPanel() = default;
+CChatPanel::CChatPanel() { frameCalls.Reserve(ReservedFrameCalls); }
 
 // The lines and the directory go with the object; Release is the owner's call.
 CChatPanel::~CChatPanel() = default;

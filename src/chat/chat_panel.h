@@ -7,15 +7,16 @@
 //   chat_messages.cpp  message kinds (AddMessage) and link tag removal
 //   chat_stores.cpp    the history and announcement stores
 //   chat_scroll.cpp    the scroll model: rectangles, thumb, row steps, first line shown
-//   chat_paint.cpp     one frame: announcement bands, aging, the history below them
+//   chat_paint.cpp     one frame: announcement bands, aging, the history below them, decided then made
 #pragma once
 
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
-#include "common/destructor_slot.h"
 #include "boundary/draw_registry.h"
+#include "common/destructor_slot.h"
+#include "common/frame_calls.h"
 #include "common/host_call_guard.h"
 #include "richtext/rich_line.h"
 #include "roompanels/chat_panel.h"
@@ -93,19 +94,17 @@ public:
     // Holds, for an operation that changes the announcements more than once (an announcement that
     // pushes out the oldest, a paint in which several leave), whether the view showed the bottom when
     // the operation began, so that the steps in between decide nothing of their own.
-    // The view is settled once, when the outermost anchor settles or ends: at the bottom if it was
-    // there, else at its first row as far as the rows allow.
+    // The view is settled once, when the outermost anchor ends: at the bottom if it was there, else at
+    // its first row as far as the rows allow. An anchor never stays open across a host call.
     class ViewAnchor {
     public:
         explicit ViewAnchor(CChatPanel& panel);
         ~ViewAnchor();
         ViewAnchor(const ViewAnchor&) = delete;
         ViewAnchor& operator=(const ViewAnchor&) = delete;
-        void Settle();
 
     private:
         CChatPanel& panel_;
-        bool settled_ = false;
     };
 
     // Read-only views of the state, for tests.
@@ -155,10 +154,6 @@ private:
     int charsPerLine = 0;
     int panelId = 0;
     int announcementTimers[AnnouncementSlots] = {};
-    // Each stored announcement's number, given when it is added and moved with it: a paint finds the
-    // line it drew by it after a callback changed the store.
-    unsigned announcementIds[AnnouncementSlots] = {};
-    unsigned lastAnnouncementId = 0;
     int thumbPos = 0;
     std::vector<ChatUser> users; // in the order they were first announced
     // Beside users: each user's place in it by id, for lookups in constant time on average. Ids in users
@@ -186,4 +181,10 @@ private:
     int badgeNumbers[BadgeCount] = {-1, -1, -1, -1, -1};
     // What this panel's lines draw through (its own renderer, sink, owner id and badges 0..4).
     DrawContext drawContext;
+    // One frame's host calls (chat_paint.cpp): decided whole by RecordFrame, then made by Paint. The
+    // room is reserved once and kept, so frames allocate nothing.
+    FrameCalls frameCalls;
+    enum : int { ReservedFrameCalls = 256 };
+    // Ages the announcements, settles the view and records the frame's calls; calls nothing.
+    void RecordFrame();
 };

@@ -43,21 +43,14 @@ void CChatPanel::SetRect(const RECT* rect) {
 }
 
 CChatPanel::ViewAnchor::ViewAnchor(CChatPanel& panel) : panel_(panel) {
-    if (panel_.anchorDepth++ == 0) {
-        panel_.anchorDepth = 1;
-        panel_.NoteViewMoved();
-    }
+    if (panel_.anchorDepth++ == 0) panel_.NoteViewMoved();
 }
 
 CChatPanel::ViewAnchor::~ViewAnchor() {
-    Settle();
-    --panel_.anchorDepth;
-}
-
-void CChatPanel::ViewAnchor::Settle() {
-    if (settled_) return;
-    settled_ = true;
-    if (panel_.anchorDepth != 1) return; // an inner anchor: the outermost settles
+    if (panel_.anchorDepth != 1) { // an inner anchor: the outermost settles
+        --panel_.anchorDepth;
+        return;
+    }
     panel_.anchorDepth = 0;
     if (panel_.anchoredAtBottom) {
         panel_.ScrollToBottom();
@@ -67,8 +60,6 @@ void CChatPanel::ViewAnchor::Settle() {
         panel_.firstRow = keep < 0 ? 0 : static_cast<int>(keep);
         panel_.LocateFirstMessage();
     }
-    panel_.anchorDepth = 1;
-    panel_.NoteViewMoved();
 }
 
 void CChatPanel::NoteViewMoved() {

@@ -48,7 +48,6 @@ void CChatPanel::AddAnnouncement(const CString& text) {
     CRichLine& line = announcements[announcementCount];
     FillLine(line, text.Left(CutToCharBoundary(text, TextBudget)), ParseMarkup | ParseColours, charsPerLine);
     announcementTimers[announcementCount] = AnnouncementLifetime;
-    announcementIds[announcementCount] = ++lastAnnouncementId;
     ++announcementCount;
     UpdateVisibleRows(true);
 }
@@ -62,7 +61,6 @@ void CChatPanel::ExpireOldestAnnouncement() {
     for (int i = 0; i + 1 < n; ++i) {
         announcements[i].SwapWith(announcements[i + 1]);
         announcementTimers[i] = announcementTimers[i + 1];
-        announcementIds[i] = announcementIds[i + 1];
     }
     announcements[n - 1].ClearSegments();
     announcementTimers[n - 1] = 0;

@@ -24,15 +24,15 @@ public:
     FrameCalls() = default;
     FrameCalls(const FrameCalls&) = delete;
     FrameCalls& operator=(const FrameCalls&) = delete;
-    ~FrameCalls() { DropFrom(0); }
+    ~FrameCalls() { DropHeld(); }
 
     // Starts a new frame: false while a replay of this list is under way (nothing may be recorded).
     bool Begin() noexcept {
         if (replaying_) return false;
-        if (!replayed_) DropFrom(0); // a frame recorded and never replayed still holds its texts
+        DropHeld();
         calls_.clear();
-        replayed_ = false;
-        full_ = false;
+        held_ = 0;
+        closed_ = false;
         return true;
     }
     // Reserves room for count calls up front (a panel does this once), so that early frames do not
@@ -45,140 +45,126 @@ public:
     }
 
     // Recorders, one per host call. A call that finds no memory is dropped, and so is every later one
-    // of the frame: a frame that cannot be recorded whole is cut short, never drawn out of order.
+    // of the frame: a frame that cannot be recorded whole is cut short, never drawn out of order. Once
+    // replayed (or while it is), a frame takes no more calls until the next Begin.
     void Text(const CString& text, int x, int y, uint32_t colour, int flags) noexcept {
-        Call call = Make(Kind::Text, x, y, 0, 0, colour, flags);
-        call.text = text.AddRefData();
-        if (!Push(call)) CString::Adopt(call.text); // drops the reference again
+        if (closed_) return;
+        char* data = text.AddRefData();
+        if (!Push(CallText, x, y, 0, 0, colour, flags, reinterpret_cast<intptr_t>(data)))
+            CString::Adopt(data); // drops the reference again
     }
     void Line(int x1, int y1, int x2, int y2, uint32_t colour, int width) noexcept {
-        Push(Make(Kind::Line, x1, y1, x2, y2, colour, width));
+        if (!closed_) Push(CallLine, x1, y1, x2, y2, colour, width, 0);
     }
     void Highlight(int left, int top, int width, int height, uint32_t colour) noexcept {
-        Push(Make(Kind::Highlight, left, top, width, height, colour, 0));
+        if (!closed_) Push(CallHighlight, left, top, width, height, colour, 0, 0);
     }
     void Shade(int left, int top, int width, int height, uint32_t colour) noexcept {
-        Push(Make(Kind::Shade, left, top, width, height, colour, 0));
+        if (!closed_) Push(CallShade, left, top, width, height, colour, 0, 0);
     }
     void Image(IHostImage* image, int x, int y, int flags) noexcept {
-        if (!image) return;
-        Call call = Make(Kind::Image, x, y, 0, 0, 0, flags);
-        call.image = image;
-        Push(call);
+        if (image && !closed_) Push(CallImage, x, y, 0, 0, 0, flags, reinterpret_cast<intptr_t>(image));
     }
     void Zone(int left, int top, int width, int height, int ownerId, intptr_t payload) noexcept {
-        Call call = Make(Kind::Zone, left, top, width, height, 0, ownerId);
-        call.payload = payload;
-        Push(call);
+        if (!closed_) Push(CallZone, left, top, width, height, 0, ownerId, payload);
     }
 
     size_t Size() const noexcept { return calls_.size(); }
 
     // Makes the recorded calls in order: drawing calls to renderer, zones to sink (either may be
     // null: its calls are skipped). After each call made, stopped() decides whether the frame ends;
-    // the texts of calls not made are dropped. Returns false when the frame was stopped.
+    // the texts of calls not made are dropped. Returns false when the frame was stopped, or when a
+    // replay of this list was already under way (nothing is made twice).
     template <class Stopped>
     bool Replay(IHostRenderer* renderer, IHotZoneSink* sink, void* target, Stopped stopped) noexcept {
+        if (replaying_) return false;
         replaying_ = true;
+        closed_ = true;
         bool whole = true;
-        size_t i = 0;
-        for (; i < calls_.size(); ++i) {
-            Call& call = calls_[i];
-            char* text = call.text;
-            call.text = nullptr; // from here on the reference is the call's, made or not
-            if (!Make(call, text, renderer, sink, target)) continue;
-            if (stopped()) {
+        // The list does not change while it is replayed (nothing is recorded), so its ends hold.
+        Call* call = calls_.data();
+        Call* const end = call + calls_.size();
+        while (call != end) {
+            const bool made = Make(*call++, renderer, sink, target);
+            if (made && stopped()) {
                 whole = false;
-                ++i;
                 break;
             }
         }
-        DropFrom(i);
+        held_ = static_cast<size_t>(call - calls_.data()); // the texts before it went with their calls
+        DropHeld();
         replaying_ = false;
-        replayed_ = true; // every text reference is gone: the next Begin has nothing to drop
         return whole;
     }
 
 private:
-    enum class Kind : int { Text, Line, Highlight, Shade, Image, Zone };
+    enum Kind : int { CallText, CallLine, CallHighlight, CallShade, CallImage, CallZone };
     struct Call {
+        Call(Kind k, int a0, int b0, int c0, int d0, uint32_t colour0, int extra0, intptr_t word0) noexcept
+            : kind(k), a(a0), b(b0), c(c0), d(d0), colour(colour0), extra(extra0), word(word0) {}
         Kind kind;
         int a, b, c, d; // x, y (and x2, y2) or left, top, width, height
         uint32_t colour;
         int extra; // DrawText's flags, DrawLine's width, Draw's flags, AddZone's owner id
-        char* text; // DrawText's reference, held until the call is made or dropped
-        union {
-            IHostImage* image; // Draw
-            intptr_t payload;  // AddZone
-        };
+        // DrawText: the text's data, whose reference the call holds until it is made or dropped;
+        // Draw: the image; AddZone: the payload.
+        intptr_t word;
+        char* Text() const noexcept { return reinterpret_cast<char*>(word); }
     };
 
-    static Call Make(Kind kind, int a, int b, int c, int d, uint32_t colour, int extra) noexcept {
-        Call call;
-        call.kind = kind;
-        call.a = a;
-        call.b = b;
-        call.c = c;
-        call.d = d;
-        call.colour = colour;
-        call.extra = extra;
-        call.text = nullptr;
-        call.payload = 0;
-        return call;
-    }
-    bool Push(const Call& call) noexcept {
-        if (full_) return false;
+    // Records a call, built in place from its fields.
+    bool Push(Kind kind, int a, int b, int c, int d, uint32_t colour, int extra, intptr_t word) noexcept {
         try {
-            calls_.push_back(call);
+            calls_.emplace_back(kind, a, b, c, d, colour, extra, word);
             return true;
         } catch (...) {
-            full_ = true;
+            closed_ = true;
             return false;
         }
     }
-    // Makes one call; false when there was nobody to make it to (nothing happened at the host).
-    static bool Make(const Call& call, char* text, IHostRenderer* renderer, IHotZoneSink* sink,
-                     void* target) noexcept {
+    // Makes one call, handing a text's reference to the callee (or dropping it when there is no
+    // renderer); false when there was nobody to make it to (nothing happened at the host).
+    static bool Make(const Call& call, IHostRenderer* renderer, IHotZoneSink* sink, void* target) noexcept {
         switch (call.kind) {
-        case Kind::Text:
+        case CallText:
             if (!renderer) {
-                CString::Adopt(text);
+                CString::Adopt(call.Text());
                 return false;
             }
-            renderer->DrawText(target, PassTextRef(text), call.a, call.b, call.colour, call.extra);
+            renderer->DrawText(target, PassTextRef(call.Text()), call.a, call.b, call.colour, call.extra);
             return true;
-        case Kind::Line:
+        case CallLine:
             if (!renderer) return false;
             renderer->DrawLine(target, call.a, call.b, call.c, call.d, call.colour, call.extra);
             return true;
-        case Kind::Highlight:
+        case CallHighlight:
             if (!renderer) return false;
             renderer->HighlightRect(target, call.a, call.b, call.c, call.d, call.colour);
             return true;
-        case Kind::Shade:
+        case CallShade:
             if (!renderer) return false;
             renderer->ShadeRect(target, call.a, call.b, call.c, call.d, call.colour);
             return true;
-        case Kind::Image:
-            call.image->Draw(target, call.a, call.b, call.extra);
+        case CallImage:
+            reinterpret_cast<IHostImage*>(call.word)->Draw(target, call.a, call.b, call.extra);
             return true;
-        case Kind::Zone:
+        case CallZone:
             if (!sink) return false;
-            sink->AddZone(call.a, call.b, call.c, call.d, call.extra, call.payload);
+            sink->AddZone(call.a, call.b, call.c, call.d, call.extra, call.word);
             return true;
         }
         return false;
     }
-    // Drops the text references still held by calls from..end.
-    void DropFrom(size_t from) noexcept {
-        for (size_t i = from; i < calls_.size(); ++i) {
-            if (calls_[i].text) CString::Adopt(calls_[i].text);
-            calls_[i].text = nullptr;
-        }
+    // Drops the text references the calls from held_ on still hold (recorded, not made).
+    void DropHeld() noexcept {
+        Call* const end = calls_.data() + calls_.size();
+        for (Call* call = calls_.data() + held_; call < end; ++call)
+            if (call->kind == CallText) CString::Adopt(call->Text());
+        held_ = calls_.size();
     }
 
     std::vector<Call> calls_;
+    size_t held_ = 0;        // calls_[held_..] hold their texts' references; those before hold none
     bool replaying_ = false; // a replay is under way: Begin refuses
-    bool full_ = false;      // memory ran out in this frame: the rest of it is not recorded
-    bool replayed_ = true;   // the frame recorded last was replayed: it holds no text references
+    bool closed_ = false;    // memory ran out, or the frame was replayed: nothing more is recorded
 };

@@ -1,9 +1,11 @@
-// Drawing a laid-out line through the DrawRegistry: text and link runs as text, images through the
-// registered images, link runs with an underline and a hot zone. Only runs wholly inside the clip are
-// drawn. Nothing here allocates: texts go to the renderer as shared copies.
+// Drawing a laid-out line: text and link runs as text, images through the context's image table, link
+// runs with an underline and a hot zone. Only runs wholly inside the clip are drawn. A line records
+// its calls into a frame's list (common/frame_calls.h) and calls nothing itself, so no callback can
+// change its runs while they are walked. Nothing here allocates: texts are recorded as references.
 #include <cstdint>
 
 #include "boundary/draw_registry.h"
+#include "common/frame_calls.h"
 #include "common/int_range.h"
 #include "platform/platform.h"
 #include "richtext/rich_line.h"
@@ -35,38 +37,61 @@ inline bool BoundsInside(const RECT& bounds, const RECT& clip, int x, int y) {
            wideY + bounds.bottom <= clip.bottom;
 }
 
-// A text or link run's text: false when there is none (a cut in a row's last cell can leave an empty
-// run, which draws nothing and gets no zone).
-inline bool DrawRunText(const DrawContext& drawing, const RichSegment& run, void* target, int atX, int atY) {
-    if (run.text.IsEmpty()) return false;
-    if (IHostRenderer* renderer = drawing.renderer)
-        renderer->DrawText(target, MakeTextArg(run.text), atX, atY, static_cast<uint32_t>(run.colour), 0);
-    return true;
-}
-
-// One run inside the clip, drawn at the line's origin (x, y); inside the clip, so in the int range.
-// Kinds are tested in the order of how often lines hold them: text, then link, then image. Each case
-// forms the run's position as it calls, so that only a link keeps one across its calls.
-inline void DrawRun(const DrawContext& drawing, const RichSegment& run, void* target, int x, int y) {
+// One run inside the clip, recorded at the line's origin (x, y); inside the clip, so in the int range.
+// Kinds are tested in the order of how often lines hold them: text, then link, then image. An empty
+// text or link run (a cut in a row's last cell can leave one) draws nothing and gets no zone.
+inline void RecordRun(FrameCalls& out, const DrawContext& context, const RichSegment& run, int x, int y) {
     const int kind = run.kind;
     if (kind == KindText) {
-        DrawRunText(drawing, run, target, run.box.left + x, run.box.top + y);
+        if (!run.text.IsEmpty() && context.renderer)
+            out.Text(run.text, run.box.left + x, run.box.top + y, static_cast<uint32_t>(run.colour), 0);
     } else if (kind == KindLink) {
-        // The underline goes where the text went; the run is read again after the call, as a callback
-        // may have changed it.
+        if (run.text.IsEmpty()) return;
         const int atX = run.box.left + x, atY = run.box.top + y;
-        const int atBottom = run.box.bottom + y, atRight = run.box.right + x;
-        if (!DrawRunText(drawing, run, target, atX, atY) || run.kind != KindLink) return;
-        if (IHostRenderer* renderer = drawing.renderer)
-            renderer->DrawLine(target, atX, atBottom - 6, atRight, atBottom - 6, UnderlineColour, 1);
-        if (IHotZoneSink* sink = drawing.sink)
-            sink->AddZone(atX, atY, run.box.right - run.box.left, run.box.bottom - run.box.top, drawing.linkOwnerId,
-                          run.linkId);
+        if (context.renderer) {
+            // The underline goes where the text went, 6 pixels above the box's bottom.
+            const int underline = run.box.bottom + y - 6;
+            out.Text(run.text, atX, atY, static_cast<uint32_t>(run.colour), 0);
+            out.Line(atX, underline, run.box.right + x, underline, UnderlineColour, 1);
+        }
+        if (context.sink)
+            out.Zone(atX, atY, run.box.right - run.box.left, run.box.bottom - run.box.top, context.linkOwnerId,
+                     run.linkId);
     } else if (kind == KindImage) {
-        if (IHostImage* image = drawing.LookupImage(run.image))
-            image->Draw(target, run.box.left + x, run.box.top + y, 0);
+        if (IHostImage* image = context.LookupImage(run.image)) out.Image(image, run.box.left + x, run.box.top + y, 0);
     }
 }
+
+// What a line drawn through the registry was recorded from. A callback that changes it (a panel
+// released or initialised again, its images handed back) ends the line's calls: the images recorded
+// may already be back with the renderer.
+class RecordedContext {
+public:
+    explicit RecordedContext(const DrawContext& context) : renderer_(context.renderer), sink_(context.sink) {
+        for (int n = 0; n < DrawContext::MaxImages; ++n)
+            images_[n] = context.LookupImage(n);
+    }
+    bool Changed(const DrawContext& context) const {
+        if (context.renderer != renderer_ || context.sink != sink_) return true;
+        for (int n = 0; n < DrawContext::MaxImages; ++n)
+            if (context.LookupImage(n) != images_[n]) return true;
+        return false;
+    }
+
+private:
+    IHostRenderer* renderer_;
+    IHotZoneSink* sink_;
+    IHostImage* images_[DrawContext::MaxImages];
+};
+
+// The list lines drawn through the registry record into, reserved when the module loads so that
+// drawing allocates nothing (a line wider than 256 calls grows it once, and it keeps the room); a
+// line drawn from inside another's callback gets a list of its own.
+struct RegistryCalls {
+    RegistryCalls() { calls.Reserve(256); }
+    FrameCalls calls;
+};
+RegistryCalls registryCalls;
 
 } // namespace
 
@@ -97,34 +122,39 @@ int CRichLine::ClassifyRect(const RECT& clip, const RECT& box) {
 }
 
 DrawPoint CRichLine::DrawAt(void* target, int x, int y) {
-    // Copied: the clip SetClip gave may change in a callback, and the drawing reads it as it goes.
     const RECT clip = clip_ ? *clip_ : RECT{0, 0, platform::ScreenWidth(), platform::ScreenHeight()};
     clip_ = nullptr; // the clip serves this one call only
     return DrawPoint{x, DrawInside(target, x, y, clip)};
 }
 
 int CRichLine::DrawInside(void* target, int x, int y, const RECT& clip) {
-    // Looked up once: which context is in use does not change across a host call, but what it holds
-    // may (a callback may initialise or release the panel), so its fields are read at each call.
-    const DrawContext& drawing = DrawRegistry::Drawing();
-    const RichSegment* run = segments_;
-    // A line wholly inside the clip (most lines of a frame) needs no test per run, as long as no
-    // callback changes its runs; from a change on, each run is tested.
-    if (run && BoundsInside(RunBounds(), clip, x, y)) {
-        const unsigned long long serial = layoutSerial_;
-        do {
-            DrawRun(drawing, *run, target, x, y);
-            run = run->next;
-        } while (run && layoutSerial_ == serial);
+    const DrawContext& context = DrawRegistry::Drawing();
+    FrameCalls nested;
+    FrameCalls* calls = &registryCalls.calls;
+    if (!calls->Begin()) {
+        calls = &nested;
+        calls->Begin();
     }
-    if (run) {
+    const RecordedContext recorded(context);
+    const int next = DrawInside(*calls, context, x, y, clip);
+    calls->Replay(context.renderer, context.sink, target, [&] { return recorded.Changed(context); });
+    return next;
+}
+
+int CRichLine::DrawInside(FrameCalls& out, const DrawContext& context, int x, int y, const RECT& clip) {
+    const RichSegment* run = segments_;
+    // A line wholly inside the clip (most lines of a frame) needs no test per run.
+    if (run && BoundsInside(RunBounds(), clip, x, y)) {
+        for (; run; run = run->next)
+            RecordRun(out, context, *run, x, y);
+    } else if (run) {
         const LineClip moved{int64_t{clip.left} - x, int64_t{clip.top} - y, int64_t{clip.right} - x,
                              int64_t{clip.bottom} - y};
         for (; run; run = run->next) {
             // Runs are in row order and every run ends at its row's bottom (an image too), so no run
             // after one that ends below the clip ends inside it.
             if (run->box.bottom > moved.bottom) break;
-            if (WhollyInside(run->box, moved)) DrawRun(drawing, *run, target, x, y);
+            if (WhollyInside(run->box, moved)) RecordRun(out, context, *run, x, y);
         }
     }
     if (!last_) return y;

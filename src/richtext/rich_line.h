@@ -13,6 +13,8 @@
 #include "roompanels/rect.h"
 
 struct ByteMasks;
+class DrawContext;
+class FrameCalls;
 
 enum ParseFlag : int {
     ParseMarkup = 1,  // in fact any non-zero flags turn markup on
@@ -92,11 +94,15 @@ public:
 
     // The clip for the next DrawAt only (not copied until then, not owned).
     void SetClip(const RECT* clip) { clip_ = clip; }
+    // Records the line's host calls with its origin at (x, y), the runs wholly inside clip, into out:
+    // texts and underlines when context has a renderer, zones when it has a sink, images that its
+    // table selects now. Nothing is called. Returns the y where the next line goes (its x is x).
+    int DrawInside(FrameCalls& out, const DrawContext& context, int x, int y, const RECT& clip);
     // Draws with the origin at (x, y) through the DrawRegistry; returns where the next line goes.
     DrawPoint DrawAt(void* target, int x, int y);
     // The same inside clip instead (a clip SetClip gave stays for the next call); returns the y where
-    // the next line goes (its x is x). clip is read while the runs are drawn: it must not change
-    // before the call returns.
+    // the next line goes (its x is x). The calls are recorded first, then made; a callback that
+    // changes what the registry holds ends them.
     int DrawInside(void* target, int x, int y, const RECT& clip);
 
     // -1 wholly outside, 0 partly inside, 1 wholly inside (edges inclusive).

@@ -197,7 +197,13 @@ TEST_F(ReentryTest, TheRendererMayReleaseTheFacadeInAnyCallOfAPaint) {
                 chat->Paint(nullptr);
             if (callsAtRelease == 0) continue; // this panel makes no such call
             EXPECT_EQ(facade, nullptr);
-            // After the release the panel stops at once: only the rest of the run being drawn may follow.
+            if (panel == 0) {
+                // The chat frame stops at once: no call of it follows the one that released.
+                for (size_t i = callsAtRelease; i < host.calls.size(); ++i)
+                    ADD_FAILURE() << "called after the release: " << Describe(host.calls[i]);
+                continue;
+            }
+            // After the release the list stops: only the rest of the run being drawn may follow.
             for (size_t i = callsAtRelease; i < host.calls.size(); ++i)
                 EXPECT_NE(host.calls[i].op, HostCall::ImageDraw) << "an image drawn after it was handed back";
         }
@@ -205,9 +211,9 @@ TEST_F(ReentryTest, TheRendererMayReleaseTheFacadeInAnyCallOfAPaint) {
 }
 
 // A renderer that empties or refills the announcement store while an announcement is drawn ("first"
-// and "second" stored, two at most): the line drawn is aged where it then stands, if it is still
-// stored, and the frame draws no more announcements. No other line is aged for it, so the stored
-// lines keep their age order and every slot out of use keeps no paints.
+// and "second" stored, two at most): the frame aged both lines before its first call, so the lines
+// still stored keep the paints they had then, in age order, every slot out of use keeps none, and the
+// frame draws both announcements all the same: the change shows from the next frame on.
 TEST_F(ReentryTest, TheRendererMayChangeTheAnnouncementsWhileTheyAreDrawn) {
     const int full = CChatPanel::AnnouncementLifetime;
     struct Case {
@@ -220,11 +226,10 @@ TEST_F(ReentryTest, TheRendererMayChangeTheAnnouncementsWhileTheyAreDrawn) {
         {"facade Clear", "first", [](IPanelPair& f) { f.Clear(); }, {}},
         {"panel Clear", "first", [](IPanelPair& f) { f.GetChatPanel()->Clear(); }, {}},
         {"panel Clear at the second", "second", [](IPanelPair& f) { f.GetChatPanel()->Clear(); }, {}},
-        // The line drawn leaves: nothing is aged for it.
-        {"a third announcement", "first", [](IPanelPair& f) { f.AddText("third", 5, 1); }, {full, full}},
-        {"two more", "first", [](IPanelPair& f) { f.AddText("third", 5, 1), f.AddText("fourth", 6, 1); }, {full, full}},
-        // "second" moves to place 0 and is aged there; "third", at its old place, is not.
+        // "first" leaves; "second", aged in this frame, moves to place 0; "third" is new.
+        {"a third announcement", "first", [](IPanelPair& f) { f.AddText("third", 5, 1); }, {full - 1, full}},
         {"a third at the second", "second", [](IPanelPair& f) { f.AddText("third", 5, 1); }, {full - 1, full}},
+        {"two more", "first", [](IPanelPair& f) { f.AddText("third", 5, 1), f.AddText("fourth", 6, 1); }, {full, full}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,9 +244,13 @@ TEST_F(ReentryTest, TheRendererMayChangeTheAnnouncementsWhileTheyAreDrawn) {
                 c.act(*facade);
             }
         };
+        host.ClearCalls();
         facade->GetChatPanel()->Paint(nullptr);
         host.onCall = nullptr;
         ASSERT_TRUE(done);
+        EXPECT_TRUE(host.DrewTextContaining("first"));
+        EXPECT_TRUE(host.DrewTextContaining("second"));
+        EXPECT_FALSE(host.DrewTextContaining("third"));
         CChatPanel& chat = *static_cast<CChatPanel*>(facade->GetChatPanel());
         std::vector<int> timers;
         for (int i = 0; i < chat.GetAnnouncementCount(); ++i)
@@ -249,6 +258,90 @@ TEST_F(ReentryTest, TheRendererMayChangeTheAnnouncementsWhileTheyAreDrawn) {
         EXPECT_EQ(timers, c.timers);
         for (int i = chat.GetAnnouncementCount(); i < CChatPanel::AnnouncementSlots; ++i)
             EXPECT_EQ(chat.AnnouncementTimer(i), 0) << "slot " << i;
+    }
+}
+
+// 20 one-row lines in a panel of 10 rows, viewed at the bottom: an announcement that a callback adds
+// while the panel paints takes a row from the history, and the view stays at the bottom, the newest
+// line in it. The frame being drawn is the one decided before the callback.
+TEST_F(ReentryTest, AnAnnouncementAddedWhileThePanelPaintsKeepsTheViewAtTheBottom) {
+    const struct Case {
+        const char* name;
+        std::function<void(IPanelPair&)> add;
+    } cases[] = {
+        {"AddText", [](IPanelPair& f) { f.AddText("news", 4, 1); }},
+        {"AddMessage",
+         [](IPanelPair& f) {
+             const ChatMessage m = Message(MessageAnnouncement, "news");
+             f.GetChatPanel()->AddMessage(&m);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const RECT chatRect = MakeRect(0, 0, 240, 200);
+        facade->SetChatRect(&chatRect);
+        for (int i = 0; i < 20; ++i) {
+            const std::string text = "line" + std::to_string(i);
+            facade->AddText(text.c_str(), static_cast<int>(text.size()), 0);
+        }
+        CChatPanel& chat = *static_cast<CChatPanel*>(facade->GetChatPanel());
+        ASSERT_EQ(chat.FirstRow(), 10);
+        ASSERT_EQ(chat.VisibleRows(), 10);
+        bool added = false;
+        host.onCall = [&](const HostCall& call) {
+            if (call.op == HostCall::DrawText && !added) {
+                added = true;
+                c.add(*facade);
+            }
+        };
+        host.ClearCalls();
+        chat.Paint(nullptr);
+        host.onCall = nullptr;
+        ASSERT_TRUE(added);
+        std::vector<std::string> texts;
+        for (const HostCall& call : host.Only(HostCall::DrawText))
+            texts.push_back(call.text);
+        EXPECT_EQ(texts.size(), 10u) << "the frame decided before the callback";
+        EXPECT_EQ(texts.back(), "line19");
+
+        EXPECT_EQ(chat.VisibleRows(), 9);
+        EXPECT_EQ(chat.FirstRow(), 11) << "the view stays at the bottom";
+        host.ClearCalls();
+        chat.Paint(nullptr);
+        texts.clear();
+        for (const HostCall& call : host.Only(HostCall::DrawText))
+            texts.push_back(call.text);
+        ASSERT_EQ(texts.size(), 10u);
+        EXPECT_EQ(texts.front(), "news");
+        EXPECT_EQ(texts[1], "line11");
+        EXPECT_EQ(texts.back(), "line19");
+    }
+}
+
+// A paint of the chat panel from inside its own frame's calls draws and ages nothing: the frame is
+// the one a paint without it makes, and the announcement loses one paint.
+TEST_F(ReentryTest, APaintFromInsideItsOwnFrameDrawsNothing) {
+    facade->AddText("/img0004 www.example.com hello", 30, 0);
+    facade->AddText("an announcement", 15, 1);
+    IChatPanel* chat = facade->GetChatPanel();
+    host.ClearCalls();
+    chat->Paint(nullptr);
+    const std::vector<HostCall> plain = host.calls;
+    ASSERT_FALSE(plain.empty());
+    const int timer = static_cast<CChatPanel*>(chat)->AnnouncementTimer(0);
+    for (size_t at = 0; at < plain.size(); ++at) {
+        SCOPED_TRACE("nested paint in call " + std::to_string(at));
+        size_t seen = 0;
+        host.onCall = [&](const HostCall&) {
+            if (seen++ == at) chat->Paint(nullptr);
+        };
+        host.ClearCalls();
+        chat->Paint(nullptr);
+        host.onCall = nullptr;
+        EXPECT_EQ(host.calls, plain);
+        EXPECT_EQ(static_cast<CChatPanel*>(chat)->AnnouncementTimer(0), timer - 1 - static_cast<int>(at));
     }
 }
 
