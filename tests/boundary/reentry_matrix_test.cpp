@@ -424,6 +424,11 @@ private:
         // makes later in the same call of a panel released from a callback.
         if (kind == CbReleaseImage && call && !call->image) return;
         if (kind == CbReleaseImage && call && heldAtStop_.count(call->image)) return;
+        // A panel initialised again has handed its images back but is alive: what it tells its
+        // listener or swap handler involves no image.
+        const bool reinitialised =
+            plan_.action == ActFacadeInit || plan_.action == ActChatInit || plan_.action == ActListInit;
+        if (reinitialised && kind >= CbUserChat) return;
         Fail(std::string(kCallbackNames[kind]) + " of " + who + " after it was released or handed its images back" +
              (call ? ": " + Describe(*call) : std::string()));
     }
