@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/destructor_slot.h"
 #include "boundary/draw_registry.h"
+#include "common/destructor_slot.h"
 #include "common/host_call_guard.h"
 #include "richtext/rich_line.h"
 #include "roompanels/chat_panel.h"
@@ -132,7 +132,8 @@ private:
     // AddMessage for a message of kind with flags and the given text (at most 256 bytes are read): its
     // badge and text composed once into the stored line's text.
     void AddMessageText(int kind, int flags, const char* text, int length);
-    void ReleaseImages();
+    // Takes the five badges out of the panel and its registries, then hands each back (NoteRelease first).
+    void HandBackImages();
     const CString* FindLinkTarget(intptr_t payload) const;
 
     CRichLine history[HistoryCapacity];
@@ -175,7 +176,6 @@ private:
     IHostImage* highAdminImage = nullptr;
     IHostImage* globalAdminImage = nullptr;
     IHostImage* systemImage = nullptr;
-    bool releasingImages = false;
     int anchorDepth = 0;           // ViewAnchors open
     bool anchoredAtBottom = false; // the view as the outermost one found it, or as a scroll left it since
     int anchoredFirstRow = 0;

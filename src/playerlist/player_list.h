@@ -90,6 +90,10 @@ private:
     // no freed entry; false when the frame must end: Breaks() moved on from breaks (the list was
     // released or destroyed, or a record was added or freed).
     bool PaintRow(void* target, Entry& entry, int row, unsigned breaks);
+    // Takes the badge out of its slot, then hands it back (NoteRelease first).
+    void HandBackBadge();
+    // Release's work: the badge goes back and the records go.
+    void HandBackAll();
 
     int firstRow = 0;
     int visibleRows = 0;
@@ -118,5 +122,4 @@ private:
     int columnFlags = 0;
     ColumnPos columnPos[ColumnCount];
     ISwapHandler* swapHandler = nullptr;
-    bool releasingImage = false;
 };

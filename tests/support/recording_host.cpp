@@ -81,6 +81,7 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
 
 void RecordingImage::Draw(void* target, int x, int y, int flags) {
     if (host_->OnlyCounted(HostCall::ImageDraw)) return;
+    if (handedBack_) ++host_->drawsAfterRelease;
     host_->RecordMade([&] {
         HostCall c = ImageCall(path_, x, y, target);
         c.last = flags;
@@ -103,15 +104,21 @@ IHostImage* RecordingHost::LoadImage(const char* path) {
 void RecordingHost::ReleaseImage(IHostImage** image) {
     HostCall c(HostCall::ReleaseImage);
     IHostImage* released = image ? *image : nullptr;
+    releaseVariables.push_back(image);
     if (released) {
-        c.text = static_cast<RecordingImage*>(released)->Path();
+        RecordingImage* recorded = static_cast<RecordingImage*>(released);
+        c.text = recorded->Path();
         releasedPaths.push_back(c.text);
-        --liveImages_;
+        if (recorded->handedBack_)
+            ++repeatedReleases;
+        else
+            --liveImages_;
+        recorded->handedBack_ = true;
     } else {
         ++emptyReleases;
     }
     ++releasedCount;
-    if (image) *image = nullptr;
+    if (image && !leavesVariable) *image = nullptr;
     if (released && freeImagesOnRelease) {
         // Freed now: a later draw of this image is a use after free that a sanitizer reports.
         for (auto it = images_.begin(); it != images_.end(); ++it)

@@ -46,8 +46,10 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
+    friend class RecordingHost;
     RecordingHost* host_;
     std::string path_;
+    bool handedBack_ = false; // ReleaseImage got it (images that are kept after it)
 };
 
 // Renderer and sink in one object; both interfaces log into calls and count per operation. The one
@@ -73,6 +75,9 @@ public:
     bool keepCalls = true;
     // Released images are freed (so drawing one afterwards is caught by a sanitizer).
     bool freeImagesOnRelease = false;
+    // ReleaseImage leaves the caller's variable as it was (a host that frees or forgets the image
+    // without nulling the variable it was handed).
+    bool leavesVariable = false;
     // Called after every call has been recorded: a test host that re-enters the component.
     std::function<void(const HostCall&)> onCall;
 
@@ -87,6 +92,11 @@ public:
     std::vector<std::string> loadedPaths;   // every LoadImage path, in order
     std::vector<std::string> releasedPaths; // the path of every image handed back
     int emptyReleases = 0;                  // ReleaseImage calls on a variable that held no image
+    // With images kept after their release (freeImagesOnRelease false; with it, a sanitizer sees
+    // these): logged draws of an image already handed back, and hand-backs of one already handed back.
+    int drawsAfterRelease = 0;
+    int repeatedReleases = 0;
+    std::vector<const void*> releaseVariables; // the address each ReleaseImage call was given, in order
 
     // Helpers over calls.
     std::vector<HostCall> Only(HostCall::Op op) const;
