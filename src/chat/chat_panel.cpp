@@ -30,17 +30,16 @@ int CChatPanel::Init(IHostRenderer* newRenderer, IHotZoneSink* hotZones) {
     // A panel initialised again hands its earlier badges back first, so none is left unreleased and
     // the registry numbers keep naming live images. A badge may be held without a number (the table
     // was full when it was loaded), or numbered without an image (its file did not load).
-    bool holdsImages = gameVipImage || KEMUserImage || highAdminImage || systemImage || globalAdminImage;
-    for (int n : badgeNumbers)
-        holdsImages = holdsImages || n >= 0;
+    const std::array<IHostImage**, BadgeCount> fields = BadgeFields();
+    bool holdsImages = false;
+    for (int i = 0; i < BadgeCount; ++i)
+        holdsImages = holdsImages || *fields[i] || badgeNumbers[i] >= 0;
     if (holdsImages) HandBackImages();
     // Other Inits and Releases are refused meanwhile: only a destruction asked for ends this one.
     if (DestructionAsked()) return 0;
     renderer = newRenderer;
 
     const CString directory = GetModuleDirectory();
-    IHostImage** const fields[BadgeCount] = {&gameVipImage, &KEMUserImage, &highAdminImage, &systemImage,
-                                             &globalAdminImage};
     for (int i = 0; i < BadgeCount; ++i) {
         const CString path = directory + BadgeFiles[i];
         *fields[i] = renderer->LoadImage(path.GetString());
@@ -72,12 +71,16 @@ void CChatPanel::HandBackImages() {
         badgeNumbers[i] = -1;
     }
     drawContext.UnregisterImages(0, DrawContext::MaxImages);
-    IHostImage* taken[BadgeCount] = {gameVipImage, KEMUserImage, highAdminImage, systemImage, globalAdminImage};
-    gameVipImage = KEMUserImage = highAdminImage = systemImage = globalAdminImage = nullptr;
+    const std::array<IHostImage**, BadgeCount> fields = BadgeFields();
+    IHostImage* taken[BadgeCount];
+    for (int i = 0; i < BadgeCount; ++i) {
+        taken[i] = *fields[i];
+        *fields[i] = nullptr;
+    }
     // Always all five, in this order, also when one holds null.
     if (IHostRenderer* const to = renderer)
-        for (IHostImage*& image : taken)
-            to->ReleaseImage(&image);
+        for (int i = 0; i < BadgeCount; ++i)
+            to->ReleaseImage(&taken[i]);
 }
 
 void CChatPanel::Release() {

@@ -10,6 +10,7 @@
 //   chat_paint.cpp     one frame: announcement bands, aging, the history below them
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -132,6 +133,10 @@ private:
     // AddMessage for a message of kind with flags and the given text (at most 256 bytes are read): its
     // badge and text composed once into the stored line's text.
     void AddMessageText(int kind, int flags, const char* text, int length);
+    // The five badge fields, in load order: the order of their registry numbers 0..4.
+    std::array<IHostImage**, BadgeCount> BadgeFields() {
+        return {&gameVipImage, &KEMUserImage, &highAdminImage, &systemImage, &globalAdminImage};
+    }
     // Takes the five badges out of the panel and its registries, then hands each back (NoteRelease first).
     void HandBackImages();
     const CString* FindLinkTarget(intptr_t payload) const;
