@@ -30,7 +30,7 @@ int CChatPanel::Init(IHostRenderer* newRenderer, IHotZoneSink* hotZones) {
     // A panel initialised again hands its earlier badges back first, so none is left unreleased and
     // the registry numbers keep naming live images. A badge may be held without a number (the table
     // was full when it was loaded), or numbered without an image (its file did not load).
-    const std::array<IHostImage**, BadgeCount> fields = BadgeFields();
+    const BadgeFieldList fields = BadgeFields();
     bool holdsImages = false;
     for (int i = 0; i < BadgeCount; ++i)
         holdsImages = holdsImages || *fields[i] || badgeNumbers[i] >= 0;
@@ -71,7 +71,7 @@ void CChatPanel::HandBackImages() {
         badgeNumbers[i] = -1;
     }
     drawContext.UnregisterImages(0, DrawContext::MaxImages);
-    const std::array<IHostImage**, BadgeCount> fields = BadgeFields();
+    const BadgeFieldList fields = BadgeFields();
     IHostImage* taken[BadgeCount];
     for (int i = 0; i < BadgeCount; ++i) {
         taken[i] = *fields[i];

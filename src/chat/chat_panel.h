@@ -10,7 +10,6 @@
 //   chat_paint.cpp     one frame: announcement bands, aging, the history below them
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -134,8 +133,12 @@ private:
     // badge and text composed once into the stored line's text.
     void AddMessageText(int kind, int flags, const char* text, int length);
     // The five badge fields, in load order: the order of their registry numbers 0..4.
-    std::array<IHostImage**, BadgeCount> BadgeFields() {
-        return {&gameVipImage, &KEMUserImage, &highAdminImage, &systemImage, &globalAdminImage};
+    struct BadgeFieldList {
+        IHostImage** at[BadgeCount];
+        IHostImage** operator[](int i) const { return at[i]; }
+    };
+    BadgeFieldList BadgeFields() {
+        return {{&gameVipImage, &KEMUserImage, &highAdminImage, &systemImage, &globalAdminImage}};
     }
     // Takes the five badges out of the panel and its registries, then hands each back (NoteRelease first).
     void HandBackImages();
