@@ -10,42 +10,78 @@
 namespace {
 enum : int { AnnouncementCapacity = 2, TextField = sizeof(ChatMessage::text), TextBudget = 254 };
 
-// Lives on the stack of a pair's call that goes out to the host (Init and Release, through the panels'
-// images): the host may destroy the pair meanwhile. The watches under way form a stack, module-wide
-// like the drawing registry; a pair's destructor marks its own, and each such call then returns
-// without touching the pair again.
-class DestroyWatch {
+// Lives on the stack of each of the pair's Init, Release and destructor: they go out to the host through
+// the panels' images, and the host may destroy the pair meanwhile. The watches under way form a stack,
+// module-wide like the drawing registry; a pair's destructor marks its own, and each such call then
+// returns without touching the pair again. While a watch lives, its pair's lifecycle flag is set: an
+// Init or a Release of the pair from inside one of these calls is refused (Refused).
+class LifecycleWatch {
 public:
-    explicit DestroyWatch(const CPanelPair* pair) : pair_(pair), outer_(innermost) { innermost = this; }
-    ~DestroyWatch() { innermost = outer_; }
-    DestroyWatch(const DestroyWatch&) = delete;
-    DestroyWatch& operator=(const DestroyWatch&) = delete;
+    LifecycleWatch(const CPanelPair* pair, bool& inLifecycleCall)
+        : pair_(pair), flag_(inLifecycleCall), refused_(inLifecycleCall), outer_(innermost) {
+        innermost = this;
+        flag_ = true;
+    }
+    ~LifecycleWatch() {
+        innermost = outer_;
+        if (!refused_ && !destroyed_) flag_ = false;
+    }
+    LifecycleWatch(const LifecycleWatch&) = delete;
+    LifecycleWatch& operator=(const LifecycleWatch&) = delete;
 
+    bool Refused() const { return refused_; }
     bool Destroyed() const { return destroyed_; }
     static void MarkDestroyed(const CPanelPair* pair) {
-        for (DestroyWatch* watch = innermost; watch; watch = watch->outer_)
+        for (LifecycleWatch* watch = innermost; watch; watch = watch->outer_)
             if (watch->pair_ == pair) watch->destroyed_ = true;
     }
 
 private:
-    static DestroyWatch* innermost;
+    static LifecycleWatch* innermost;
     const CPanelPair* pair_;
-    DestroyWatch* outer_;
+    bool& flag_;
+    const bool refused_;
+    LifecycleWatch* outer_;
     bool destroyed_ = false;
 };
 
-DestroyWatch* DestroyWatch::innermost = nullptr;
+LifecycleWatch* LifecycleWatch::innermost = nullptr;
+
+// Each panel leaves its field before it is released and destroyed. A panel whose own call is still out
+// at the host is destroyed when that call returns (HostCallGuard). The host may destroy the pair while
+// the chat panel hands its images back: its destructor then releases the list, and nothing of the pair
+// is touched here again.
+void ReleasePanels(CChatPanel*& chatPanel, CPlayerList*& playerList, const LifecycleWatch& watch) {
+    if (CChatPanel* chat = chatPanel) {
+        chatPanel = nullptr;
+        chat->Release();
+        CChatPanel::Destroy(chat);
+        if (watch.Destroyed()) return;
+    }
+    if (CPlayerList* list = playerList) {
+        playerList = nullptr;
+        list->Release();
+        CPlayerList::Destroy(list);
+    }
+}
 
 } // namespace
 
 CPanelPair::~CPanelPair() {
-    DestroyWatch::MarkDestroyed(this);
-    Release();
+    LifecycleWatch::MarkDestroyed(this);
+    // Set for good: an Init or a Release from a callback of the destruction is refused, so nothing is
+    // created in a pair being freed.
+    inLifecycleCall = true;
+    const LifecycleWatch watch(this, inLifecycleCall); // only watches: the flag stays set
+    ReleasePanels(chatPanel, playerList, watch);
 }
 
 int CPanelPair::Init(IHostRenderer* renderer, IHotZoneSink* hotZones) {
     if (!renderer || !hotZones) return 0;
-    DestroyWatch watch(this);
+    // Refused inside a Release, another Init or the destruction of this pair: it returns 0 and
+    // creates nothing.
+    const LifecycleWatch watch(this, inLifecycleCall);
+    if (watch.Refused()) return 0;
     // A second Init keeps the panels the host may hold and initialises them again in place: each hands
     // its images back to the renderer that loaded them, then loads them from the new one. Only a panel
     // that does not exist yet is created. A pair the host destroys while a panel loads its images says
@@ -58,22 +94,13 @@ int CPanelPair::Init(IHostRenderer* renderer, IHotZoneSink* hotZones) {
     return watch.Destroyed() ? 0 : 1;
 }
 
-// A host callback may get here while a panel's own call is still out at the host: the panel is then
-// destroyed when that call returns (HostCallGuard), and the facade lets go of it now. The host may also
-// destroy the pair while a panel hands its images back.
+// A host callback may get here while a panel's own call is still out at the host (a paint, a packet):
+// the facade lets go of the panel now. Refused inside an Init, another Release or the destruction of
+// this pair: the call under way does the work.
 void CPanelPair::Release() {
-    DestroyWatch watch(this);
-    if (CChatPanel* chat = chatPanel) {
-        chatPanel = nullptr;
-        chat->Release();
-        CChatPanel::Destroy(chat);
-        if (watch.Destroyed()) return;
-    }
-    if (CPlayerList* list = playerList) {
-        playerList = nullptr;
-        list->Release();
-        CPlayerList::Destroy(list);
-    }
+    const LifecycleWatch watch(this, inLifecycleCall);
+    if (watch.Refused()) return;
+    ReleasePanels(chatPanel, playerList, watch);
 }
 
 void CPanelPair::UpdateUser(const PlayerInfo* info) {

@@ -41,4 +41,5 @@ private:
     int allowBothActive = 0;
     CChatPanel* chatPanel = nullptr;
     CPlayerList* playerList = nullptr;
+    bool inLifecycleCall = false; // an Init, a Release or the destructor of this pair is under way
 };

@@ -21,28 +21,30 @@ CChatPanel::CChatPanel() { frameCalls.Reserve(ReservedFrameCalls); }
 CChatPanel::~CChatPanel() = default;
 
 int CChatPanel::Init(IHostRenderer* newRenderer, IHotZoneSink* hotZones) {
-    // An Init from inside this one's own LoadImage is refused and changes nothing.
-    if (!newRenderer || !hotZones || Busy()) return 0;
+    if (!newRenderer || !hotZones) return 0;
+    const HostCallScope call(this); // the renderer may destroy the panel while it loads
+    // Refused inside a Release or another Init of this panel (a renderer's LoadImage or ReleaseImage)
+    // and inside its destruction: nothing is loaded over the images being loaded or handed back.
+    const LifecycleCall initialising(this);
+    if (initialising.Refused()) return 0;
     // A panel initialised again hands its earlier badges back first, so none is left unreleased and
     // the registry numbers keep naming live images. A badge may be held without a number (the table
     // was full when it was loaded), or numbered without an image (its file did not load).
-    bool holdsImages = gameVipImage || KEMUserImage || highAdminImage || systemImage || globalAdminImage;
-    for (int n : badgeNumbers)
-        holdsImages = holdsImages || n >= 0;
-    const HostCallScope scope(this); // the renderer may release or destroy the panel while it loads
-    const Exclusive initialising(*this);
-    if (holdsImages) ReleaseImages();
-    if (ReleasedSince(scope)) return 0;
+    const BadgeFieldList fields = BadgeFields();
+    bool holdsImages = false;
+    for (int i = 0; i < BadgeCount; ++i)
+        holdsImages = holdsImages || *fields[i] || badgeNumbers[i] >= 0;
+    if (holdsImages) HandBackImages();
+    // Other Inits and Releases are refused meanwhile: only a destruction asked for ends this one.
+    if (DestructionAsked()) return 0;
     renderer = newRenderer;
 
     const CString directory = GetModuleDirectory();
-    IHostImage** const fields[BadgeCount] = {&gameVipImage, &KEMUserImage, &highAdminImage, &systemImage,
-                                             &globalAdminImage};
     for (int i = 0; i < BadgeCount; ++i) {
         const CString path = directory + BadgeFiles[i];
         *fields[i] = renderer->LoadImage(path.GetString());
-        if (ReleasedSince(scope)) {
-            ReleaseImages(); // the images loaded so far go back; nothing is registered
+        if (DestructionAsked()) {
+            HandBackImages(); // the images loaded so far go back; nothing is registered
             return 0;
         }
     }
@@ -59,34 +61,34 @@ int CChatPanel::Init(IHostRenderer* newRenderer, IHotZoneSink* hotZones) {
     return 1;
 }
 
-void CChatPanel::ReleaseImages() {
-    // A renderer that releases the panel again from inside ReleaseImage gets no second round.
-    if (releasingImages) return;
-    releasingImages = true;
-    // The images leave both tables before they go back, so that no paint (a renderer's callback may
-    // paint) draws one the renderer already has: their numbers select nothing from now on and are
-    // free for the next panel.
+void CChatPanel::HandBackImages() {
+    NoteRelease(); // a paint or a packet under way ends here
+    // The images leave both tables and their fields before the first one goes back, so that nothing a
+    // callback does (a paint, a packet) finds one the renderer already has: their numbers select
+    // nothing from now on and are free for the next panel.
     for (int i = 0; i < BadgeCount; ++i) {
         if (badgeNumbers[i] >= 0) DrawRegistry::UnregisterImages(badgeNumbers[i], 1);
         badgeNumbers[i] = -1;
     }
     drawContext.UnregisterImages(0, DrawContext::MaxImages);
-    if (renderer) {
-        // Always all five, in this order, also when a field holds null.
-        renderer->ReleaseImage(&gameVipImage);
-        renderer->ReleaseImage(&KEMUserImage);
-        renderer->ReleaseImage(&highAdminImage);
-        renderer->ReleaseImage(&systemImage);
-        renderer->ReleaseImage(&globalAdminImage);
+    const BadgeFieldList fields = BadgeFields();
+    IHostImage* taken[BadgeCount];
+    for (int i = 0; i < BadgeCount; ++i) {
+        taken[i] = *fields[i];
+        *fields[i] = nullptr;
     }
-    gameVipImage = KEMUserImage = highAdminImage = systemImage = globalAdminImage = nullptr;
-    releasingImages = false;
+    // Always all five, in this order, also when one holds null.
+    if (IHostRenderer* const to = renderer)
+        for (int i = 0; i < BadgeCount; ++i)
+            to->ReleaseImage(&taken[i]);
 }
 
 void CChatPanel::Release() {
-    NoteRelease();
-    const HostCallScope scope(this);
-    ReleaseImages();
+    const HostCallScope call(this);
+    // Refused inside an Init or another Release of this panel: the one under way does the work.
+    const LifecycleCall releasing(this);
+    if (releasing.Refused()) return;
+    HandBackImages();
     std::vector<ChatUser>().swap(users);
     std::unordered_map<int, int>().swap(userPlaces);
     userPlacesValid = true;

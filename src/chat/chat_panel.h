@@ -131,7 +131,16 @@ private:
     // AddMessage for a message of kind with flags and the given text (at most 256 bytes are read): its
     // badge and text composed once into the stored line's text.
     void AddMessageText(int kind, int flags, const char* text, int length);
-    void ReleaseImages();
+    // The five badge fields, in load order: the order of their registry numbers 0..4.
+    struct BadgeFieldList {
+        IHostImage** at[BadgeCount];
+        IHostImage** operator[](int i) const { return at[i]; }
+    };
+    BadgeFieldList BadgeFields() {
+        return {{&gameVipImage, &KEMUserImage, &highAdminImage, &systemImage, &globalAdminImage}};
+    }
+    // Takes the five badges out of the panel and its registries, then hands each back (NoteRelease first).
+    void HandBackImages();
     const CString* FindLinkTarget(intptr_t payload) const;
 
     CRichLine history[HistoryCapacity];
@@ -170,7 +179,6 @@ private:
     IHostImage* highAdminImage = nullptr;
     IHostImage* globalAdminImage = nullptr;
     IHostImage* systemImage = nullptr;
-    bool releasingImages = false;
     int anchorDepth = 0;           // ViewAnchors open
     bool anchoredAtBottom = false; // the view as the outermost one found it, or as a scroll left it since
     int anchoredFirstRow = 0;

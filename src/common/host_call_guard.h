@@ -5,8 +5,20 @@
 // (ReleasedSince) and stops calling the host. A run of many host calls (a paint) can instead watch one
 // counter of everything that ends it (Breaks).
 //
+// The lifecycle rule, for every object that holds host resources:
+// - A resource leaves its field before it is handed to the host: take it into a local, null the
+//   field, then call ReleaseImage on the local's address. A callback of that call (a paint, an Init)
+//   never finds the resource in the object.
+// - Init and Release of an object never run inside each other's callbacks or inside the object's
+//   destruction: such a nested call is refused (Init returns 0, Release does nothing) and leaves
+//   nothing behind. LifecycleCall marks them; BeginDestruction marks a destructor that calls out.
+// - Every hand-back of resources (Release, or an Init that hands back the earlier ones) calls
+//   NoteRelease first, so that a call under way (a paint) stops at its next check of ReleasedSince.
+//
 //     class CPanel : public HostCallGuard<CPanel> { ... };
 //     void CPanel::Paint() { const HostCallScope scope(this); ... if (ReleasedSince(scope)) return; }
+//     int CPanel::Init(...) { const HostCallScope scope(this); const LifecycleCall call(this);
+//                             if (call.Refused()) return 0; ... }
 //     HostCallGuard<CPanel>::Destroy(panel);   // instead of delete
 #pragma once
 
@@ -16,9 +28,9 @@ public:
     static void Destroy(T* object) {
         if (!object) return;
         HostCallGuard& guard = *object;
+        guard.doomed_ = true;
         if (guard.depth_ > 0) {
             guard.destroyPending_ = true;
-            guard.doomed_ = true;
             ++guard.breaks_;
         } else {
             delete object;
@@ -47,12 +59,39 @@ protected:
         unsigned releases_;
     };
 
-    // Counts a Release: scopes opened before it see it.
+    // Marks an Init or a Release of the object while it lives; refused (and then marking nothing)
+    // inside another one or inside the destruction. Declare it after the call's HostCallScope, so that
+    // it ends while the object still exists.
+    class LifecycleCall {
+    public:
+        explicit LifecycleCall(T* object) : guard_(*object), refused_(guard_.inLifecycleCall_ || guard_.doomed_) {
+            if (!refused_) guard_.inLifecycleCall_ = true;
+        }
+        ~LifecycleCall() {
+            if (!refused_) guard_.inLifecycleCall_ = false;
+        }
+        LifecycleCall(const LifecycleCall&) = delete;
+        LifecycleCall& operator=(const LifecycleCall&) = delete;
+        bool Refused() const { return refused_; }
+
+    private:
+        HostCallGuard& guard_;
+        const bool refused_;
+    };
+
+    // Called first by a destructor that calls out to the host: Init and Release are refused from then on.
+    void BeginDestruction() { doomed_ = true; }
+    // True once the object's destruction was asked for (pending or under way). Inside an Init, where
+    // no other Init or Release can run, this is all that can end it after its own hand-back.
+    bool DestructionAsked() const { return doomed_; }
+
+    // Counts a hand-back of the object's resources (a Release, an Init that hands back the earlier
+    // ones): scopes opened before it see it.
     void NoteRelease() {
         ++releases_;
         ++breaks_;
     }
-    // True when the object was released or its destruction was asked for since scope began.
+    // True when the object handed its resources back or its destruction was asked for since scope began.
     bool ReleasedSince(const HostCallScope& scope) const { return doomed_ || releases_ != scope.releases_; }
     // Counts what ends a run of host calls under way: every Release, a destruction asked for, and the
     // object's own NoteBreak calls. A run takes BreaksBefore() before its first call and stops as soon as
@@ -63,26 +102,11 @@ protected:
     // True while a call of this object is out at the host.
     bool InHostCall() const { return depth_ > 0; }
 
-    // Marks an operation that must not run again from inside a host callback of its own (an Init
-    // re-entered from the renderer's LoadImage would load over the images it is loading): while one
-    // lives, Busy() is true.
-    class Exclusive {
-    public:
-        explicit Exclusive(HostCallGuard& guard) : guard_(guard) { guard_.busy_ = true; }
-        ~Exclusive() { guard_.busy_ = false; }
-        Exclusive(const Exclusive&) = delete;
-        Exclusive& operator=(const Exclusive&) = delete;
-
-    private:
-        HostCallGuard& guard_;
-    };
-    bool Busy() const { return busy_; }
-
 private:
-    int depth_ = 0;
-    bool destroyPending_ = false;
-    bool doomed_ = false; // destruction asked for: pending, or running
-    bool busy_ = false;   // an Exclusive operation is under way
-    unsigned releases_ = 0;
-    unsigned breaks_ = 0;
+    int depth_ = 0;                // open HostCallScopes: calls of the object out at the host
+    bool destroyPending_ = false;  // Destroy came while depth_ > 0: delete when it returns to 0
+    bool doomed_ = false;          // destruction asked for, pending or under way
+    bool inLifecycleCall_ = false; // an Init or a Release of the object is under way
+    unsigned releases_ = 0;        // hand-backs so far (NoteRelease)
+    unsigned breaks_ = 0;          // hand-backs, destructions asked for and NoteBreak calls so far
 };

@@ -25,22 +25,29 @@ const size_t kUpdatedBytes = offsetof(PlayerInfo, reserved108);
 
 CPlayerList::CPlayerList() : frame(new (std::nothrow) FrameCalls()) {}
 
-CPlayerList::~CPlayerList() { Release(); }
+// Destruction performs Release once more; an Init or a Release from its callback is refused.
+CPlayerList::~CPlayerList() {
+    BeginDestruction();
+    HandBackAll();
+}
 
 int CPlayerList::Init(IHostRenderer* newRenderer, IHotZoneSink* newHotZones) {
-    // An Init from inside this one's own LoadImage is refused and changes nothing.
-    if (!newRenderer || !newHotZones || Busy()) return 0;
-    const HostCallScope scope(this); // the renderer may release or destroy the list meanwhile
-    const Exclusive initialising(*this);
+    if (!newRenderer || !newHotZones) return 0;
+    const HostCallScope call(this); // the renderer may destroy the list meanwhile
+    // Refused inside a Release or another Init of this list (a renderer's LoadImage or ReleaseImage)
+    // and inside its destruction: nothing is loaded over the badge being loaded or handed back.
+    const LifecycleCall initialising(this);
+    if (initialising.Refused()) return 0;
     // A second Init hands the earlier badge back to the renderer that loaded it.
-    if (vipBadge && renderer) renderer->ReleaseImage(&vipBadge);
-    if (ReleasedSince(scope)) return 0;
+    if (vipBadge && renderer) HandBackBadge();
+    // Other Inits and Releases are refused meanwhile: only a destruction asked for ends this one.
+    if (DestructionAsked()) return 0;
     renderer = newRenderer;
     hotZones = newHotZones;
     const CString directory = GetModuleDirectory();
     vipBadge = renderer->LoadImage((directory + "./data/gamevip.tga").GetString());
-    if (ReleasedSince(scope)) {
-        Release(); // the badge goes back at once
+    if (DestructionAsked()) {
+        HandBackBadge(); // the badge goes back at once
         return 0;
     }
     LoadRankTitles((directory + "rank.ini").GetString());
@@ -52,17 +59,26 @@ void CPlayerList::LoadRankTitles(const char* path) {
     ++checkEpoch; // every title is taken again
 }
 
-void CPlayerList::Release() {
-    NoteRelease(); // a paint under way ends here: the badge and the records go
-    // A renderer that releases the list again from inside ReleaseImage gets no second round.
-    if (releasingImage) return;
-    const HostCallScope scope(this);
-    releasingImage = true;
-    // Handed back also when the slot is empty, as long as there is a renderer to hand it to.
-    if (renderer) renderer->ReleaseImage(&vipBadge);
-    releasingImage = false;
+void CPlayerList::HandBackBadge() {
+    NoteRelease(); // a paint under way ends here
+    // Out of the slot before it goes back: a paint from the renderer's callback finds no badge.
+    IHostImage* badge = vipBadge;
     vipBadge = nullptr;
+    // Handed back also when the slot is empty, as long as there is a renderer to hand it to.
+    if (renderer) renderer->ReleaseImage(&badge);
+}
+
+void CPlayerList::HandBackAll() {
+    HandBackBadge();
     records.Clear();
+}
+
+void CPlayerList::Release() {
+    const HostCallScope call(this);
+    // Refused inside an Init or another Release of this list: the one under way does the work.
+    const LifecycleCall releasing(this);
+    if (releasing.Refused()) return;
+    HandBackAll();
 }
 
 void CPlayerList::SetListIdentity(int newListId, int newZoneBase) {

@@ -68,6 +68,10 @@ private:
     void MarkUnchecked(Entry& entry) const { entry.checkedEpoch = checkEpoch - 1; }
     // Records the calls of the row that shows entry into frame, in the order they are made.
     void RecordRow(Entry& entry, int row);
+    // Takes the badge out of its slot, then hands it back (NoteRelease first).
+    void HandBackBadge();
+    // Release's work: the badge goes back and the records go.
+    void HandBackAll();
 
     int firstRow = 0;
     int visibleRows = 0;
@@ -91,7 +95,6 @@ private:
     int columnFlags = 0;
     ColumnPos columnPos[ColumnCount];
     ISwapHandler* swapHandler = nullptr;
-    bool releasingImage = false;
     // The frame being painted: decided whole from the state above, then replayed to the host (null
     // when it could not be made: nothing is painted). Held by pointer so that the files including this
     // header need not see FrameCalls.

@@ -75,3 +75,70 @@ TEST(HostCallGuard, DestructionWaitsForTheOutermostCallAndLaterCallsSeeItAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+// An object whose Init and Release are lifecycle calls: each runs the host function inside it.
+class Cycled : public HostCallGuard<Cycled> {
+public:
+    explicit Cycled(bool* destroyed) : destroyed_(destroyed) {}
+    ~Cycled() {
+        BeginDestruction();
+        if (inDestruction) inDestruction(*this);
+        *destroyed_ = true;
+    }
+    // True when the call ran, false when it was refused.
+    bool Init(const std::function<void(Cycled&)>& host) { return Lifecycle(host); }
+    bool Release(const std::function<void(Cycled&)>& host) { return Lifecycle(host); }
+    std::function<void(Cycled&)> inDestruction;
+
+private:
+    bool Lifecycle(const std::function<void(Cycled&)>& host) {
+        const HostCallScope scope(this);
+        const LifecycleCall call(this);
+        if (call.Refused()) return false;
+        if (host) host(*this);
+        return true;
+    }
+    bool* destroyed_;
+};
+
+TEST(HostCallGuard, InitAndReleaseAreRefusedInsideEachOtherAndInsideTheDestruction) {
+    const auto nothing = [](Cycled&) {};
+    const struct {
+        const char* name;
+        bool (Cycled::*outer)(const std::function<void(Cycled&)>&);
+        bool (Cycled::*inner)(const std::function<void(Cycled&)>&);
+    } cases[] = {
+        {"Init in Init", &Cycled::Init, &Cycled::Init},
+        {"Release in Init", &Cycled::Init, &Cycled::Release},
+        {"Init in Release", &Cycled::Release, &Cycled::Init},
+        {"Release in Release", &Cycled::Release, &Cycled::Release},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool destroyed = false;
+        Cycled* object = new Cycled(&destroyed);
+        bool inner = true;
+        EXPECT_TRUE((object->*c.outer)([&](Cycled& o) { inner = (o.*c.inner)(nothing); }));
+        EXPECT_FALSE(inner);
+        // Refused only while the other one runs, and after a destruction was asked for.
+        EXPECT_TRUE((object->*c.inner)(nothing));
+        EXPECT_TRUE((object->*c.outer)([&](Cycled& o) {
+            Cycled::Destroy(&o);
+            inner = (o.*c.inner)(nothing);
+        }));
+        EXPECT_FALSE(inner);
+        EXPECT_TRUE(destroyed);
+    }
+    for (bool (Cycled::*call)(const std::function<void(Cycled&)>&) : {&Cycled::Init, &Cycled::Release}) {
+        bool destroyed = false, ran = true;
+        Cycled* object = new Cycled(&destroyed);
+        object->inDestruction = [&](Cycled& o) { ran = (o.*call)(nothing); };
+        Cycled::Destroy(object);
+        EXPECT_TRUE(destroyed);
+        EXPECT_FALSE(ran) << "a call from inside the destruction";
+    }
+}
+
+} // namespace

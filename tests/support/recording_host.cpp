@@ -82,6 +82,7 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
 void RecordingImage::Draw(void* target, int x, int y, int flags) {
     ++draws_;
     if (host_->OnlyCounted(HostCall::ImageDraw)) return;
+    if (loads_ == 0) ++host_->drawsAfterRelease;
     host_->RecordMade([&] {
         HostCall c = ImageCall(path_, x, y, target);
         c.last = flags;
@@ -127,6 +128,7 @@ IHostImage* RecordingHost::LoadImage(const char* path) {
 void RecordingHost::ReleaseImage(IHostImage** image) {
     HostCall c(HostCall::ReleaseImage);
     c.variable = image;
+    releaseVariables.push_back(image);
     IHostImage* released = image ? *image : nullptr;
     c.image = released;
     if (released) {

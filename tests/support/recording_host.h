@@ -109,6 +109,10 @@ public:
     std::vector<std::string> releasedPaths; // the path of every image handed back
     int emptyReleases = 0;                  // ReleaseImage calls on a variable that held no image
     int staleReleases = 0;                  // ReleaseImage of an image with no load left (or never loaded here)
+    // With images kept after their release (freeImagesOnRelease false; with it, a sanitizer sees
+    // these): draws of an image already handed back.
+    int drawsAfterRelease = 0;
+    std::vector<const void*> releaseVariables; // the address each ReleaseImage call was given, in order
 
     // Helpers over calls.
     std::vector<HostCall> Only(HostCall::Op op) const;
