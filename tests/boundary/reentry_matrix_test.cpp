@@ -353,8 +353,10 @@ private:
         }
         inPhase_ = false;
         // A view at the bottom of the history stays at the bottom, whatever the callbacks did to the
-        // panel that is still there.
-        if (wasAtBottom_ && Chat() == chatAtStart && chatAtStart && !AtBottom(*chatAtStart))
+        // panel that is still there. A new rectangle is the exception: it keeps the first row shown
+        // (as far as the rows allow) rather than following the bottom.
+        if (plan_.phase != PhaseSetRect && wasAtBottom_ && Chat() == chatAtStart && chatAtStart &&
+            !AtBottom(*chatAtStart))
             Fail("a view at the bottom of the history was left scrolled up (first row " +
                  std::to_string(chatAtStart->FirstRow()) + ", " + std::to_string(chatAtStart->VisibleRows()) +
                  " rows shown of " + std::to_string(chatAtStart->TotalRows()) + ")");
