@@ -1,18 +1,23 @@
 #!/usr/bin/env python3
 """Draws the five chat badges as small uncompressed 32-bit TGA files in data/.
 
-Each badge is a small picture in its own colour, 22 x 20 pixels, so that it fits the four cells
-(24 px) of the narrowest badge slot, a picture's box starting 2 px into its first cell, and a 20 px
-row:
-  gamevip      the VIP badge: a gold crown with three points
-  KEMUser      the user badge (ordinary announcements): a light person on a blue disc
-  highadmin    the administrator badge: a purple shield with a check mark
-  system       the system badge: a green speech bubble with an "i"
-  globaladmin  the global administrator badge: a red shield with a gold rim and a gold star
+Each badge is 20 px high. The two plain icons are 22 px wide, the four cells (24 px) of their slot less
+the 2 px the picture's box starts into its first cell; the three badges with a tab are as wide as their
+slot in the chat markup (6 px cells) less those 2 px and 2 px left free before the text that follows:
+  gamevip      22 x 20, slot of 4 cells: the VIP badge, a gold crown with three points (the player
+               list's VIP column shows it too)
+  KEMUser      22 x 20, slot of 4 cells: the user badge (ordinary announcements), a light person on a
+               blue disc
+  highadmin    50 x 20, slot of 9 cells: the administrator badge, a purple shield with a check mark
+               on a purple tab reading "ADMIN"
+  system       56 x 20, slot of 10 cells: the system badge, a green speech bubble with an "i" on a
+               green tab reading "SYSTEM"
+  globaladmin  56 x 20, slot of 10 cells: the global administrator badge, a red shield with a gold
+               rim and a gold star on a gold-rimmed red tab reading "GM"
 The shapes are signed distance functions; each pixel is sampled 6 x 6 times and averaged, so the edges
 are smooth and carry alpha, while a pixel that a colour covers whole keeps that colour exactly (the
 screenshot checks look for each badge's main colour). A thin dark rim keeps each badge apart from a
-light background.
+light background. The tabs' labels are drawn whole pixels at a time in the small pixel font below.
 
 Usage: scripts/make-badges.py [output-folder]   (default: data/ beside this script's folder)
 """
@@ -21,7 +26,8 @@ import os
 import struct
 import sys
 
-W, H = 22, 20
+CELL, BOX_START, FREE_END = 6, 2, 2  # px: a markup cell, the picture's offset in its slot, the gap after
+ICON_W, H = 22, 20  # an icon alone fills its 4-cell slot to the end
 SAMPLES = 6  # per pixel and axis
 
 # Main colours; the screenshot checks (tests/demo/screen_checks.py) use the same values.
@@ -84,6 +90,10 @@ def union(*shapes):
     return lambda x, y: min(s(x, y) for s in shapes)
 
 
+def moved(shape, dx):
+    return lambda x, y: shape(x - dx, y)
+
+
 def inset(shape, by):
     return lambda x, y: shape(x, y) + by
 
@@ -124,6 +134,59 @@ def with_rim(shape, colour):
     return [(grown(shape, RIM), darker(colour)), (shape, colour)]
 
 
+# The labels' pixel font: 7 rows, '#' a white pixel; letters 3 to 5 px wide, 1 px between them.
+FONT = {
+    "A": [".##.", "#..#", "#..#", "####", "#..#", "#..#", "#..#"],
+    "D": ["###.", "#..#", "#..#", "#..#", "#..#", "#..#", "###."],
+    "E": ["####", "#...", "#...", "###.", "#...", "#...", "####"],
+    "G": [".###", "#...", "#...", "#.##", "#..#", "#..#", ".###"],
+    "I": ["###", ".#.", ".#.", ".#.", ".#.", ".#.", "###"],
+    "M": ["#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"],
+    "N": ["#..#", "##.#", "##.#", "#.##", "#.##", "#..#", "#..#"],
+    "S": [".###", "#...", "#...", ".##.", "...#", "...#", "###."],
+    "T": ["###", ".#.", ".#.", ".#.", ".#.", ".#.", ".#."],
+    "Y": ["#.#", "#.#", "#.#", ".#.", ".#.", ".#.", ".#."],
+}
+GLYPH_ROWS = 7
+
+
+def label_width(text, gap=1):
+    return sum(len(FONT[c][0]) for c in text) + gap * (len(text) - 1)
+
+
+def label(text, left, top, gap=1):
+    """The text's pixels as a shape: whole pixels from (left, top), both whole numbers, letters gap
+    pixels apart."""
+    cells = set()
+    x = left
+    for c in text:
+        for dy, row in enumerate(FONT[c]):
+            for dx, bit in enumerate(row):
+                if bit == "#":
+                    cells.add((x + dx, top + dy))
+        x += len(FONT[c][0]) + gap
+    return lambda px, py: -1.0 if (math.floor(px), math.floor(py)) in cells else 1.0
+
+
+TAB_TOP, TAB_BOTTOM, TAB_RADIUS = 3.5, 17.5, 4.0
+
+
+def tab(width, start, colour, text, text_from, border=None, gap=1):
+    """A rounded tab from start to the badge's right end (its rim inside the picture), in colour, with
+    text centred between text_from and the tab's rounded end; border, when given, is a rim of that
+    colour inside the dark one (as on the global administrator's shield)."""
+    right = width - 1.0
+    shape = rounded_box(start, TAB_TOP, right, TAB_BOTTOM, TAB_RADIUS)
+    rim = colour if border is None else border
+    layers = with_rim(shape, rim)
+    if border is not None:
+        layers.append((inset(shape, 1.0), colour))
+    end = right - 2.5
+    left = int(round(text_from + (end - text_from - label_width(text, gap)) / 2))
+    top = int(round((TAB_TOP + TAB_BOTTOM - GLYPH_ROWS) / 2))
+    return layers + [(label(text, left, top, gap), WHITE)]
+
+
 def crown():
     body = polygon([(3.2, 16.5), (2.6, 6.8), (7.3, 10.6), (11.0, 4.4), (14.7, 10.6), (19.4, 6.8), (18.8, 16.5)])
     balls = union(circle(2.7, 5.6, 1.7), circle(11.0, 3.4, 1.7), circle(19.3, 5.6, 1.7))
@@ -140,9 +203,9 @@ def person():
     return with_rim(disc, BLUE) + [(head, PERSON), (body, PERSON)]
 
 
-def admin_shield():
-    shield = polygon(shield_points())
-    check = union(capsule(6.8, 9.8, 9.9, 13.2, 1.35), capsule(9.9, 13.2, 15.4, 6.4, 1.35))
+def admin_shield(dx=0.0):
+    shield = moved(polygon(shield_points()), dx)
+    check = moved(union(capsule(6.8, 9.8, 9.9, 13.2, 1.35), capsule(9.9, 13.2, 15.4, 6.4, 1.35)), dx)
     return with_rim(shield, PURPLE) + [(check, WHITE)]
 
 
@@ -152,28 +215,55 @@ def speech_bubble():
     return with_rim(bubble, GREEN) + [(letter, WHITE)]
 
 
-def global_shield():
-    shield = polygon(shield_points())
-    return with_rim(shield, STAR_GOLD) + [(inset(shield, 1.5), RED), (star(11.0, 9.4, 5.4, 2.2), STAR_GOLD)]
+def global_shield(dx=0.0):
+    shield = moved(polygon(shield_points()), dx)
+    return with_rim(shield, STAR_GOLD) + [(inset(shield, 1.5), RED), (moved(star(11.0, 9.4, 5.4, 2.2), dx), STAR_GOLD)]
+
+
+# The shields leave 2 px free on their left; on a tab they move left so the label has room.
+SHIELD_SHIFT = -2.0
+
+
+def width_of(cells):
+    return cells * CELL - BOX_START - FREE_END
+
+
+def admin_badge():
+    w = width_of(9)
+    return w, tab(w, 10.0, PURPLE, "ADMIN", 20.0) + admin_shield(SHIELD_SHIFT)
+
+
+def system_badge():
+    w = width_of(10)
+    return w, tab(w, 12.0, GREEN, "SYSTEM", 22.5) + speech_bubble()
+
+
+def global_admin_badge():
+    w = width_of(10)
+    return w, tab(w, 10.0, RED, "GM", 20.0, border=STAR_GOLD, gap=2) + global_shield(SHIELD_SHIFT)
+
+
+def icon(draw):
+    return lambda: (ICON_W, draw())
 
 
 BADGES = {
-    "gamevip.tga": ("a gold crown", GOLD, crown),
-    "KEMUser.tga": ("a person on a blue disc", BLUE, person),
-    "highadmin.tga": ("a purple shield with a check mark", PURPLE, admin_shield),
-    "system.tga": ("a green speech bubble with an i", GREEN, speech_bubble),
-    "globaladmin.tga": ("a red shield with a gold star", RED, global_shield),
+    "gamevip.tga": ("a gold crown", GOLD, icon(crown)),
+    "KEMUser.tga": ("a person on a blue disc", BLUE, icon(person)),
+    "highadmin.tga": ("a purple shield with a check mark on an ADMIN tab", PURPLE, admin_badge),
+    "system.tga": ("a green speech bubble with an i on a SYSTEM tab", GREEN, system_badge),
+    "globaladmin.tga": ("a red shield with a gold star on a GM tab", RED, global_admin_badge),
 }
 
 
-def render(layers):
+def render(width, layers):
     """Rows of (r, g, b, a), straight alpha: the layers painted in order, sampled SAMPLES^2 times."""
     rows = []
     offsets = [(k + 0.5) / SAMPLES for k in range(SAMPLES)]
     n = SAMPLES * SAMPLES
     for py in range(H):
         row = []
-        for px in range(W):
+        for px in range(width):
             sums = [0, 0, 0]
             covered = 0
             for oy in offsets:
@@ -199,7 +289,7 @@ def render(layers):
 def tga(rows):
     # 18-byte header: no id, no colour map, type 2 (uncompressed true colour), origin top-left with
     # 8 alpha bits (descriptor 0x28), 32 bits per pixel stored as B, G, R, A.
-    out = bytearray(struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, W, H, 32, 0x28))
+    out = bytearray(struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, len(rows[0]), len(rows), 32, 0x28))
     for row in rows:
         for r, g, b, a in row:
             out += bytes((b, g, r, a) if a else (0, 0, 0, 0))
@@ -211,11 +301,12 @@ def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "data")
     os.makedirs(folder, exist_ok=True)
     for name, (what, colour, draw) in BADGES.items():
-        rows = render(draw())
+        width, layers = draw()
+        rows = render(width, layers)
         with open(os.path.join(folder, name), "wb") as f:
             f.write(tga(rows))
         exact = sum(1 for row in rows for p in row if p == colour + (255,))
-        print("%s: %dx%d, %s, #%02X%02X%02X in %d pixels" % ((name, W, H, what) + colour + (exact,)))
+        print("%s: %dx%d, %s, #%02X%02X%02X in %d pixels" % ((name, width, H, what) + colour + (exact,)))
 
 
 if __name__ == "__main__":

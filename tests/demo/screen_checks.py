@@ -11,6 +11,8 @@ BADGES = {
     "system": (0x27, 0xAE, 0x60),
     "globaladmin": (0xC0, 0x39, 0x2B),
 }
+# The badges drawn with a tab fill their markup slot (cells of 6 px) up to 2 px before its end.
+TAB_SLOTS = {"highadmin": 9, "system": 10, "globaladmin": 10}
 PANEL_BACKGROUND = (0x10, 0x15, 0x1E)
 HIGHLIGHT = (0xF1, 0xE7, 0xCF)
 HIGHLIGHT_ALPHA = round(255 * 0.45)
@@ -121,6 +123,14 @@ def check_frame(image, layout, scenario, seconds):
         n = count(image, box, lambda p, c=colour: p == c)
         check(n >= 40, "badge %s (#%02X%02X%02X) is drawn in %s (%d pixels)" % ((name,) + colour + (label, n)))
     check(count(image, history, lambda p: p == BADGES["gamevip"]) >= 40, "VIP badges are drawn in the chat history")
+    # The lines carrying these badges start at the panel's left edge; the tab's colour reaches the
+    # slot's last 12 px before its 2 free ones, past where a 22 px icon alone ends.
+    for name, cells in TAB_SLOTS.items():
+        label, box = where[name]
+        end = chat[0] + cells * layout["cell"]
+        tail = (end - 14, box[1], end - 2, box[3])
+        n = count(image, tail, lambda p, c=BADGES[name]: p == c)
+        check(n >= 40, "badge %s's tab fills its %d-cell slot in %s (%d pixels)" % (name, cells, label, n))
 
     # The selection highlight on the row the scenario clicked last, and only there.
     chosen = None
