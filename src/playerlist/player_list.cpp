@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "common/module_directory.h"
+#include "common/data_directory.h"
 
 namespace {
 
@@ -36,13 +36,13 @@ int CPlayerList::Init(IHostRenderer* newRenderer, IHotZoneSink* newHotZones) {
     if (ReleasedSince(scope)) return 0;
     renderer = newRenderer;
     hotZones = newHotZones;
-    const CString directory = GetModuleDirectory();
-    vipBadge = renderer->LoadImage((directory + "./data/gamevip.tga").GetString());
+    const CString badgePath = DataFilePath("./data/gamevip.tga"); // empty: no data directory, no badge
+    vipBadge = badgePath.IsEmpty() ? nullptr : renderer->LoadImage(badgePath.GetString());
     if (ReleasedSince(scope)) {
         Release(); // the badge goes back at once
         return 0;
     }
-    LoadRankTitles((directory + "rank.ini").GetString());
+    LoadRankTitles(DataFilePath("rank.ini").GetString()); // an empty path loads nothing
     return 1;
 }
 
