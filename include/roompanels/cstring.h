@@ -54,6 +54,20 @@ int __cdecl memcmp(const void* a, const void* b, size_t size);
 #include <new>
 #endif
 
+// Under the leak sanitizer the empty text's block, kept on purpose and unreachable once the library
+// that made it is unloaded, is marked as no leak.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define ROOMPANELS_LEAK_SANITIZER 1
+#endif
+#endif
+#if !defined(ROOMPANELS_LEAK_SANITIZER) && defined(__SANITIZE_ADDRESS__) && !defined(_MSC_VER)
+#define ROOMPANELS_LEAK_SANITIZER 1
+#endif
+#if defined(ROOMPANELS_LEAK_SANITIZER)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #if defined(__GNUC__)
 #define ROOMPANELS_PRINTF_FORMAT(fmt, args) __attribute__((format(printf, fmt, args)))
 #else
@@ -327,6 +341,9 @@ private:
             block->nRefs = EmptyRefs;
             block->nDataLength = 0;
             block->data()[0] = '\0';
+#if defined(ROOMPANELS_LEAK_SANITIZER)
+            __lsan_ignore_object(block);
+#endif
             return block;
         }
         // No memory for it yet: the texts made now share a block inside the module (never freed
