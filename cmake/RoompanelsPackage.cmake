@@ -1,9 +1,12 @@
 # Install rules and the package files a host's build uses:
 #   - find_package(roompanels CONFIG) -> roompanels::roompanels (roompanelsConfig.cmake, a version
-#     file, the exported target), with ROOMPANELS_DATA_DIR naming the installed data files;
-#   - pkg-config roompanels (roompanels.pc, relocatable: paths relative to the .pc file).
+#     file, the exported target), with roompanels_DATA_DIR (also spelled ROOMPANELS_DATA_DIR) naming
+#     the installed data files;
+#   - pkg-config roompanels (roompanels.pc, relocatable: paths relative to the .pc file), whose
+#     variable datadir names them too.
 # Installed: the library, the public headers and the generated version.h, and the data files the
-# component looks for next to the host's executable, laid out as they must sit there
+# component reads from the executable's directory, or on Linux from the directory the environment
+# variable ROOMPANELS_DATA_DIR names, laid out as they must sit there
 # (<datadir>/roompanels/rank.ini, <datadir>/roompanels/data/*.tga).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -65,6 +68,11 @@ if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
     set(ROOMPANELS_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
 else()
     set(ROOMPANELS_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
+endif()
+if(IS_ABSOLUTE "${CMAKE_INSTALL_DATADIR}")
+    set(ROOMPANELS_PC_DATADIR "${ROOMPANELS_INSTALL_DATADIR}")
+else()
+    set(ROOMPANELS_PC_DATADIR "\${prefix}/${ROOMPANELS_INSTALL_DATADIR}")
 endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/templates/roompanels.pc.in ${PROJECT_BINARY_DIR}/generated/roompanels.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/generated/roompanels.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -72,10 +72,12 @@ function(roompanels_register_memcheck name target)
     endif()
     # The allocation-counting tests replace operator new; valgrind leaves those replacements in place
     # (nouserintercepts) and still watches the allocations they make. The program runs from its own
-    # folder, where its data files are.
+    # folder, where its data files are. The debug information of an unloaded library is kept, so that
+    # the suppressions also match allocations it made.
     add_test(NAME ${name}_memcheck
         COMMAND ${ROOMPANELS_VALGRIND} --error-exitcode=1 --leak-check=full
                 --errors-for-leak-kinds=definite,indirect --show-leak-kinds=definite,indirect
+                --keep-debuginfo=yes --suppressions=${PROJECT_SOURCE_DIR}/tests/memcheck.supp
                 --soname-synonyms=somalloc=nouserintercepts $<TARGET_FILE:${target}>
         WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>)
     set_tests_properties(${name}_memcheck PROPERTIES LABELS memcheck TIMEOUT 900)

@@ -19,8 +19,12 @@
 //   whose class library runs on another C runtime (a debug build, a newer runtime) must copy the
 //   characters of what it keeps instead of keeping the string.
 // - The empty text shares one block whose count starts so high that it never reaches zero: it is never
-//   freed, whatever a host does with it. On Windows that block is allocated on the shared heap (so it
-//   outlives the library); elsewhere it lives in the module.
+//   freed, whatever a host does with it. The block is allocated on the shared heap on every platform,
+//   so a host may keep an empty text past unloading the library. Each module that includes this
+//   header has its own such block (the pointer to it is a static of the module), made on first use;
+//   a text from one module that reaches another keeps pointing at its maker's block, which is on the
+//   heap and never freed, so that is safe. Only if that first allocation fails do empty texts use a
+//   block inside the module until an allocation succeeds.
 // - Single-threaded: the reference count is a plain integer.
 #pragma once
 
@@ -52,6 +56,20 @@ int __cdecl memcmp(const void* a, const void* b, size_t size);
 // may have no C++ library headers, with malloc itself: the same heap either way.
 #if !defined(_MSC_VER)
 #include <new>
+#endif
+
+// Under the leak sanitizer the empty text's block, kept on purpose and unreachable once the library
+// that made it is unloaded, is marked as no leak.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define ROOMPANELS_LEAK_SANITIZER 1
+#endif
+#endif
+#if !defined(ROOMPANELS_LEAK_SANITIZER) && defined(__SANITIZE_ADDRESS__) && !defined(_MSC_VER)
+#define ROOMPANELS_LEAK_SANITIZER 1
+#endif
+#if defined(ROOMPANELS_LEAK_SANITIZER)
+#include <sanitizer/lsan_interface.h>
 #endif
 
 #if defined(__GNUC__)
@@ -320,21 +338,21 @@ private:
         // Made on first use; constant-initialised, so no guard (and no runtime support) is needed:
         // the text type is single-threaded.
         static CStringData* block = nullptr;
-        if (!block) block = MakeEmptyBlock();
-        return block;
-    }
-    static CStringData* MakeEmptyBlock() noexcept {
-        static StaticEmpty fallback = {{EmptyRefs, 0, 0}, {0}};
-#if defined(_WIN32)
-        // On the shared heap and never freed: a host may drop its copies after the library is gone.
-        CStringData* block = NewBlock(0);
+        if (block) return block;
+        block = NewBlock(0);
         if (block) {
+            // On the shared heap and never freed: a host may drop its copies after the library is gone.
             block->nRefs = EmptyRefs;
             block->nDataLength = 0;
             block->data()[0] = '\0';
+#if defined(ROOMPANELS_LEAK_SANITIZER)
+            __lsan_ignore_object(block);
+#endif
             return block;
         }
-#endif
+        // No memory for it yet: the texts made now share a block inside the module (never freed
+        // either), and the next empty text tries the heap again.
+        static StaticEmpty fallback = {{EmptyRefs, 0, 0}, {0}};
         return &fallback.header;
     }
 

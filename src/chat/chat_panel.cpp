@@ -3,7 +3,7 @@
 #include "chat/chat_panel.h"
 
 #include "boundary/draw_registry.h"
-#include "common/module_directory.h"
+#include "common/data_directory.h"
 #include "platform/platform.h"
 
 namespace {
@@ -39,10 +39,9 @@ int CChatPanel::Init(IHostRenderer* newRenderer, IHotZoneSink* hotZones) {
     if (DestructionAsked()) return 0;
     renderer = newRenderer;
 
-    const CString directory = GetModuleDirectory();
     for (int i = 0; i < BadgeCount; ++i) {
-        const CString path = directory + BadgeFiles[i];
-        *fields[i] = renderer->LoadImage(path.GetString());
+        const CString path = DataFilePath(BadgeFiles[i]); // empty: no data directory, no badge
+        *fields[i] = path.IsEmpty() ? nullptr : renderer->LoadImage(path.GetString());
         if (DestructionAsked()) {
             HandBackImages(); // the images loaded so far go back; nothing is registered
             return 0;

@@ -12,12 +12,11 @@ CString& ModuleDirectoryCache() {
 CString GetModuleDirectory() {
     CString& cache = ModuleDirectoryCache();
     if (cache.IsEmpty()) {
-        char path[261] = {}; // a full file name of at most 260 bytes and the terminator
-        const int length = platform::GetExecutablePath(path, static_cast<int>(sizeof(path)));
+        const CString path = platform::ExecutablePath(); // empty when it cannot be had whole
         int keep = 0;
-        for (int i = 0; i < length; ++i)
-            if (path[i] == platform::PathSeparator()) keep = i + 1;
-        cache = CString(path, keep);
+        for (int i = 0; i < path.GetLength(); ++i)
+            if (path.GetAt(i) == platform::PathSeparator()) keep = i + 1;
+        cache = path.Left(keep);
     }
     return cache;
 }

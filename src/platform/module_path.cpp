@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include <vector>
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -8,25 +10,43 @@
 
 namespace platform {
 
-int GetExecutablePath(char* buffer, int size) {
-    if (!buffer || size <= 0) return 0;
+namespace {
+bool testPathSet = false;
+CString& TestPath() {
+    static CString path;
+    return path;
+}
+
 #if defined(_WIN32)
-    const DWORD n = GetModuleFileNameA(nullptr, buffer, static_cast<DWORD>(size));
-    if (n == 0 || n >= static_cast<DWORD>(size)) {
-        buffer[0] = '\0';
-        return 0;
-    }
-    return static_cast<int>(n);
+// GetModuleFileNameA into room for 260 bytes and the terminator; a longer name comes back cut, and a
+// cut name is no name.
+CString SystemExecutablePath() {
+    char buffer[261] = {};
+    const DWORD n = GetModuleFileNameA(nullptr, buffer, static_cast<DWORD>(sizeof(buffer)));
+    if (n == 0 || n >= static_cast<DWORD>(sizeof(buffer))) return CString();
+    return CString(buffer, static_cast<int>(n));
+}
 #else
-    // A name that fills the buffer may have been cut short: treated as no name, as on Windows.
-    const ssize_t n = readlink("/proc/self/exe", buffer, static_cast<size_t>(size) - 1);
-    if (n <= 0 || n >= static_cast<ssize_t>(size) - 1) {
-        buffer[0] = '\0';
-        return 0;
+// The target of /proc/self/exe, whatever its length: readlink with room that doubles until the name
+// fits with a byte to spare (readlink cuts silently when the room is full).
+CString SystemExecutablePath() {
+    const size_t MaxRoom = size_t{1} << 20; // far beyond any name the kernel gives out
+    for (size_t room = 256; room <= MaxRoom; room *= 2) {
+        std::vector<char> buffer(room);
+        const ssize_t n = readlink("/proc/self/exe", buffer.data(), room);
+        if (n <= 0) return CString();
+        if (static_cast<size_t>(n) < room) return CString(buffer.data(), static_cast<int>(n));
     }
-    buffer[n] = '\0';
-    return static_cast<int>(n);
+    return CString();
+}
 #endif
+} // namespace
+
+CString ExecutablePath() { return testPathSet ? TestPath() : SystemExecutablePath(); }
+
+void SetExecutablePathForTesting(const char* path) {
+    testPathSet = path != nullptr;
+    TestPath() = path;
 }
 
 char PathSeparator() {

@@ -2,6 +2,7 @@
 // (the real calls) and elsewhere (our own code). Only the .cpp files here include system headers.
 #pragma once
 
+#include "roompanels/cstring.h"
 #include "roompanels/rect.h"
 
 namespace platform {
@@ -39,8 +40,13 @@ void ShellOpen(const char* target);
 using ShellOpener = void (*)(const char* target);
 void SetShellOpenerForTesting(ShellOpener opener);
 
-// The full file name of the process's executable, zero-terminated in buffer; returns its length, or 0.
-int GetExecutablePath(char* buffer, int size);
+// The full file name of the process's executable, or an empty text when it cannot be had whole: on
+// Windows a name of at most 260 bytes (GetModuleFileNameA), elsewhere the target of /proc/self/exe,
+// whatever its length.
+CString ExecutablePath();
+// Tests substitute the executable's file name (an empty text: the name cannot be had); null restores
+// the system's.
+void SetExecutablePathForTesting(const char* path);
 
 // The separator that ends a directory name in an executable path ('\\' on Windows, '/' elsewhere).
 char PathSeparator();

@@ -4,22 +4,29 @@
 
 bool CStdioFile::Open(const char* path) {
     Close();
-    if (!path) return false;
+    if (!path || path[0] == '\0') return false;
     file_ = std::fopen(path, "rb");
     return file_ != nullptr;
 }
 
-bool CStdioFile::ReadString(CString& line) {
+bool CStdioFile::ReadString(CString& line, int maxBytes) {
     line.Empty();
     if (!file_) return false;
-    std::vector<char> bytes;
     int c = std::fgetc(file_);
     if (c == EOF) return false;
-    while (c != EOF && c != '\n') {
-        bytes.push_back(static_cast<char>(c));
-        c = std::fgetc(file_);
+    const size_t keep = maxBytes > 0 ? static_cast<size_t>(maxBytes) : 0;
+    std::vector<char> bytes;
+    bool cut = false; // bytes beyond keep were dropped
+    int last = EOF;   // the line's last byte, kept or not
+    for (; c != EOF && c != '\n'; c = std::fgetc(file_)) {
+        last = c;
+        if (bytes.size() < keep)
+            bytes.push_back(static_cast<char>(c));
+        else
+            cut = true;
     }
-    if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
+    // A CR that ends the line is part of its end; when it was dropped there is nothing to take off.
+    if (last == '\r' && !cut) bytes.pop_back();
     line = CString(bytes.data(), static_cast<int>(bytes.size()));
     return true;
 }

@@ -1,7 +1,9 @@
 // CStdioFile: reads a file line by line, as text. A line ends at LF or CR LF, the end not included; a
-// last line without an end is still a line. Bytes are kept as they are, zero bytes included.
+// last line without an end is still a line. Bytes are kept as they are, zero bytes included. An empty
+// path opens nothing.
 #pragma once
 
+#include <climits>
 #include <cstdio>
 
 #include "roompanels/cstring.h"
@@ -14,8 +16,10 @@ public:
     ~CStdioFile() { Close(); }
 
     bool Open(const char* path);
-    // The next line into line; false at the end of the file (line is then empty).
-    bool ReadString(CString& line);
+    // The next line into line; false at the end of the file (line is then empty). At most maxBytes
+    // bytes of the line are kept; the rest of it is read and dropped, so a line of any length costs
+    // no more memory than that.
+    bool ReadString(CString& line, int maxBytes = INT_MAX);
     void Close();
 
 private:

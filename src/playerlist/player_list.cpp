@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "common/data_directory.h"
 #include "common/frame_calls.h"
-#include "common/module_directory.h"
 
 namespace {
 
@@ -44,13 +44,13 @@ int CPlayerList::Init(IHostRenderer* newRenderer, IHotZoneSink* newHotZones) {
     if (DestructionAsked()) return 0;
     renderer = newRenderer;
     hotZones = newHotZones;
-    const CString directory = GetModuleDirectory();
-    vipBadge = renderer->LoadImage((directory + "./data/gamevip.tga").GetString());
+    const CString badgePath = DataFilePath("./data/gamevip.tga"); // empty: no data directory, no badge
+    vipBadge = badgePath.IsEmpty() ? nullptr : renderer->LoadImage(badgePath.GetString());
     if (DestructionAsked()) {
         HandBackBadge(); // the badge goes back at once
         return 0;
     }
-    LoadRankTitles((directory + "rank.ini").GetString());
+    LoadRankTitles(DataFilePath("rank.ini").GetString()); // an empty path loads nothing
     return 1;
 }
 

@@ -26,16 +26,22 @@ int ParseRankNumber(const char* text, int length) {
     return static_cast<int>(value);
 }
 
+// Bytes of a line that are read; the rest of a longer line is skipped. A valid line is far shorter: a
+// title of at most 21 bytes, '=' and a number (a sign and ten digits, perhaps after a few blanks), or
+// the header's five-byte key, '=' and the count. 256 keeps every such line whole with room to spare,
+// and a huge line then costs 256 bytes of memory and one pass over its bytes.
+const int RankLineMaxBytes = 256;
+
 // Reads the header and the entries; false at the first fault.
 bool ReadRankFile(CStdioFile& file, RankTable& table) {
     CString line;
-    if (!file.ReadString(line) || line.Find('=') < 0) return false;
+    if (!file.ReadString(line, RankLineMaxBytes) || line.Find('=') < 0) return false;
     // The count starts at the seventh byte, wherever the '=' stands.
     const CString countText = line.Mid(6);
     table.count = ParseRankNumber(countText.GetString(), countText.GetLength());
     if (table.count < 1 || table.count > RankTitleMax) return false;
     for (int i = 0; i < table.count; ++i) {
-        if (!file.ReadString(line)) return false;
+        if (!file.ReadString(line, RankLineMaxBytes)) return false;
         const int equals = line.Find('=');
         if (equals < 0) return false;
         // Bound of the title field: 1 to RankTitleMaxBytes bytes, else the load fails.

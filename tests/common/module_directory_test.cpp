@@ -1,7 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "common/module_directory.h"
 #include "platform/platform.h"
@@ -46,18 +56,62 @@ TEST(ModuleDirectory, IsCachedAndRecomputedWhenTheCacheIsEmpty) {
     EXPECT_EQ(third, first);
 }
 
-TEST(ExecutablePath, RefusesMissingOrShortBuffers) {
-    char small[4] = {'x', 'x', 'x', 'x'};
-    EXPECT_EQ(platform::GetExecutablePath(nullptr, 100), 0);
-    EXPECT_EQ(platform::GetExecutablePath(small, 0), 0);
-    EXPECT_EQ(small[0], 'x');
-    // A buffer too small for the whole name gives no name rather than a cut one.
-    EXPECT_EQ(platform::GetExecutablePath(small, static_cast<int>(sizeof(small))), 0);
-    EXPECT_EQ(small[0], '\0');
-    char full[261];
-    const int n = platform::GetExecutablePath(full, static_cast<int>(sizeof(full)));
-    ASSERT_GT(n, 0);
-    EXPECT_EQ(std::string(full).size(), static_cast<size_t>(n));
+TEST(ExecutablePath, IsTheWholeNameOfThisProgram) {
+    const CString path = platform::ExecutablePath();
+    ASSERT_FALSE(path.IsEmpty());
+    EXPECT_EQ(static_cast<size_t>(path.GetLength()), std::strlen(path.GetString()));
+    EXPECT_EQ(path, GetModuleDirectory() + programName);
+}
+
+#if !defined(_WIN32)
+// The program, hard-linked (or copied) into a folder whose path is far longer than 260 bytes, runs this
+// test again and writes the directory it finds into a file: that must be the whole long folder.
+TEST(ModuleDirectory, IsWholeForAProgramPathLongerThan260Bytes) {
+    const char* report = std::getenv("ROOMPANELS_TEST_REPORT_DIR");
+    if (report) { // the copy in the long folder
+        std::ofstream(report, std::ios::binary) << GetModuleDirectory().GetString();
+        return;
+    }
+    const std::string program = platform::ExecutablePath().GetString();
+    ASSERT_FALSE(program.empty());
+    std::string base = std::string(GetModuleDirectory().GetString()) + "long-path-XXXXXX";
+    ASSERT_NE(mkdtemp(&base[0]), nullptr);
+    std::string folder = base;
+    for (int i = 0; i < 3; ++i)
+        folder += "/" + std::string(100, static_cast<char>('a' + i));
+    ASSERT_TRUE(std::filesystem::create_directories(folder));
+    const std::string copy = folder + "/" + programName;
+    ASSERT_GT(copy.size(), 300u);
+    if (link(program.c_str(), copy.c_str()) != 0) std::filesystem::copy_file(program, copy);
+    const std::string reportFile = base + "/report";
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("ROOMPANELS_TEST_REPORT_DIR", reportFile.c_str(), 1);
+        const std::string filter = "--gtest_filter=ModuleDirectory.IsWholeForAProgramPathLongerThan260Bytes";
+        execl(copy.c_str(), copy.c_str(), filter.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream in(reportFile, std::ios::binary);
+    const std::string reported((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(reported, folder + "/");
+    std::error_code ignored;
+    std::filesystem::remove_all(base, ignored);
+}
+#endif
+
+// With no name of the executable there is no directory: empty, never "." or the working directory.
+TEST(ModuleDirectory, IsEmptyWhenTheExecutablesNameCannotBeHad) {
+    platform::SetExecutablePathForTesting("");
+    ResetModuleDirectoryCache();
+    EXPECT_TRUE(GetModuleDirectory().IsEmpty());
+    platform::SetExecutablePathForTesting(nullptr);
+    ResetModuleDirectoryCache();
+    EXPECT_FALSE(GetModuleDirectory().IsEmpty());
 }
 
 } // namespace

@@ -519,6 +519,41 @@ void PlaySecondFacade(CreateOldMjVAROFunc create, Host& host, const std::string&
     CHECK_EQ(host.renderer.LiveImages(), 0);
 }
 
+// A renderer that keeps a copy of every text it is given, as a host may (a cache of drawn texts).
+class KeepingHost : public RecordingHost {
+public:
+    void DrawText(void* target, CStringArg text, int x, int y, uint32_t colour, int flags) override {
+        kept.push_back(TakeTextArg(text));
+        RecordingHost::DrawText(target, MakeTextArg(kept.back()), x, y, colour, flags);
+    }
+    std::vector<CString> kept;
+};
+
+// Without rank.ini the list draws an empty rank title, and a player without a name an empty name:
+// the component's own empty text. The host keeps those copies past unloading the library and drops
+// them afterwards; the empty text's block must not have gone with the library.
+void KeepEmptyTextsPastUnload(CreateOldMjVAROFunc create, KeepingHost& host) {
+    IPanelPair* pair = create();
+    if (!CHECK(pair != nullptr)) return;
+    CHECK_EQ(pair->Init(&host, host.Sink()), 1);
+    const RECT listRect = MakeRect(0, 0, 200, 100);
+    pair->SetListRect(&listRect);
+    IPlayerList* list = pair->GetPlayerList();
+    if (CHECK(list != nullptr)) {
+        list->SetColumn(ColumnName, 20, 0, 1);
+        list->SetColumn(ColumnRankTitle, 120, 0, 1);
+        const PlayerInfo nameless = Player(1, "", 0, 150);
+        pair->UpdateUser(&nameless);
+        pair->SetActive(TargetList, 1);
+        list->Paint(&host);
+    }
+    DestroyPanelPair(pair);
+    int empties = 0;
+    for (const CString& text : host.kept)
+        empties += text.IsEmpty() ? 1 : 0;
+    CHECK_EQ(empties, 2); // the name and the title
+}
+
 } // namespace
 
 int main() {
@@ -538,7 +573,14 @@ int main() {
         RoomSession(host, directory).Play(create);
         PlaySecondFacade(create, host, directory);
     }
+    RemoveFile(directory + "rank.ini");
+    KeepingHost keeping;
+    KeepEmptyTextsPastUnload(create, keeping);
     UnloadLibrary();
+    // Read and dropped with the library gone.
+    for (const CString& text : keeping.kept)
+        CHECK(text.GetLength() >= 0);
+    keeping.kept.clear();
     std::printf("room session: %d checks, %d failed\n", checks::Count(), checks::Failures());
     return checks::Failures() == 0 ? 0 : 1;
 }

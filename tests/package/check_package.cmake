@@ -1,9 +1,10 @@
 # The component as a host's build uses it. cmake -DSTEP=<step> ... -P check_package.cmake
 #   install      cmake --install into WORK/prefix; the headers, version.h, package files, pkg-config
 #                file, data files and the library with its SONAME (readelf -d) are where they belong
-#   find         the consumer project finds the installed package (find_package), builds and runs
+#   find         the consumer project finds the installed package (find_package) and its data files
+#                (roompanels_DATA_DIR), builds and runs
 #   pkgconfig    pkg-config --cflags --libs roompanels against the prefix; the consumer built with
-#                exactly those flags runs
+#                exactly those flags runs; its datadir variable names the installed data files
 #   subdirectory the consumer includes the source tree (add_subdirectory) with GoogleTest unfindable
 # Common: BUILD_DIR (a built tree of this project), SOURCE_DIR, WORK (scratch folder), VERSION,
 # SOVERSION, LIBDIR, CXX, GENERATOR; install also READELF; pkgconfig also PKG_CONFIG.
@@ -91,6 +92,19 @@ elseif(STEP STREQUAL "pkgconfig")
     if(NOT modversion STREQUAL VERSION)
         message(FATAL_ERROR "pkg-config says version ${modversion}, expected ${VERSION}")
     endif()
+    # datadir names the installed data files, inside the prefix.
+    run("pkg-config --variable=datadir" ${PKG_CONFIG} --variable=datadir roompanels)
+    string(STRIP "${out}" datadir)
+    get_filename_component(datadir "${datadir}" REALPATH)
+    get_filename_component(real_prefix "${prefix}" REALPATH)
+    if(NOT datadir STREQUAL "${real_prefix}/share/roompanels")
+        message(FATAL_ERROR "pkg-config datadir is ${datadir}, expected ${real_prefix}/share/roompanels")
+    endif()
+    foreach(f rank.ini data/gamevip.tga data/KEMUser.tga data/highadmin.tga data/system.tga data/globaladmin.tga)
+        if(NOT EXISTS ${datadir}/${f})
+            message(FATAL_ERROR "pkg-config datadir (${datadir}) lacks ${f}")
+        endif()
+    endforeach()
     file(MAKE_DIRECTORY ${WORK}/pkgconfig)
     run("compiling with the pkg-config flags" ${CXX} -std=c++17 -Wall -Wextra -Werror ${consumer}/main.cpp
         ${flags} -Wl,-rpath,${prefix}/${LIBDIR} -o ${WORK}/pkgconfig/consumer)

@@ -12,6 +12,7 @@ namespace {
 std::string Bytes(const CString& s) { return std::string(s.GetString(), static_cast<size_t>(s.GetLength())); }
 
 TEST(CString, EmptyStringAndCopiesAllocateNothing) {
+    const CString first; // the module's one empty block, made on first use
     AllocationCounter counter;
     CString empty;
     CString alsoEmpty("");

@@ -75,6 +75,38 @@ TEST_F(StdioFileTest, ReadsALineOf100Kilobytes) {
     EXPECT_EQ(ReadAll(), (Lines{big, "next"}));
 }
 
+struct LimitCase {
+    const char* name;
+    std::string bytes;
+    int limit;
+    Lines expected;
+};
+
+// A line longer than the limit keeps its first bytes; the rest of it is dropped and the next line
+// starts after its end, as if it had been read whole.
+const LimitCase limitCases[] = {
+    {"shorter lines whole", "ab\ncd\n", 3, {"ab", "cd"}},
+    {"a line of exactly the limit", "abc\nd\n", 3, {"abc", "d"}},
+    {"longer lines cut", "abcdef\ngh\nijklmn", 3, {"abc", "gh", "ijk"}},
+    {"CR LF after exactly the limit", "abc\r\nd\r\n", 3, {"abc", "d"}},
+    {"CR LF after a cut", "abcdef\r\nd\r\n", 3, {"abc", "d"}},
+    {"a CR inside the kept bytes of a cut line stays", "ab\rcd\nx\n", 3, {"ab\r", "x"}},
+    {"a limit of 0 keeps nothing", "abc\n\nd", 0, {"", "", ""}},
+};
+
+TEST_F(StdioFileTest, KeepsAtMostTheLimitOfALine) {
+    for (const LimitCase& c : limitCases) {
+        Write(c.bytes);
+        CStdioFile file;
+        ASSERT_TRUE(file.Open(path_.c_str()));
+        Lines lines;
+        CString line;
+        while (file.ReadString(line, c.limit))
+            lines.emplace_back(line.GetString(), static_cast<size_t>(line.GetLength()));
+        EXPECT_EQ(lines, c.expected) << c.name;
+    }
+}
+
 TEST_F(StdioFileTest, ReopeningStartsAgainAndCloseEnds) {
     Write("one\ntwo\n");
     CStdioFile file;
@@ -96,6 +128,7 @@ TEST(StdioFile, MissingFileOrNullPathReadsNothing) {
     EXPECT_FALSE(file.ReadString(line)); // never opened
     EXPECT_TRUE(line.IsEmpty());
     EXPECT_FALSE(file.Open(nullptr));
+    EXPECT_FALSE(file.Open("")); // no name: not a file of the working directory either
     EXPECT_FALSE(file.Open((::testing::TempDir() + "roompanels_no_such_file.ini").c_str()));
     EXPECT_FALSE(file.ReadString(line));
 }

@@ -11,6 +11,7 @@
 #if !defined(_WIN32)
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -152,6 +153,80 @@ TEST_F(RealOpenerTest, EmptyTargetsAndOptionLikeTargetsStartNothing) {
     platform::ShellOpen(nullptr);
     platform::ShellOpen("http://after");
     EXPECT_EQ(RecordedArguments(), std::vector<std::string>{"http://after"});
+}
+
+// The stand-in opener reports what it got of the host's process instead: each descriptor it holds as
+// "number target", and its signal mask and ignored signals from /proc.
+class OpenerInheritanceTest : public RealOpenerTest {
+protected:
+    void SetUp() override {
+        RealOpenerTest::SetUp();
+        const std::string script = dir_ + "/xdg-open";
+        std::FILE* f = std::fopen(script.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f,
+                     "#!/bin/sh\n{ printf '%%s\\0' \"$0\"\n"
+                     "for d in /proc/$$/fd/*; do printf '%%s %%s\\0' \"${d##*/}\" \"$(readlink \"$d\")\"; done\n"
+                     "grep -E '^Sig(Blk|Ign):' /proc/$$/status | tr '\\n' '\\0'; } > '%s.tmp'\n"
+                     "mv '%s.tmp' '%s'\n",
+                     record_.c_str(), record_.c_str(), record_.c_str());
+        std::fclose(f);
+    }
+    // The target of one of this process's descriptors, as the opener would report it.
+    static std::string Target(int fd) {
+        char buffer[4096];
+        const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), buffer, sizeof buffer);
+        return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+    }
+    // Whether signal sig is in the hexadecimal mask of the report line that starts with field.
+    static bool InMask(const std::vector<std::string>& report, const std::string& field, int sig) {
+        for (const std::string& line : report)
+            if (line.compare(0, field.size(), field) == 0)
+                return (std::strtoull(line.c_str() + field.size(), nullptr, 16) >> (sig - 1)) & 1u;
+        ADD_FAILURE() << "no " << field << " line";
+        return true;
+    }
+};
+
+// A host's open descriptors (here a pipe and a file, neither close-on-exec), its blocked and its
+// ignored signals do not reach the opener; its standard input is /dev/null.
+TEST_F(OpenerInheritanceTest, TheOpenerGetsNoDescriptorOrSignalStateOfTheHost) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const std::string file = dir_ + "/held";
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    const int held = open(file.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    const std::vector<std::string> hostTargets = {Target(pipeEnds[0]), Target(pipeEnds[1]), Target(held)};
+    for (const std::string& target : hostTargets)
+        ASSERT_FALSE(target.empty());
+
+    sigset_t blocked, old;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    sigprocmask(SIG_BLOCK, &blocked, &old);
+    void (*oldUsr2)(int) = signal(SIGUSR2, SIG_IGN);
+    platform::ShellOpen("http://x");
+    signal(SIGUSR2, oldUsr2);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    const std::vector<std::string> report = RecordedArguments();
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    close(held);
+    std::remove(file.c_str());
+
+    ASSERT_FALSE(report.empty());
+    bool stdinIsNull = false;
+    for (const std::string& entry : report) {
+        stdinIsNull = stdinIsNull || entry == "0 /dev/null";
+        for (const std::string& target : hostTargets)
+            EXPECT_EQ(entry.find(target), std::string::npos) << entry;
+    }
+    EXPECT_TRUE(stdinIsNull);
+    EXPECT_FALSE(InMask(report, "SigBlk:", SIGUSR1));
+    EXPECT_FALSE(InMask(report, "SigIgn:", SIGUSR2));
 }
 
 TEST(ShellOpen, ReturnsWhenTheHostIgnoresChildren) {

@@ -86,6 +86,16 @@ std::vector<LoadCase> LoadCases() {
         // The title is drawn as a counted text: it must end where its C string ends.
         {"zero byte inside a title", std::string("Ranks=2\nA\0b=0\nB=10\n", 20), true, {{0, "A"}, {10, "B"}}},
         {"binary with '=' in the header", std::string("\x01\x02\x03\x04\x05=\0\xFF\n=\0\n", 12), false, {}},
+        // A line is read up to 256 bytes, the rest skipped: padding beyond them is not looked at.
+        {"lines padded to 256 bytes read whole",
+         "Ranks=2" + std::string(249, ' ') + "\nA=" + std::string(252, ' ') + "7\nB=3\n",
+         true,
+         {{7, "A"}, {6, "B"}}},
+        {"a threshold beyond the 256th byte is not read",
+         "Ranks=2\nA=" + std::string(254, ' ') + "7\nB=3\n",
+         true,
+         {{0, "A"}, {3, "B"}}},
+        {"a header whose '=' lies beyond the 256th byte", "Ranks" + std::string(300, ' ') + "=1\nA=0\n", false, {}},
     };
 }
 
@@ -120,6 +130,21 @@ TEST(RankTableLoad, MissingFileLeavesTheTableUnloaded) {
     EXPECT_FALSE(table.loaded);
     LoadRankTable(nullptr, table);
     EXPECT_FALSE(table.loaded);
+}
+
+// A file whose first entry line runs on for 50 MB: the entry is read from its first bytes, the rest of
+// the line is skipped, and the lines after it still count.
+TEST(RankTableLoad, AHugeLineIsSkippedAndTheLinesAfterItParse) {
+    TempFile file("Ranks=3\nLow=0" + std::string(50 * 1024 * 1024, ' ') + "\nMid=100\nHigh=500\n");
+    RankTable table;
+    LoadRankTable(file.Path(), table);
+    ASSERT_TRUE(table.loaded);
+    const std::pair<int, const char*> cases[] = {{0, "Low"}, {100, "Mid"}, {499, "Mid"}, {500, "High"}};
+    for (const auto& c : cases) {
+        CString title;
+        EXPECT_EQ(LookupRankTitle(table, c.first, title), 1);
+        EXPECT_STREQ(title.GetString(), c.second) << "score " << c.first;
+    }
 }
 
 TEST(RankTableLookup, ChoosesTheGreatestThresholdAtMostTheScore) {
