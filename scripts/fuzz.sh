@@ -50,10 +50,11 @@ if [ $smoke = 1 ]; then
     # The targets run side by side: as many at a time as there are processors, so that each has one to
     # itself and does as much in its S seconds as it would alone, and as the available memory holds at
     # libFuzzer's limit per target (-rss_limit_mb). FUZZ_JOBS=N sets the number.
-    available_mb=$(awk '$1 == "MemAvailable:" {print int($2 / 1024)}' /proc/meminfo)
+    available_mb=$(awk '$1 == "MemAvailable:" {print int($2 / 1024)}' /proc/meminfo 2>/dev/null || true)
     at_once=${FUZZ_JOBS:-$cores}
-    [ -n "${FUZZ_JOBS:-}" ] || [ $((available_mb / rss_limit_mb)) -ge "$at_once" ] ||
+    if [ -z "${FUZZ_JOBS:-}" ] && [ -n "$available_mb" ] && [ $((available_mb / rss_limit_mb)) -lt "$at_once" ]; then
         at_once=$((available_mb / rss_limit_mb))
+    fi
     [ "$at_once" -ge 1 ] || at_once=1
     [ "$at_once" -le ${#targets[@]} ] || at_once=${#targets[@]}
 
@@ -67,7 +68,7 @@ if [ $smoke = 1 ]; then
         rm -rf "$work"
         echo "$rc $((SECONDS - began))" >"$out/$target.status"
     }
-    trap 'kill $(jobs -p) 2>/dev/null' INT TERM
+    trap 'kill $(jobs -p) 2>/dev/null; exit 130' INT TERM
     echo "-- ${#targets[@]} targets, $at_once at a time: each over its seeds, then ${seconds}s"
     running=0
     for dir in "${targets[@]}"; do
@@ -89,14 +90,16 @@ if [ $smoke = 1 ]; then
         read -r rc took 2>/dev/null <"$out/$target.status" || { rc="?" took="?"; }
         if [ "$rc" = 0 ]; then
             echo "-- $target: ok (${took} s)"
-            grep -E '^stat::number_of_executed_units|^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 2 | sed 's/^/   /'
+            { grep -E '^stat::number_of_executed_units|^#[0-9]+[[:space:]]+DONE' "$log" || true; } |
+                tail -n 2 | sed 's/^/   /'
         else
             # The report from its first line (or the end of the output when none is recognised).
             echo "-- $target: FAILED (exit status $rc, ${took} s; the whole output in $log)"
-            first=$(grep -n -m 1 -E 'ERROR|invariant failed|runtime error|deadly signal' "$log" | cut -d: -f1 || true)
+            first=$(grep -n -m 1 -E 'ERROR|invariant failed|runtime error|deadly signal' "$log" 2>/dev/null |
+                cut -d: -f1 || true)
             if [ -n "$first" ]; then
-                tail -n "+$first" "$log" | head -n 100 | sed 's/^/   /'
-            else
+                sed -n "$first,$((first + 99))p" "$log" | sed 's/^/   /'
+            elif [ -f "$log" ]; then
                 tail -n 50 "$log" | sed 's/^/   /'
             fi
             status=1
