@@ -3,9 +3,10 @@
 #   ./scripts/fuzz.sh 600          every target for 600 s (the default), several workers each, all at
 #                                  once, keeping a growing corpus per target in build/fuzz/corpus/<target>/
 #                                  (seeded from fuzz/corpus/<target>/); executions and coverage at the end
-#   ./scripts/fuzz.sh --smoke [S]  the test command's step: one target after the other over its committed
-#                                  seeds and for a bounded run of S seconds (30) after them, in a fresh
-#                                  working corpus (the seeds stay as they are)
+#   ./scripts/fuzz.sh --smoke [S]  the test command's step: every target over its committed seeds and
+#                                  for a bounded run of S seconds (30) after them, in a fresh working
+#                                  corpus (the seeds stay as they are); the targets run side by side,
+#                                  one per processor (FUZZ_JOBS=N: N at a time)
 #   WORKERS=2 ./scripts/fuzz.sh 60 two workers per target
 #   FUZZ_TARGETS="packets text" ./scripts/fuzz.sh 60   only these targets
 # Any crash, sanitizer report, leak or broken invariant fails the run; the input is kept in
@@ -14,7 +15,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # The limits every run uses.
-fuzz_flags=(-timeout=10 -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1)
+rss_limit_mb=2048
+fuzz_flags=(-timeout=10 -rss_limit_mb=$rss_limit_mb -max_len=4096 -print_final_stats=1)
 smoke=0
 if [ "${1:-}" = "--smoke" ]; then
     smoke=1
@@ -45,21 +47,63 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 if [ $smoke = 1 ]; then
     out=$build/artifacts
     mkdir -p "$out"
+    # The targets run side by side: as many at a time as there are processors, so that each has one to
+    # itself and does as much in its S seconds as it would alone, and as the available memory holds at
+    # libFuzzer's limit per target (-rss_limit_mb). FUZZ_JOBS=N sets the number.
+    available_mb=$(awk '$1 == "MemAvailable:" {print int($2 / 1024)}' /proc/meminfo 2>/dev/null || true)
+    at_once=${FUZZ_JOBS:-$cores}
+    if [ -z "${FUZZ_JOBS:-}" ] && [ -n "$available_mb" ] && [ $((available_mb / rss_limit_mb)) -lt "$at_once" ]; then
+        at_once=$((available_mb / rss_limit_mb))
+    fi
+    [ "$at_once" -ge 1 ] || at_once=1
+    [ "$at_once" -le ${#targets[@]} ] || at_once=${#targets[@]}
+
+    # One target over its seeds and then for $seconds more, in a fresh working corpus; its output goes
+    # to $out/<target>.log, its exit status and wall time to $out/<target>.status.
+    run_target() {
+        local target=$1 dir=$2 work rc=0 began=$SECONDS
+        work=$(mktemp -d)
+        "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" "${fuzz_flags[@]}" \
+            -artifact_prefix="$out/$target-" "$work" "$dir" >"$out/$target.log" 2>&1 || rc=$?
+        rm -rf "$work"
+        echo "$rc $((SECONDS - began))" >"$out/$target.status"
+    }
+    trap 'kill $(jobs -p) 2>/dev/null; exit 130' INT TERM
+    echo "-- ${#targets[@]} targets, $at_once at a time: each over its seeds, then ${seconds}s"
+    running=0
+    for dir in "${targets[@]}"; do
+        if [ $running -ge "$at_once" ]; then
+            wait -n
+            running=$((running - 1))
+        fi
+        target=$(basename "$dir")
+        rm -f "$out/$target.status"
+        run_target "$target" "$dir" &
+        running=$((running + 1))
+    done
+    wait
+
     status=0
     for dir in "${targets[@]}"; do
         target=$(basename "$dir")
-        work=$(mktemp -d)
         log="$out/$target.log"
-        echo "-- $target: corpus, then ${seconds}s"
-        if "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" "${fuzz_flags[@]}" \
-            -artifact_prefix="$out/$target-" "$work" "$dir" >"$log" 2>&1; then
-            grep -E '^stat::number_of_executed_units|^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 2 | sed 's/^/   /'
+        read -r rc took 2>/dev/null <"$out/$target.status" || { rc="?" took="?"; }
+        if [ "$rc" = 0 ]; then
+            echo "-- $target: ok (${took} s)"
+            { grep -E '^stat::number_of_executed_units|^#[0-9]+[[:space:]]+DONE' "$log" || true; } |
+                tail -n 2 | sed 's/^/   /'
         else
-            echo "   FAILED: $target (see $log)"
-            grep -E 'ERROR|invariant failed|runtime error|SUMMARY' "$log" | head -n 5 | sed 's/^/   /'
+            # The report from its first line (or the end of the output when none is recognised).
+            echo "-- $target: FAILED (exit status $rc, ${took} s; the whole output in $log)"
+            first=$(grep -n -m 1 -E 'ERROR|invariant failed|runtime error|deadly signal' "$log" 2>/dev/null |
+                cut -d: -f1 || true)
+            if [ -n "$first" ]; then
+                sed -n "$first,$((first + 99))p" "$log" | sed 's/^/   /'
+            elif [ -f "$log" ]; then
+                tail -n 50 "$log" | sed 's/^/   /'
+            fi
             status=1
         fi
-        rm -rf "$work"
     done
     exit $status
 fi

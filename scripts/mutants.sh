@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # The mutation check: plants each fault of a list (scripts/mutants.txt by default: a name, a file and
 # a sed expression per line, tab-separated) in a scratch copy of the working tree, builds the unit tests
-# and the fuzz corpus replays there (g++, Debug), and runs them. A fault is caught when either fails
-# (the replays run only when the unit tests pass).
+# and the fuzz corpus replays there (g++, Debug), and runs them in three rounds: the unit tests, the
+# replays, then the test programs under valgrind memcheck (the slowest). A fault is caught when a test
+# fails; the next round runs only when a round passes, and a round stops at its first failing test.
 # Prints a line per fault and a summary; exits nonzero if any fault survives, or cannot be planted or
 # built. The scratch copy is built once and each fault costs an incremental build.
 #   ./scripts/mutants.sh                      every fault
 #   MUTANTS_ONLY="colour|link" ./scripts/mutants.sh   the faults whose name matches the regex
 #   MUTANTS_DIR=/tmp/m ./scripts/mutants.sh   keep the scratch copy there (reused when it exists)
+#   MUTANTS_JOBS=4 ./scripts/mutants.sh       build and test with 4 jobs (default: every processor)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 list=${1:-scripts/mutants.txt}
-jobs=${MUTANTS_JOBS:-6}
+jobs=${MUTANTS_JOBS:-$(nproc)}
 only=${MUTANTS_ONLY:-}
 scratch=${MUTANTS_DIR:-}
 if [ -z "$scratch" ]; then
@@ -45,13 +47,24 @@ done
 
 cmake -S "$tree" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DROOMPANELS_TESTS=ON \
     -DROOMPANELS_FUZZ_REPLAY=ON >"$scratch/configure.log" 2>&1
-run_tests() { ctest --test-dir "$build" -j "$jobs" -E '^fuzz_replay_' --timeout 300 >"$1" 2>&1; }
-run_replay() { ctest --test-dir "$build" -j "$jobs" -R '^fuzz_replay_' --timeout 300 >"$1" 2>&1; }
+# run_round <round> <log> [ctest options...]: the round's tests.
+run_round() {
+    local round=$1 log=$2
+    shift 2
+    case $round in
+    tests) set -- -E '^fuzz_replay_' -LE memcheck "$@" ;;
+    replay) set -- -R '^fuzz_replay_' "$@" ;;
+    memcheck) set -- -E '^fuzz_replay_' -L memcheck "$@" ;;
+    esac
+    ctest --test-dir "$build" -j "$jobs" --timeout 300 "$@" >"$log" 2>&1
+}
+rounds=(tests replay memcheck)
 
 echo "== baseline"
 cmake --build "$build" -j "$jobs" >"$scratch/build.log" 2>&1 || { echo "the unplanted tree does not build"; exit 2; }
-run_tests "$scratch/tests.log" || { echo "the unit tests fail without a fault: $scratch/tests.log"; exit 2; }
-run_replay "$scratch/replay.log" || { echo "the replay fails without a fault: $scratch/replay.log"; exit 2; }
+for round in "${rounds[@]}"; do
+    run_round "$round" "$scratch/$round.log" || { echo "$round: fails without a fault: $scratch/$round.log"; exit 2; }
+done
 
 caught=0 survived=() broken=() total=0
 while IFS=$'\t' read -r name file expr; do
@@ -69,13 +82,13 @@ while IFS=$'\t' read -r name file expr; do
         printf '%-36s DOES NOT BUILD (%s)\n' "$name" "$log.build.log"
         broken+=("$name")
     else
-        by=()
-        run_tests "$log.tests.log" || by+=(tests)
-        # The replays only for a fault the unit tests let through: either catch is enough.
-        [ ${#by[@]} -gt 0 ] || run_replay "$log.replay.log" || by+=(replay)
-        if [ ${#by[@]} -gt 0 ]; then
+        by=""
+        for round in "${rounds[@]}"; do
+            run_round "$round" "$log.$round.log" --stop-on-failure || { by=$round && break; }
+        done
+        if [ -n "$by" ]; then
             caught=$((caught + 1))
-            printf '%-36s caught by %s\n' "$name" "${by[*]}"
+            printf '%-36s caught by %s\n' "$name" "$by"
         else
             printf '%-36s SURVIVED\n' "$name"
             survived+=("$name")
