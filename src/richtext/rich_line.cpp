@@ -57,8 +57,6 @@ void CRichLine::DropRuns() {
     generation_ = NextGeneration();
     RunsChanged();
     rowCount_ = 0;
-    rowHeight_ = 20;
-    charWidth_ = 6;
     wrapWidth_ = 40;
     pixelHeight_ = 0;
     clip_ = nullptr;
@@ -68,8 +66,6 @@ void CRichLine::CopyFrom(const CRichLine& source) {
     if (&source == this) return;
     ClearSegments();
     wrapWidth_ = source.wrapWidth_;
-    charWidth_ = source.charWidth_;
-    rowHeight_ = source.rowHeight_;
     rowCount_ = source.rowCount_;
     pixelHeight_ = source.pixelHeight_;
     pixelWidth_ = source.pixelWidth_;
@@ -87,8 +83,6 @@ void CRichLine::SwapWith(CRichLine& other) noexcept {
     std::swap(segments_, other.segments_);
     std::swap(last_, other.last_);
     std::swap(rowCount_, other.rowCount_);
-    std::swap(rowHeight_, other.rowHeight_);
-    std::swap(charWidth_, other.charWidth_);
     std::swap(wrapWidth_, other.wrapWidth_);
     std::swap(pixelHeight_, other.pixelHeight_);
     std::swap(pixelWidth_, other.pixelWidth_);

@@ -12,7 +12,6 @@
 #include "roompanels/cstring.h"
 #include "roompanels/rect.h"
 
-struct ByteMasks;
 class DrawContext;
 class FrameCalls;
 
@@ -59,14 +58,14 @@ public:
     CRichLine();
     CRichLine(const CRichLine&) = delete;
     CRichLine& operator=(const CRichLine&) = delete;
-    virtual ~CRichLine();
+    ~CRichLine();
 
     void SetText(const char* text);
     void SetText(const CString& text);
     const CString& GetText() const { return text_; }
 
-    // The widest wrap width Parse accepts, in cells.
-    enum : int { MaxWrapWidth = 300 };
+    // The widest wrap width Parse accepts, in cells; a row's height and a cell's width, in pixels.
+    enum : int { MaxWrapWidth = 300, RowHeight = 20, CharWidth = 6 };
 
     // Rebuilds the runs from the text. width is in cells, 1..300; outside 0..300, or with an empty
     // text, nothing changes; 0 empties the line.
@@ -127,9 +126,6 @@ private:
     void Keep(CString& target, const char* prefix, int prefixLength, const char* bytes, int length);
     // The scan of one parse (rich_parse.cpp).
     struct Scanner;
-    // Where the n-th byte lies that the cut for room cells of the length bytes at bytes gives, as
-    // CutToCharBoundary finds it; in constant time for bytes of the text being parsed.
-    int CutForRoom(const char* bytes, int length, int room) const;
     // Empties the run list and restores the default metrics; the nodes go back to the pool with every
     // block they hold.
     void DropRuns();
@@ -146,17 +142,13 @@ private:
     RichSegment* segments_ = nullptr;
     RichSegment* last_ = nullptr;
     int rowCount_ = 0;
-    int rowHeight_ = 20;
-    int charWidth_ = 6;
     int wrapWidth_ = 40;
     int pixelHeight_ = 0;
     int pixelWidth_ = 0;
     const RECT* clip_ = nullptr;
     int lastFlags_ = 0;
     Pool* pool_ = nullptr;
-    // During a parse only: the lead-byte masks of text_ (null when it is too long for them) and the widest
-    // run's right edge.
-    const ByteMasks* masks_ = nullptr;
+    // During a parse only: the widest run's right edge.
     int layoutRight_ = 0;
     unsigned long long generation_ = NextGeneration();
     // The box that holds every edge of every run, for DrawAt's test of a line wholly inside its clip.
