@@ -38,8 +38,7 @@ void CRichLine::SetText(const CString& text) {
 void CRichLine::ClearSegments() {
     // The nodes go back to the pool with their blocks, as at the start of a parse (DropRuns), except
     // that a run text shared with another string (the line's own text, or a host's copy) is let go now:
-    // the line's next SetText can then write its own block in place. Link targets are left to the
-    // next parse, which lets go of those others hold as it reaches them.
+    // the line's next SetText can then write its own block in place.
     if (pool_) {
         // The line's runs are the nodes taken, in order: visited by address, not along the links.
         pool_->ForEachTaken([](RichSegment& run) {
@@ -95,7 +94,7 @@ void CRichLine::SwapWith(CRichLine& other) noexcept {
     std::swap(boundsSerial_, other.boundsSerial_);
 }
 
-const CString* CRichLine::FindLinkTarget(intptr_t payload) const {
+const LinkTarget* CRichLine::FindLinkTarget(intptr_t payload) const {
     if (payload <= 0) return nullptr;
     for (const RichSegment* run = segments_; run; run = run->next)
         // An empty link run gets no zone, so no payload names it.

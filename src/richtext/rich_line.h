@@ -1,13 +1,14 @@
 // CRichLine: one line of chat markup, parsed into a doubly linked list of RichSegment runs, wrapped
 // into rows of wrapWidth character cells (6 pixels each) and laid out in rows of 20 pixels.
 //
-// Allocation: the line keeps its run nodes in a pool that it reuses from parse to parse; each run text
-// and each link target is a block of its own (a host may keep any of them). A first parse allocates one
-// block per run text and link target; a later one writes into the blocks of the runs it replaces where
-// nothing else holds them and they have room. Drawing never allocates.
+// Allocation: the line keeps its run nodes and its link targets in a pool that it reuses from parse to
+// parse; each run text is a block of its own (a host may keep any of them). A first parse allocates one
+// block per run text; a later one writes into the blocks of the runs it replaces where nothing else
+// holds them and they have room. Drawing never allocates.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "roompanels/cstring.h"
 #include "roompanels/rect.h"
@@ -29,11 +30,32 @@ enum SegmentKind : int {
 
 enum : unsigned { DefaultColour = 0xFFFFFF, LinkColour = 0xCFE7F1, UnderlineColour = 0xFFFFFF00 };
 
+// A link run's target: bytes kept in the line's own storage (never handed to the host), valid until
+// the line's next parse, ClearSegments or destruction. It points at a record of the storage: the length
+// as an int, then the bytes and a zero byte.
+class LinkTarget {
+public:
+    LinkTarget() = default;
+    explicit LinkTarget(const char* record) : record_(record) {}
+    const char* GetString() const { return record_ + sizeof(int); }
+    int GetLength() const {
+        int length;
+        std::memcpy(&length, record_, sizeof length);
+        return length;
+    }
+    bool IsEmpty() const { return GetLength() == 0; }
+    void Empty() { record_ = EmptyRecord; }
+
+private:
+    static constexpr char EmptyRecord[sizeof(int) + 1] = {};
+    const char* record_ = EmptyRecord;
+};
+
 struct RichSegment {
     CString text;   // the run's bytes; empty for images
     int offset = 0; // where the run begins in the line's text
     int colour = DefaultColour;
-    CString linkTarget; // link runs only
+    LinkTarget linkTarget; // link runs only
     // Link runs only: the payload of the run's zone, a number that names this run of this parse and
     // no other (0 for other kinds).
     intptr_t linkId = 0;
@@ -86,7 +108,7 @@ public:
     const RichSegment* FirstSegment() const { return segments_; }
     // The target of the link run whose zone carries payload, or null. payload is only compared with
     // the runs' link ids, never read as an address.
-    const CString* FindLinkTarget(intptr_t payload) const;
+    const LinkTarget* FindLinkTarget(intptr_t payload) const;
     // A module-wide number that changes (to one no line has had) whenever the line's runs are dropped:
     // the runs made since belong to it. SwapWith moves it with the runs.
     unsigned long long RunsGeneration() const { return generation_; }
@@ -121,9 +143,8 @@ private:
     static unsigned long long NextGeneration() { return ++lastGeneration_; }
     // AppendSegment for the bytes of pending's text; whole, when given, holds exactly those bytes.
     int AppendPieces(RichSegment* pending, const char* bytes, int length, const CString* whole);
-    // Makes target a string of its own holding prefix then bytes (in a block of the last parse when one
-    // has room).
-    void Keep(CString& target, const char* prefix, int prefixLength, const char* bytes, int length);
+    // Makes target hold prefix then bytes, in the line's target storage.
+    void Keep(LinkTarget& target, const char* prefix, int prefixLength, const char* bytes, int length);
     // The scan of one parse (rich_parse.cpp).
     struct Scanner;
     // Empties the run list and restores the default metrics; the nodes go back to the pool with every

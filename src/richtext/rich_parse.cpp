@@ -201,7 +201,7 @@ struct CRichLine::Scanner {
                 const bool prefixed = HasWebPrefix(s + from, k);
                 line.Keep(pending.linkTarget, WebPrefix, prefixed ? 0 : WebPrefixLength, s + from, k);
             } else if (!HasWebPrefix(pending.linkTarget.GetString(), pending.linkTarget.GetLength())) {
-                const CString old = pending.linkTarget;
+                const LinkTarget old = pending.linkTarget;
                 line.Keep(pending.linkTarget, WebPrefix, WebPrefixLength, old.GetString(), old.GetLength());
             }
         } else {

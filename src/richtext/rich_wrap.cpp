@@ -82,7 +82,7 @@ int CRichLine::AppendImage(int offset, int image, int cells) {
     if (!run) return 1; // out of memory: the image is dropped
     run->offset = offset;
     run->colour = DefaultColour;
-    if (!run->linkTarget.IsEmpty()) run->linkTarget.Empty();
+    run->linkTarget.Empty();
     if (!run->text.IsEmpty()) run->text.Empty();
     run->startsRow = 0;
     run->image = image;
@@ -104,13 +104,8 @@ int CRichLine::AppendPieces(RichSegment* pending, const char* bytes, int total, 
         // Every field of pending but the text, which is the piece's own; row, column and box follow.
         run->offset = pending->offset;
         run->colour = pending->colour;
-        // The node's strings may hold blocks of the last parse (only it holds them): the link target
-        // is replaced or let go, and the text written into its block below.
-        if (!pending->linkTarget.IsEmpty()) {
-            if (!run->linkTarget.SharesBufferWith(pending->linkTarget)) run->linkTarget = pending->linkTarget;
-        } else if (!run->linkTarget.IsEmpty()) {
-            run->linkTarget.Empty();
-        }
+        // The node's text may hold a block of the last parse (only it holds it): written below.
+        run->linkTarget = pending->linkTarget;
         const int startsRow = pending->startsRow;
         run->startsRow = startsRow;
         run->image = pending->image;
