@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "common/block_recycler.h"
 #include "richtext/rich_line_pool.h"
 
 CRichLine::CRichLine() = default;
@@ -23,7 +24,7 @@ void CRichLine::SetText(const char* text) {
     }
     // Into the line's own block when nothing else holds it and it has room.
     const int length = text ? static_cast<int>(std::strlen(text)) : 0;
-    if (char* out = text_.Rewrite(length)) std::memcpy(out, text, static_cast<size_t>(length));
+    if (char* out = block_recycler::Rewrite(text_, length)) std::memcpy(out, text, static_cast<size_t>(length));
 }
 
 void CRichLine::SetText(const CString& text) {

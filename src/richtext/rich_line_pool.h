@@ -6,13 +6,15 @@
 // A node given back keeps its text, and the next parse writes into that block when nothing else holds
 // it and it has room (it lets go of the others as it reaches them): the node that held a run's text
 // last time is the one that gets it again, so parsing a line again (at a new width, or the same text
-// once more) allocates nothing for texts that fit. A block a host still holds is never written.
+// once more) allocates nothing for texts that fit. A block a host still holds is never written. A block
+// the line lets go of while it alone holds it goes to the block recycler for the next line to take.
 #pragma once
 
 #include <climits>
 #include <cstring>
 #include <new>
 
+#include "common/block_recycler.h"
 #include "common/short_copy.h"
 #include "richtext/rich_line.h"
 
@@ -135,7 +137,7 @@ struct CRichLine::Pool {
             return;
         }
         ForEachNode(taken, retained, [](RichSegment& node) {
-            if (!node.text.IsEmpty()) node.text.Empty();
+            if (!node.text.IsEmpty()) block_recycler::Release(node.text);
             return true;
         });
         retained = taken;

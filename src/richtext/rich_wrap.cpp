@@ -1,6 +1,7 @@
 // Appending runs and the wrap rules: each run is placed into a row and column as it arrives, split at
 // the row's end (never inside a double-byte character: CutToCharBoundary) and given its pixel box;
 // Layout lays out a whole line again.
+#include "common/block_recycler.h"
 #include "common/short_copy.h"
 #include "common/text_cut.h"
 #include "richtext/rich_line.h"
@@ -83,7 +84,7 @@ int CRichLine::AppendImage(int offset, int image, int cells) {
     run->offset = offset;
     run->colour = DefaultColour;
     run->linkTarget.Empty();
-    if (!run->text.IsEmpty()) run->text.Empty();
+    if (!run->text.IsEmpty()) block_recycler::Release(run->text);
     run->startsRow = 0;
     run->image = image;
     run->widthChars = cells;
@@ -128,10 +129,11 @@ int CRichLine::AppendPieces(RichSegment* pending, const char* bytes, int total, 
         }
         const bool last = n >= length;
         if (length == 0) {
-            if (!run->text.IsEmpty()) run->text.Empty(); // an empty piece has no text
+            if (!run->text.IsEmpty()) block_recycler::Release(run->text); // an empty piece has no text
         } else if (last && pos == 0 && whole) {
+            block_recycler::Release(run->text);
             run->text = *whole;
-        } else if (char* out = run->text.Rewrite(last ? length : n)) {
+        } else if (char* out = block_recycler::Rewrite(run->text, last ? length : n)) {
             CopyPiece(out, bytes + pos, last ? length : n); // the piece's bytes
         }
         PlaceBox(run);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boundary/draw_registry.h"
+#include "common/block_recycler.h"
 #include "common/text_cut.h"
 #include "platform/platform.h"
 #include "richtext/rich_line.h"
@@ -216,22 +217,26 @@ TEST_F(AllocationTest, CopyingIntoAWarmLineAllocatesNothing) {
     EXPECT_EQ(RunsOf(copy), RunsOf(source));
 }
 
-TEST_F(AllocationTest, BlocksInNodesALaterParseLeavesAreFreed) {
-    // A line of more runs than a node chunk holds, then one of three images (which hold no blocks): the
-    // nodes the short parse does not take give their blocks back, so parsing the long line again makes
-    // every block of its runs anew.
+TEST_F(AllocationTest, BlocksInNodesALaterParseLeavesAreRecycled) {
+    // A line of many runs, then one of three images (which hold no blocks): the nodes the short parse
+    // does not take give their blocks to the recycler, and parsing the long line again takes them back.
+    block_recycler::FreeAll();
     const std::string longText = BusyText();
     CRichLine line;
     line.SetText(longText.c_str());
     line.Parse(7, 8);
-    ASSERT_GT(RunCount(line), 32); // the nodes of more than one chunk
+    const int blocks = BlockCount(line);
+    ASSERT_GT(RunCount(line), 32);
     line.SetText("/img0102/img0102/img0102");
     line.Parse(7, 8);
+    EXPECT_EQ(block_recycler::ListedForTesting(), blocks);
     line.SetText(longText.c_str());
     AllocationCounter counter;
     line.Parse(7, 8);
-    const long long count = counter.Count();
-    EXPECT_EQ(count, BlockCount(line));
+    EXPECT_EQ(counter.Count(), 0);
+    EXPECT_EQ(block_recycler::ListedForTesting(), 0);
+    EXPECT_EQ(BlockCount(line), blocks);
+    block_recycler::FreeAll();
 }
 
 TEST_F(AllocationTest, NodeAddressesStayAcrossParses) {
