@@ -35,18 +35,18 @@ TEST(StreamAllocation, SteadyStateAllocatesAtMostOneBlockInTenLines) {
     block_recycler::FreeAll();
     const std::vector<std::string> lines = StreamLines();
     std::vector<CRichLine> history(128);
-    std::vector<int> held(history.size(), -1);
+    std::vector<size_t> held(history.size(), lines.size());
     std::mt19937 random(20240611u);
-    int slot = 0;
+    size_t slot = 0;
     // Each slot takes a different line than it held, as a history does when it wraps around.
     auto store = [&] {
-        int next = static_cast<int>(random() % lines.size());
-        if (next == held[slot]) next = (next + 1) % static_cast<int>(lines.size());
+        size_t next = random() % lines.size();
+        if (next == held[slot]) next = (next + 1) % lines.size();
         held[slot] = next;
         history[slot].ClearSegments();
         history[slot].SetText(lines[next].c_str());
         history[slot].Parse(7, 40);
-        slot = (slot + 1) % static_cast<int>(history.size());
+        slot = (slot + 1) % history.size();
     };
     for (int k = 0; k < 8 * 128; ++k)
         store();
