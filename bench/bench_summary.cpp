@@ -50,16 +50,15 @@ template <class Op> double AllocationsPer(int calls, Op op) {
     return static_cast<double>(AllocationsSoFar() - before) / calls;
 }
 
-// Adds the blocks line's runs hold (their texts and link targets) to blocks; the empty text's block is
-// left out.
+// Adds the blocks line's runs hold (their texts; link targets are kept in the line) to blocks; the empty text's block
+// is left out.
 void AddRunBlocks(const CRichLine& line, std::set<const CStringData*>& blocks) {
     for (const RichSegment* run = line.FirstSegment(); run; run = run->next)
-        for (const CString* text : {&run->text, &run->linkTarget})
-            if (!text->IsEmpty()) blocks.insert(text->GetData());
+        if (!run->text.IsEmpty()) blocks.insert(run->text.GetData());
 }
 
-// The text blocks a line's runs hold: one per run text and one per link target (the pieces of one
-// wrapped link share its target). Each is its own allocation: a host may keep any run's text.
+// The text blocks a line's runs hold: one per run text. Each is its own allocation: a host may keep any
+// run's text.
 int CountTextBlocks(const CRichLine& line) {
     std::set<const CStringData*> blocks;
     AddRunBlocks(line, blocks);

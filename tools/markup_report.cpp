@@ -21,6 +21,9 @@ const char* KindName(int kind) {
 }
 
 std::string Utf8(const CString& gbk) { return demo::GbkToUtf8(gbk.GetString(), static_cast<size_t>(gbk.GetLength())); }
+std::string Utf8(const LinkTarget& gbk) {
+    return demo::GbkToUtf8(gbk.GetString(), static_cast<size_t>(gbk.GetLength()));
+}
 
 // Control characters shown as escapes, so a line break in a run stays visible in the table.
 std::string Visible(const std::string& text) {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "chat/chat_panel.h"
+#include "common/block_recycler.h"
 #include "common/text_cut.h"
 #include "playerlist/player_list.h"
 
@@ -74,6 +75,7 @@ CPanelPair::~CPanelPair() {
     inLifecycleCall = true;
     const LifecycleWatch watch(this, inLifecycleCall); // only watches: the flag stays set
     ReleasePanels(chatPanel, playerList, watch);
+    block_recycler::FreeAll(); // no line of this pair holds a listed block; another pair's lists refill
 }
 
 int CPanelPair::Init(IHostRenderer* renderer, IHotZoneSink* hotZones) {
@@ -101,6 +103,7 @@ void CPanelPair::Release() {
     const LifecycleWatch watch(this, inLifecycleCall);
     if (watch.Refused()) return;
     ReleasePanels(chatPanel, playerList, watch);
+    block_recycler::FreeAll(); // no line of this pair holds a listed block; another pair's lists refill
 }
 
 void CPanelPair::UpdateUser(const PlayerInfo* info) {

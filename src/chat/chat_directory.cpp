@@ -100,11 +100,11 @@ void CChatPanel::SetPanelId(int id) {
 
 // The target of the link that payload names in a line in use (history lines in use, announcements
 // stored), or null. The payload is compared with the lines' link ids only, never read.
-const CString* CChatPanel::FindLinkTarget(intptr_t payload) const {
+const LinkTarget* CChatPanel::FindLinkTarget(intptr_t payload) const {
     for (int i = 0; i < historyCount; ++i)
-        if (const CString* target = history[i].FindLinkTarget(payload)) return target;
+        if (const LinkTarget* target = history[i].FindLinkTarget(payload)) return target;
     for (int i = 0; i < announcementCount; ++i)
-        if (const CString* target = announcements[i].FindLinkTarget(payload)) return target;
+        if (const LinkTarget* target = announcements[i].FindLinkTarget(payload)) return target;
     return nullptr;
 }
 
@@ -112,7 +112,7 @@ void CChatPanel::OpenLink(int ownerId, intptr_t payload) {
     if (ownerId != panelId) return;
     // A payload of an earlier parse of its line (re-parsed, cleared, or no longer in use) or a made-up
     // one names no link: ignored.
-    const CString* target = FindLinkTarget(payload);
+    const LinkTarget* target = FindLinkTarget(payload);
     if (!target) return;
     // Web addresses only, and only bytes that may stand in a URL: the rest is percent-encoded.
     if (!HasWebPrefix(target->GetString(), target->GetLength())) return;

@@ -141,7 +141,7 @@ private:
     }
     // Takes the five badges out of the panel and its registries, then hands each back (NoteRelease first).
     void HandBackImages();
-    const CString* FindLinkTarget(intptr_t payload) const;
+    const LinkTarget* FindLinkTarget(intptr_t payload) const;
 
     CRichLine history[HistoryCapacity];
     // rowsBefore[i]: the rows of history[0..i-1], for i up to historyCount (rowsBefore[0] is always 0),

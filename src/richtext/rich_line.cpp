@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "common/block_recycler.h"
 #include "richtext/rich_line_pool.h"
 
 CRichLine::CRichLine() = default;
@@ -23,7 +24,7 @@ void CRichLine::SetText(const char* text) {
     }
     // Into the line's own block when nothing else holds it and it has room.
     const int length = text ? static_cast<int>(std::strlen(text)) : 0;
-    if (char* out = text_.Rewrite(length)) std::memcpy(out, text, static_cast<size_t>(length));
+    if (char* out = block_recycler::Rewrite(text_, length)) std::memcpy(out, text, static_cast<size_t>(length));
 }
 
 void CRichLine::SetText(const CString& text) {
@@ -38,8 +39,7 @@ void CRichLine::SetText(const CString& text) {
 void CRichLine::ClearSegments() {
     // The nodes go back to the pool with their blocks, as at the start of a parse (DropRuns), except
     // that a run text shared with another string (the line's own text, or a host's copy) is let go now:
-    // the line's next SetText can then write its own block in place. Link targets are left to the
-    // next parse, which lets go of those others hold as it reaches them.
+    // the line's next SetText can then write its own block in place.
     if (pool_) {
         // The line's runs are the nodes taken, in order: visited by address, not along the links.
         pool_->ForEachTaken([](RichSegment& run) {
@@ -57,8 +57,6 @@ void CRichLine::DropRuns() {
     generation_ = NextGeneration();
     RunsChanged();
     rowCount_ = 0;
-    rowHeight_ = 20;
-    charWidth_ = 6;
     wrapWidth_ = 40;
     pixelHeight_ = 0;
     clip_ = nullptr;
@@ -68,8 +66,6 @@ void CRichLine::CopyFrom(const CRichLine& source) {
     if (&source == this) return;
     ClearSegments();
     wrapWidth_ = source.wrapWidth_;
-    charWidth_ = source.charWidth_;
-    rowHeight_ = source.rowHeight_;
     rowCount_ = source.rowCount_;
     pixelHeight_ = source.pixelHeight_;
     pixelWidth_ = source.pixelWidth_;
@@ -87,8 +83,6 @@ void CRichLine::SwapWith(CRichLine& other) noexcept {
     std::swap(segments_, other.segments_);
     std::swap(last_, other.last_);
     std::swap(rowCount_, other.rowCount_);
-    std::swap(rowHeight_, other.rowHeight_);
-    std::swap(charWidth_, other.charWidth_);
     std::swap(wrapWidth_, other.wrapWidth_);
     std::swap(pixelHeight_, other.pixelHeight_);
     std::swap(pixelWidth_, other.pixelWidth_);
@@ -101,7 +95,7 @@ void CRichLine::SwapWith(CRichLine& other) noexcept {
     std::swap(boundsSerial_, other.boundsSerial_);
 }
 
-const CString* CRichLine::FindLinkTarget(intptr_t payload) const {
+const LinkTarget* CRichLine::FindLinkTarget(intptr_t payload) const {
     if (payload <= 0) return nullptr;
     for (const RichSegment* run = segments_; run; run = run->next)
         // An empty link run gets no zone, so no payload names it.

@@ -1,18 +1,18 @@
 // CRichLine: one line of chat markup, parsed into a doubly linked list of RichSegment runs, wrapped
 // into rows of wrapWidth character cells (6 pixels each) and laid out in rows of 20 pixels.
 //
-// Allocation: the line keeps its run nodes in a pool that it reuses from parse to parse; each run text
-// and each link target is a block of its own (a host may keep any of them). A first parse allocates one
-// block per run text and link target; a later one writes into the blocks of the runs it replaces where
-// nothing else holds them and they have room. Drawing never allocates.
+// Allocation: the line keeps its run nodes and its link targets in a pool that it reuses from parse to
+// parse; each run text is a block of its own (a host may keep any of them). A first parse allocates one
+// block per run text; a later one writes into the blocks of the runs it replaces where nothing else
+// holds them and they have room. Drawing never allocates.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "roompanels/cstring.h"
 #include "roompanels/rect.h"
 
-struct ByteMasks;
 class DrawContext;
 class FrameCalls;
 
@@ -30,11 +30,32 @@ enum SegmentKind : int {
 
 enum : unsigned { DefaultColour = 0xFFFFFF, LinkColour = 0xCFE7F1, UnderlineColour = 0xFFFFFF00 };
 
+// A link run's target: bytes kept in the line's own storage (never handed to the host), valid until
+// the line's next parse, ClearSegments or destruction. It points at a record of the storage: the length
+// as an int, then the bytes and a zero byte.
+class LinkTarget {
+public:
+    LinkTarget() = default;
+    explicit LinkTarget(const char* record) : record_(record) {}
+    const char* GetString() const { return record_ + sizeof(int); }
+    int GetLength() const {
+        int length;
+        std::memcpy(&length, record_, sizeof length);
+        return length;
+    }
+    bool IsEmpty() const { return GetLength() == 0; }
+    void Empty() { record_ = EmptyRecord; }
+
+private:
+    static constexpr char EmptyRecord[sizeof(int) + 1] = {};
+    const char* record_ = EmptyRecord;
+};
+
 struct RichSegment {
     CString text;   // the run's bytes; empty for images
     int offset = 0; // where the run begins in the line's text
     int colour = DefaultColour;
-    CString linkTarget; // link runs only
+    LinkTarget linkTarget; // link runs only
     // Link runs only: the payload of the run's zone, a number that names this run of this parse and
     // no other (0 for other kinds).
     intptr_t linkId = 0;
@@ -59,14 +80,14 @@ public:
     CRichLine();
     CRichLine(const CRichLine&) = delete;
     CRichLine& operator=(const CRichLine&) = delete;
-    virtual ~CRichLine();
+    ~CRichLine();
 
     void SetText(const char* text);
     void SetText(const CString& text);
     const CString& GetText() const { return text_; }
 
-    // The widest wrap width Parse accepts, in cells.
-    enum : int { MaxWrapWidth = 300 };
+    // The widest wrap width Parse accepts, in cells; a row's height and a cell's width, in pixels.
+    enum : int { MaxWrapWidth = 300, RowHeight = 20, CharWidth = 6 };
 
     // Rebuilds the runs from the text. width is in cells, 1..300; outside 0..300, or with an empty
     // text, nothing changes; 0 empties the line.
@@ -87,7 +108,7 @@ public:
     const RichSegment* FirstSegment() const { return segments_; }
     // The target of the link run whose zone carries payload, or null. payload is only compared with
     // the runs' link ids, never read as an address.
-    const CString* FindLinkTarget(intptr_t payload) const;
+    const LinkTarget* FindLinkTarget(intptr_t payload) const;
     // A module-wide number that changes (to one no line has had) whenever the line's runs are dropped:
     // the runs made since belong to it. SwapWith moves it with the runs.
     unsigned long long RunsGeneration() const { return generation_; }
@@ -122,14 +143,10 @@ private:
     static unsigned long long NextGeneration() { return ++lastGeneration_; }
     // AppendSegment for the bytes of pending's text; whole, when given, holds exactly those bytes.
     int AppendPieces(RichSegment* pending, const char* bytes, int length, const CString* whole);
-    // Makes target a string of its own holding prefix then bytes (in a block of the last parse when one
-    // has room).
-    void Keep(CString& target, const char* prefix, int prefixLength, const char* bytes, int length);
+    // Makes target hold prefix then bytes, in the line's target storage.
+    void Keep(LinkTarget& target, const char* prefix, int prefixLength, const char* bytes, int length);
     // The scan of one parse (rich_parse.cpp).
     struct Scanner;
-    // Where the n-th byte lies that the cut for room cells of the length bytes at bytes gives, as
-    // CutToCharBoundary finds it; in constant time for bytes of the text being parsed.
-    int CutForRoom(const char* bytes, int length, int room) const;
     // Empties the run list and restores the default metrics; the nodes go back to the pool with every
     // block they hold.
     void DropRuns();
@@ -146,17 +163,13 @@ private:
     RichSegment* segments_ = nullptr;
     RichSegment* last_ = nullptr;
     int rowCount_ = 0;
-    int rowHeight_ = 20;
-    int charWidth_ = 6;
     int wrapWidth_ = 40;
     int pixelHeight_ = 0;
     int pixelWidth_ = 0;
     const RECT* clip_ = nullptr;
     int lastFlags_ = 0;
     Pool* pool_ = nullptr;
-    // During a parse only: the lead-byte masks of text_ (null when it is too long for them) and the widest
-    // run's right edge.
-    const ByteMasks* masks_ = nullptr;
+    // During a parse only: the widest run's right edge.
     int layoutRight_ = 0;
     unsigned long long generation_ = NextGeneration();
     // The box that holds every edge of every run, for DrawAt's test of a line wholly inside its clip.

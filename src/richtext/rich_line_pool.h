@@ -1,39 +1,53 @@
-// The storage of one CRichLine's runs: run nodes in chunks that are kept and reused from parse to parse
-// (a node's address never changes while the line lives). Run texts and link targets are strings of
-// their own: a run's text reaches the host, which may keep it, so it never shares a block.
+// The storage of one CRichLine's runs: run nodes in chunks of growing size (4, 8, 16, ...) that are kept
+// and reused from parse to parse (a node's address never changes while the line lives), and the link
+// targets of the runs in byte chunks of the line's own (they never reach the host). Run texts are
+// strings of their own: a run's text reaches the host, which may keep it, so it never shares a block.
 //
-// A node given back keeps its text and link target, and the next parse writes into those blocks when
-// nothing else holds them and they have room (it lets go of the others as it reaches them): the node
-// that held a run's text last time is the one that gets it again, so parsing a line again (at a new
-// width, or the same text once more) allocates nothing for texts that fit. A block a host still holds
-// is never written.
+// A node given back keeps its text, and the next parse writes into that block when nothing else holds
+// it and it has room (it lets go of the others as it reaches them): the node that held a run's text
+// last time is the one that gets it again, so parsing a line again (at a new width, or the same text
+// once more) allocates nothing for texts that fit. A block a host still holds is never written. A block
+// the line lets go of while it alone holds it goes to the block recycler for the next line to take.
 #pragma once
 
 #include <climits>
-#include <cstdint>
 #include <cstring>
 #include <new>
 
+#include "common/block_recycler.h"
 #include "common/short_copy.h"
 #include "richtext/rich_line.h"
 
 struct CRichLine::Pool {
-    enum : int { ChunkNodes = 32 };
+    enum : int { FirstChunkNodes = 4, FirstTargetBytes = 64 };
 
+    // A chunk of nodes, one allocation: this header, then capacity nodes.
     struct Chunk {
-        RichSegment nodes[ChunkNodes];
-        Chunk* next = nullptr;
+        Chunk* next;
+        int capacity;
+        RichSegment* Nodes() { return reinterpret_cast<RichSegment*>(this + 1); }
+    };
+    static_assert(sizeof(Chunk) % alignof(RichSegment) == 0, "the nodes follow the header aligned");
+
+    // A chunk of link-target records (LinkTarget), one allocation: this header, then size bytes.
+    struct TargetChunk {
+        TargetChunk* next;
+        int size;
+        int used;
+        char* Bytes() { return reinterpret_cast<char*>(this + 1); }
     };
 
     Chunk* first = nullptr;
-    Chunk* current = nullptr;      // the chunk the next node comes from; null before the first
-    RichSegment* cursor = nullptr; // the next node of current; equal to limit when it has none left
-    RichSegment* limit = nullptr;  // the end of current's nodes (null before the first)
-    int chunksBefore = 0;          // whole chunks before current
-    int retained = 0;              // nodes [0, retained) may still hold the blocks of an earlier parse
+    Chunk* current = nullptr;             // the chunk the next node comes from; null before the first
+    RichSegment* cursor = nullptr;        // the next node of current; equal to limit when it has none left
+    RichSegment* limit = nullptr;         // the end of current's nodes (null before the first)
+    int takenBefore = 0;                  // nodes in the chunks before current
+    int retained = 0;                     // nodes [0, retained) may still hold the blocks of an earlier parse
+    TargetChunk* targets = nullptr;       // the first target chunk
+    TargetChunk* targetCurrent = nullptr; // where the next record goes; null before the first
 
     // Nodes taken since GiveBackAll, worked out from where the cursor stands.
-    int Taken() const { return current ? chunksBefore * ChunkNodes + static_cast<int>(cursor - current->nodes) : 0; }
+    int Taken() const { return current ? takenBefore + static_cast<int>(cursor - current->Nodes()) : 0; }
 
     Pool() = default;
     Pool(const Pool&) = delete;
@@ -41,13 +55,32 @@ struct CRichLine::Pool {
     ~Pool() {
         while (first) {
             Chunk* next = first->next;
-            delete first;
+            RichSegment* nodes = first->Nodes();
+            for (int k = first->capacity; k-- > 0;)
+                nodes[k].~RichSegment();
+            first->~Chunk();
+            ::operator delete(first);
             first = next;
+        }
+        while (targets) {
+            TargetChunk* next = targets->next;
+            ::operator delete(targets);
+            targets = next;
         }
     }
 
-    // A node whose other fields are the caller's to set; its strings may hold blocks of an earlier
-    // parse that only it holds. Null when memory runs out.
+    static Chunk* NewChunk(int capacity) {
+        void* at = ::operator new(sizeof(Chunk) + sizeof(RichSegment) * static_cast<size_t>(capacity), std::nothrow);
+        if (!at) return nullptr;
+        Chunk* chunk = new (at) Chunk{nullptr, capacity};
+        RichSegment* nodes = chunk->Nodes();
+        for (int k = 0; k < capacity; ++k)
+            new (&nodes[k]) RichSegment;
+        return chunk;
+    }
+
+    // A node whose other fields are the caller's to set; its text may hold a block of an earlier parse
+    // that only it holds. Null when memory runs out.
     RichSegment* Take() {
         if (cursor != limit) return cursor++;
         return TakeFromNextChunk();
@@ -55,49 +88,45 @@ struct CRichLine::Pool {
     RichSegment* TakeFromNextChunk() {
         Chunk* next = nullptr;
         if (!current) {
-            if (!first) first = new (std::nothrow) Chunk;
+            if (!first) first = NewChunk(FirstChunkNodes);
             next = first;
         } else {
-            if (!current->next) current->next = new (std::nothrow) Chunk;
+            // Each chunk twice the one before, up to a few thousand nodes.
+            if (!current->next && current->capacity <= INT_MAX / 4 / static_cast<int>(sizeof(RichSegment)))
+                current->next = NewChunk(current->capacity * 2);
             next = current->next;
         }
         if (!next) return nullptr;
-        if (current) ++chunksBefore;
+        if (current) takenBefore += current->capacity;
         current = next;
-        cursor = next->nodes;
-        limit = next->nodes + ChunkNodes;
+        cursor = next->Nodes();
+        limit = cursor + next->capacity;
         return cursor++;
-    }
-
-    // The node Take gives next, when it exists already (null otherwise).
-    RichSegment* PeekNext() const {
-        if (cursor != limit) return cursor;
-        if (!current) return first ? &first->nodes[0] : nullptr;
-        return current->next ? &current->next->nodes[0] : nullptr;
     }
 
     // f(node) for the nodes from..to-1, in the order Take gives them out (the order of the line's runs),
     // without following the runs' links; stops early where f returns false.
     template <typename F> void ForEachNode(int from, int to, F f) {
-        Chunk* chunk = first;
-        for (int skip = from / ChunkNodes; chunk && skip > 0; --skip)
-            chunk = chunk->next;
-        for (int index = from - from % ChunkNodes; chunk && index < to; chunk = chunk->next, index += ChunkNodes)
-            for (int k = index < from ? from - index : 0; k < ChunkNodes && index + k < to; ++k)
-                if (!f(chunk->nodes[k])) return;
+        int index = 0; // the first node of chunk
+        for (Chunk* chunk = first; chunk && index < to; index += chunk->capacity, chunk = chunk->next)
+            for (int k = index < from ? from - index : 0; k < chunk->capacity && index + k < to; ++k)
+                if (!f(chunk->Nodes()[k])) return;
     }
     // f(node) for each node taken since GiveBackAll.
     template <typename F> void ForEachTaken(F f) { ForEachNode(0, Taken(), f); }
 
-    // Every node is free again; the chunks stay for the next parse, and so do the blocks the caller
-    // left in the nodes.
+    // Every node is free again, and so is the target storage; the chunks stay for the next parse, and
+    // so do the blocks the caller left in the nodes.
     void GiveBackAll() {
         const int taken = Taken();
         if (taken > retained) retained = taken;
         current = nullptr;
         cursor = nullptr;
         limit = nullptr;
-        chunksBefore = 0;
+        takenBefore = 0;
+        for (TargetChunk* chunk = targets; chunk; chunk = chunk->next)
+            chunk->used = 0;
+        targetCurrent = targets;
     }
 
     // Frees the blocks left in the nodes that this parse has not taken.
@@ -108,37 +137,61 @@ struct CRichLine::Pool {
             return;
         }
         ForEachNode(taken, retained, [](RichSegment& node) {
-            if (!node.text.IsEmpty()) node.text.Empty();
-            if (!node.linkTarget.IsEmpty()) node.linkTarget.Empty();
+            if (!node.text.IsEmpty()) block_recycler::Release(node.text);
             return true;
         });
         retained = taken;
     }
 
-    // prefix then text, as a string of its own in target: in the block the next node's link target held
-    // last time when it has room (the parse asks for a link's target just before it takes the link's
-    // first node), else in a new block. Empty when both are empty or memory runs out.
-    void Keep(CString& target, const char* prefix, int prefixLength, const char* text, int length) {
+    // Room for a record of bytes bytes (a multiple of the length's size) in the target chunks: in the
+    // current one, a later one kept from an earlier parse, or a new one at least twice the last. Null
+    // when memory runs out.
+    char* TargetRoom(int bytes) {
+        for (TargetChunk* chunk = targetCurrent; chunk; chunk = chunk->next) {
+            if (chunk->size - chunk->used >= bytes) {
+                targetCurrent = chunk;
+                char* at = chunk->Bytes() + chunk->used;
+                chunk->used += bytes;
+                return at;
+            }
+            if (!chunk->next) break;
+        }
+        TargetChunk* last = targetCurrent;
+        while (last && last->next)
+            last = last->next;
+        int size = last ? last->size * 2 : static_cast<int>(FirstTargetBytes);
+        if (size < bytes) size = bytes;
+        void* at = ::operator new(sizeof(TargetChunk) + static_cast<size_t>(size), std::nothrow);
+        if (!at) return nullptr;
+        TargetChunk* chunk = new (at) TargetChunk{nullptr, size, bytes};
+        if (last)
+            last->next = chunk;
+        else
+            targets = chunk;
+        targetCurrent = chunk;
+        return chunk->Bytes();
+    }
+
+    // prefix then text, as a record of the target storage, in target. Empty when both are empty or
+    // memory runs out.
+    void Keep(LinkTarget& target, const char* prefix, int prefixLength, const char* text, int length) {
         if (prefixLength < 0) prefixLength = 0;
         if (length < 0) length = 0;
-        CString kept;
-        if (RichSegment* next = PeekNext()) kept.Swap(next->linkTarget);
-        // The later pieces of a link the node started last time, in the nodes right after it, share
-        // its target: they let go of it, so that the block has one holder again and can be written.
-        if (!kept.IsEmpty() && kept.GetData()->nRefs > 1) {
-            const int after = Taken() + 1;
-            ForEachNode(after, retained, [&kept](RichSegment& node) {
-                if (!node.linkTarget.SharesBufferWith(kept)) return false;
-                node.linkTarget.Empty();
-                return true;
-            });
-        }
-        char* bytes = prefixLength <= INT_MAX - length ? kept.Rewrite(prefixLength + length) : kept.Rewrite(0);
-        if (bytes) {
-            CopyPiece(bytes, prefix, prefixLength);
-            CopyPiece(bytes + prefixLength, text, length);
-        }
-        target.Swap(kept); // what target held goes with kept
+        target.Empty();
+        if (prefixLength > INT_MAX / 2 - length || prefixLength + length == 0) return;
+        const int total = prefixLength + length;
+        // The length, the bytes and a terminator, rounded up to keep the next record's length aligned.
+        const int size = static_cast<int>(sizeof(int)) + (total + 1 + static_cast<int>(sizeof(int)) - 1) /
+                                                             static_cast<int>(sizeof(int)) *
+                                                             static_cast<int>(sizeof(int));
+        char* record = TargetRoom(size);
+        if (!record) return;
+        std::memcpy(record, &total, sizeof total);
+        char* bytes = record + sizeof(int);
+        CopyPiece(bytes, prefix, prefixLength);
+        CopyPiece(bytes + prefixLength, text, length);
+        bytes[total] = '\0';
+        target = LinkTarget(record);
     }
 };
 
@@ -147,7 +200,7 @@ inline RichSegment* CRichLine::NewSegment() {
     return pool_ ? pool_->Take() : nullptr;
 }
 
-inline void CRichLine::Keep(CString& target, const char* prefix, int prefixLength, const char* bytes, int length) {
+inline void CRichLine::Keep(LinkTarget& target, const char* prefix, int prefixLength, const char* bytes, int length) {
     if (pool_) pool_->Keep(target, prefix, prefixLength, bytes, length);
 }
 

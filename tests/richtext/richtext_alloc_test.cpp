@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boundary/draw_registry.h"
+#include "common/block_recycler.h"
 #include "common/text_cut.h"
 #include "platform/platform.h"
 #include "richtext/rich_line.h"
@@ -30,13 +31,41 @@ int RunCount(const CRichLine& line) {
     return n;
 }
 
-// The distinct blocks that the runs' texts and link targets hold (pieces of one link share its target).
+// The distinct blocks that the runs' texts hold.
 int BlockCount(const CRichLine& line) {
     std::set<const CStringData*> blocks;
     for (const RichSegment* s = line.FirstSegment(); s; s = s->next)
-        for (const CString* str : {&s->text, &s->linkTarget})
-            if (!str->IsEmpty()) blocks.insert(str->GetData());
+        if (!s->text.IsEmpty()) blocks.insert(s->text.GetData());
     return static_cast<int>(blocks.size());
+}
+
+// The node chunks a line of runs runs needs: 4 nodes, then each chunk twice the one before.
+int NodeChunks(int runs) {
+    int chunks = 0;
+    for (int capacity = 4, held = 0; held < runs; capacity *= 2, held += capacity / 2)
+        ++chunks;
+    return chunks;
+}
+
+// The target chunks the line's link targets need: records of the length, the bytes and a zero byte
+// rounded up to an int, in chunks of 64 bytes, then each twice the one before (or the record's size).
+int TargetChunks(const CRichLine& line) {
+    const int unit = static_cast<int>(sizeof(int));
+    int chunks = 0, size = 0, used = 0;
+    const char* last = nullptr;
+    for (const RichSegment* s = line.FirstSegment(); s; s = s->next) {
+        if (s->linkTarget.IsEmpty() || s->linkTarget.GetString() == last) continue; // a piece of the same link
+        last = s->linkTarget.GetString();
+        const int record = unit + (s->linkTarget.GetLength() + unit) / unit * unit;
+        if (chunks == 0 || size - used < record) {
+            size = chunks == 0 ? 64 : size * 2;
+            if (size < record) size = record;
+            used = 0;
+            ++chunks;
+        }
+        used += record;
+    }
+    return chunks;
 }
 
 class AllocationTest : public ::testing::Test {
@@ -85,8 +114,8 @@ TEST_F(AllocationTest, ParsingAllocatesOneBlockPerRunText) {
         const long long coldCount = cold.Count();
         const int runs = RunCount(line);
         const int blocks = BlockCount(line);
-        // The node pool, its chunks of 32 nodes, and the blocks the runs hold: no temporaries.
-        EXPECT_EQ(coldCount, 1 + (runs + 31) / 32 + blocks) << width;
+        // The node pool, its node and target chunks, and the blocks the runs hold: no temporaries.
+        EXPECT_EQ(coldCount, 1 + NodeChunks(runs) + TargetChunks(line) + blocks) << width;
 
         // Parsed again, the texts go into the blocks of the runs they replace.
         AllocationCounter warm;
@@ -118,28 +147,6 @@ TEST_F(AllocationTest, BlocksAHostHoldsAreNotReused) {
         for (const RichSegment* s = line.FirstSegment(); s; s = s->next)
             EXPECT_FALSE(s->text.SharesBufferWith(held[i]));
     }
-
-    // Link targets alike, that of a link split over rows (whose pieces share it) too.
-    CRichLine links;
-    links.SetText("/<e0001site>a link over three rows</e> www.example.com");
-    links.Parse(7, 12);
-    std::vector<CString> targets;
-    for (const RichSegment* s = links.FirstSegment(); s; s = s->next)
-        if (s->kind == KindLink && (targets.empty() || !targets.back().SharesBufferWith(s->linkTarget)))
-            targets.push_back(s->linkTarget);
-    ASSERT_EQ(targets.size(), 2u);
-    AllocationCounter linkCounter;
-    links.Parse(7, 12);
-    EXPECT_EQ(linkCounter.Count(), 2);
-    EXPECT_EQ(std::string(targets[0].GetString()), "http://site");
-    EXPECT_EQ(std::string(targets[1].GetString()), "http://www.example.com");
-    int pieces = 0;
-    for (const RichSegment* s = links.FirstSegment(); s; s = s->next) {
-        if (s->kind == KindLink) ++pieces;
-        for (const CString& target : targets)
-            EXPECT_FALSE(s->linkTarget.SharesBufferWith(target));
-    }
-    EXPECT_GT(pieces, 3);
 
     // At other widths and for other texts the reused blocks read exactly as fresh ones would.
     for (const char* text : {"short", "/img0102ab www.example.com /<e0001site>go there</e> and more",
@@ -210,22 +217,26 @@ TEST_F(AllocationTest, CopyingIntoAWarmLineAllocatesNothing) {
     EXPECT_EQ(RunsOf(copy), RunsOf(source));
 }
 
-TEST_F(AllocationTest, BlocksInNodesALaterParseLeavesAreFreed) {
-    // A line of more runs than a node chunk holds, then one of three images (which hold no blocks): the
-    // nodes the short parse does not take give their blocks back, so parsing the long line again makes
-    // every block of its runs anew.
+TEST_F(AllocationTest, BlocksInNodesALaterParseLeavesAreRecycled) {
+    // A line of many runs, then one of three images (which hold no blocks): the nodes the short parse
+    // does not take give their blocks to the recycler, and parsing the long line again takes them back.
+    block_recycler::FreeAll();
     const std::string longText = BusyText();
     CRichLine line;
     line.SetText(longText.c_str());
     line.Parse(7, 8);
-    ASSERT_GT(RunCount(line), 32); // the nodes of more than one chunk
+    const int blocks = BlockCount(line);
+    ASSERT_GT(RunCount(line), 32);
     line.SetText("/img0102/img0102/img0102");
     line.Parse(7, 8);
+    EXPECT_EQ(block_recycler::ListedForTesting(), blocks);
     line.SetText(longText.c_str());
     AllocationCounter counter;
     line.Parse(7, 8);
-    const long long count = counter.Count();
-    EXPECT_EQ(count, BlockCount(line));
+    EXPECT_EQ(counter.Count(), 0);
+    EXPECT_EQ(block_recycler::ListedForTesting(), 0);
+    EXPECT_EQ(BlockCount(line), blocks);
+    block_recycler::FreeAll();
 }
 
 TEST_F(AllocationTest, NodeAddressesStayAcrossParses) {

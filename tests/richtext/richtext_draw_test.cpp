@@ -50,7 +50,7 @@ TEST_F(DrawTest, LinkRunGivesTextUnderlineAndZone) {
     EXPECT_EQ(next.y, 20);
 
     // The payload names the run, and the line finds the run's target by it.
-    const CString* target = line.FindLinkTarget(host.calls[2].payload);
+    const LinkTarget* target = line.FindLinkTarget(host.calls[2].payload);
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(Str(*target), "http://www.example.com");
 }

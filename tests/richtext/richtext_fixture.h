@@ -42,6 +42,7 @@ inline RunView Image(int number, int cells, int row = 0, int column = 0) {
 }
 
 inline std::string Str(const CString& s) { return std::string(s.GetString(), static_cast<size_t>(s.GetLength())); }
+inline std::string Str(const LinkTarget& s) { return std::string(s.GetString(), static_cast<size_t>(s.GetLength())); }
 
 inline std::vector<RunView> RunsOf(const CRichLine& line) {
     std::vector<RunView> runs;

@@ -1,0 +1,88 @@
+#include "common/block_recycler.h"
+
+namespace block_recycler {
+namespace {
+
+constexpr int Rooms[] = {7, 15, 31, 63, 127, 255, LargestRoom};
+constexpr int Classes = static_cast<int>(sizeof Rooms / sizeof Rooms[0]);
+
+// Constant-initialised, so valid before any constructor and after every destructor has run.
+CStringData* lists[Classes][MaxPerClass];
+int counts[Classes];
+bool closed = false; // the module is being unloaded: nothing is listed any more
+
+// The class whose room is exactly room, or -1.
+int ClassOfRoom(int room) {
+    for (int c = 0; c < Classes; ++c)
+        if (Rooms[c] == room) return c;
+    return -1;
+}
+
+// The smallest class with room for length bytes, or -1.
+int ClassFor(int length) {
+    for (int c = 0; c < Classes; ++c)
+        if (length <= Rooms[c]) return c;
+    return -1;
+}
+
+// Frees the listed blocks at module unload and lists none after.
+struct Closer {
+    ~Closer() {
+        FreeAll();
+        closed = true;
+    }
+};
+Closer closer;
+
+} // namespace
+
+void Release(CString& s) {
+    CStringData* block = s.GetData();
+    const int c = ClassOfRoom(block->nAllocLength);
+    if (block->nRefs != 1 || c < 0 || counts[c] >= MaxPerClass || closed) {
+        s.Empty();
+        return;
+    }
+    // The block leaves s with its one reference, which the list now holds.
+    s.AddRefData();
+    s.Empty();
+    lists[c][counts[c]++] = block;
+}
+
+char* Rewrite(CString& s, int length) {
+    const CStringData* held = s.GetData();
+    if (length <= 0 || (held->nRefs == 1 && length <= held->nAllocLength)) return s.Rewrite(length);
+    Release(s);
+    const int c = ClassFor(length);
+    if (c < 0) return s.Reserve(length);
+    if (counts[c] > 0) {
+        CStringData* block = lists[c][--counts[c]];
+        block->nDataLength = length;
+        char* text = block->data();
+        text[0] = '\0';
+        text[length] = '\0';
+        s = CString::Adopt(text); // takes the list's reference
+        return text;
+    }
+    char* text = s.Reserve(Rooms[c]);
+    if (!text) return nullptr;
+    s.GetData()->nDataLength = length;
+    text[length] = '\0';
+    return text;
+}
+
+void FreeAll() {
+    for (int c = 0; c < Classes; ++c)
+        while (counts[c] > 0) {
+            const CString last = CString::Adopt(lists[c][--counts[c]]->data()); // frees it
+        }
+}
+
+int ListedForTesting() {
+    int n = 0;
+    for (int c = 0; c < Classes; ++c)
+        n += counts[c];
+    return n;
+}
+
+} // namespace block_recycler
