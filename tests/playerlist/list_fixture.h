@@ -15,20 +15,30 @@
 #include "support/recording_listener.h"
 #include "support/records.h"
 
+#if defined(_WIN32)
+#include <process.h>
+inline int ProcessId() { return _getpid(); }
+#else
+#include <unistd.h>
+inline int ProcessId() { return static_cast<int>(getpid()); }
+#endif
+
 inline PlayerInfo MakePlayer(int id, const std::string& name, int score = 0, int extraNumber = 0, int flags = 0) {
     return PlayerRecord(id, name).Score(score).ExtraNumber(extraNumber).Flags(flags);
 }
 
 inline std::string PlayerName(int id) { return "P" + std::to_string(id); }
 
-// A file in a folder of its own under the system's temporary directory, removed with the object.
+// A file in a folder of its own under the system's temporary directory, removed with the object; the
+// folder's name holds the process id, so that test runs of two builds at once never share one.
 class TempFile {
 public:
     explicit TempFile(const std::string& contents) {
         static int serial = 0;
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string folder = std::string("roompanels-") + (info ? info->test_suite_name() : "t") + "-" +
-                             (info ? info->name() : "t") + "-" + std::to_string(++serial);
+                             (info ? info->name() : "t") + "-" + std::to_string(ProcessId()) + "-" +
+                             std::to_string(++serial);
         for (char& c : folder)
             if (c == '/') c = '_';
         dir_ = std::filesystem::temp_directory_path() / folder;
