@@ -3,9 +3,6 @@
 #include "harness.h"
 #include "heap_watch.h"
 
-CStringFrees g_cstringFrees;
-HostNilBlock g_hostNil = {{-1, 0, 0}, {0, 0, 0, 0}};
-
 namespace {
 
 void CopyText(char* out, int capacity, const char* text, int length) {

@@ -3,7 +3,7 @@
 // receive is recorded in fixed tables for the checks.
 #pragma once
 
-#define ROOMPANELS_HOST_CSTRING 1
+#include "freestanding_system.h"
 #include "host_cstring.h"
 #include "roompanels/roompanels.h"
 
