@@ -92,6 +92,7 @@ public:
 
 private:
     Drawn* Next(DrawOp op, void* target);
+    void RecordRect(DrawOp op, void* target, int left, int top, int width, int height, uint32_t colour);
 };
 
 class HostSink final : public IHotZoneSink {

@@ -620,16 +620,25 @@ void PlaySession(Host& host, CreateOldMjVAROFunc create) {
     CHECK_EQ(ComponentFreesOf(object) - freesBefore, 1);
 }
 
-// The panels' own destructor slots, called (flags 1) the way the facade destroys them: the chat panel
-// after its Release (its destruction does not release), the list without one (its destruction does). The facade then
-// holds pointers to destroyed panels, so it is left alone, never used or deleted again.
-void DeletePanels(Host& host, CreateOldMjVAROFunc create) {
+// A new pair, initialised with the host's renderer and sink; first receives the index of its first
+// image.
+IPanelPair* InitialisedPair(Host& host, CreateOldMjVAROFunc create, int& first) {
     IPanelPair* pair = Create(create);
-    if (!CHECK(pair != nullptr)) return;
-    const int first = host.renderer->loadedCount;
+    if (!CHECK(pair != nullptr)) return nullptr;
+    first = host.renderer->loadedCount;
     int ok = -1;
     CALL(SlotPanelPair, "Init", ok = pair->Init(host.renderer, host.sink));
     CHECK_EQ(ok, 1);
+    return pair;
+}
+
+// The panels' own destructor slots, called (flags 1) the way the facade destroys them: the chat panel
+// after its Release (its destruction does not release), the list without one (its destruction does).
+// The facade then holds pointers to destroyed panels, so it is left alone, never used or deleted again.
+void DeletePanels(Host& host, CreateOldMjVAROFunc create) {
+    int first = 0;
+    IPanelPair* pair = InitialisedPair(host, create, first);
+    if (!pair) return;
     IChatPanel* chat = nullptr;
     IPlayerList* list = nullptr;
     CALL(SlotPanelPair, "GetChatPanel", chat = pair->GetChatPanel());
@@ -656,12 +665,9 @@ void DeletePanels(Host& host, CreateOldMjVAROFunc create) {
 // The facade's destructor slot called as a plain thiscall slot with flags 0: it destroys (images
 // handed back), returns this, and does not free the memory.
 void DestroyInPlace(Host& host, CreateOldMjVAROFunc create) {
-    IPanelPair* pair = Create(create);
-    if (!CHECK(pair != nullptr)) return;
-    const int first = host.renderer->loadedCount;
-    int ok = -1;
-    CALL(SlotPanelPair, "Init", ok = pair->Init(host.renderer, host.sink));
-    CHECK_EQ(ok, 1);
+    int first = 0;
+    IPanelPair* pair = InitialisedPair(host, create, first);
+    if (!pair) return;
     DestructorSlot slot = DestructorSlotOf(pair, PanelPairDestructorSlot);
     void* returned = nullptr;
     const int freesBefore = ComponentFreesOf(pair);
