@@ -2,7 +2,7 @@
 // with the shared GBK character step and bounded formatting.
 #pragma once
 
-#include "system.h"
+#include "windows_system.h"
 
 #include "common/format_text.h"
 #include "common/gbk_char.h"

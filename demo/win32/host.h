@@ -3,7 +3,7 @@
 // undoes the LoadImage and DrawText macros of <windows.h>).
 #pragma once
 
-#include "system.h"
+#include "windows_system.h"
 
 #include "host_cstring.h"
 

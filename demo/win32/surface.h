@@ -3,7 +3,7 @@
 // --screenshot writes as a BMP file.
 #pragma once
 
-#include "system.h"
+#include "windows_system.h"
 
 class Surface {
 public:

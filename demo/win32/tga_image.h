@@ -3,7 +3,7 @@
 // the colour premultiplied by alpha, ready for AlphaBlend.
 #pragma once
 
-#include "system.h"
+#include "windows_system.h"
 
 struct TgaPixels {
     int width = 0;

@@ -20,11 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo"))
 from bmp_image import read_bmp  # noqa: E402
 from screen_checks import (  # noqa: E402
-    check, check_frame, check_later_frame, check_session, failures, scenario_events, session_of)
-
-FRAMES = 720
-LATER_FRAMES = 1620
-SECONDS = FRAMES / 60.0
+    FRAMES, LATER_FRAMES, SECONDS, check, check_kept_run, check_later_run, scenario_events, summary)
 
 
 def run(wine, host, *args):
@@ -150,21 +146,13 @@ def main():
     check("screenshot written to %s" % output in stdout, "the host prints where the screenshot is")
     if not os.path.exists(output):
         return 1
-    check_session(session_of(stdout), scenario, SECONDS)
-    check_frame(read_bmp(output), layout, scenario, SECONDS)
+    check_kept_run(stdout, read_bmp(output), layout, scenario)
     check_trace(trace, scenario, os.path.join(here, "rank.ini"), layout)
 
-    # Later (27 s, more than 1200 paints after the last announcement) the bands are gone.
     later = output.replace(".bmp", "-later.bmp")
     shot = run(wine, host, "--screenshot", later, "--frames", str(LATER_FRAMES))
-    check(shot.returncode == 0, "the host runs on to %d frames" % LATER_FRAMES)
-    check(session_of(shot.stdout.decode("gbk", "replace")).get("announcements") == 0,
-          "no announcement is left at %d frames" % LATER_FRAMES)
-    if os.path.exists(later):
-        check_later_frame(read_bmp(later), layout)
-
-    print("%d checks failed" % len(failures) if failures else "all checks passed")
-    return 1 if failures else 0
+    check_later_run(shot.returncode, shot.stdout.decode("gbk", "replace"), later, read_bmp, layout)
+    return summary()
 
 
 if __name__ == "__main__":

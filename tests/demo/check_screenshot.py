@@ -14,11 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from png_reader import read_png  # noqa: E402
-from screen_checks import check, check_frame, check_later_frame, check_session, failures, session_of  # noqa: E402
-
-FRAMES = 720
-LATER_FRAMES = 1620
-SECONDS = FRAMES / 60.0
+from screen_checks import FRAMES, LATER_FRAMES, check, check_kept_run, check_later_run, summary  # noqa: E402
 
 
 def main():
@@ -33,20 +29,13 @@ def main():
     if not os.path.exists(output):
         return 1
     scenario = os.path.join(os.path.dirname(os.path.abspath(demo)), "scenario.txt")
-    check_session(session_of(run.stdout), scenario, SECONDS)
-    check_frame(read_png(output), layout, scenario, SECONDS)
+    check_kept_run(run.stdout, read_png(output), layout, scenario)
 
-    # Later in the session (27 s, more than 1200 paints after the last announcement).
     later = output.replace(".png", "-later.png")
     run = subprocess.run([demo, "--headless", "--frames", str(LATER_FRAMES), "--screenshot", later],
                          capture_output=True, text=True, timeout=100)
-    check(run.returncode == 0, "the demo runs on to %d frames" % LATER_FRAMES)
-    check(session_of(run.stdout).get("announcements") == 0, "no announcement is left at %d frames" % LATER_FRAMES)
-    if os.path.exists(later):
-        check_later_frame(read_png(later), layout)
-
-    print("%d checks failed" % len(failures) if failures else "all checks passed")
-    return 1 if failures else 0
+    check_later_run(run.returncode, run.stdout, later, read_png, layout)
+    return summary()
 
 
 if __name__ == "__main__":

@@ -1,7 +1,13 @@
-"""What both hosts' screenshot checks share: the colours the session draws, a check that records its
-failure, small tests of pixels, the scenario's events, the host's closing 'session:' line, and the
-checks of the kept frame and of a later one, region by region."""
+"""What both hosts' screenshot checks share: the frames they stop at, the colours the session draws, a
+check that records its failure, small tests of pixels, the scenario's events, the host's closing
+'session:' line, the checks of the kept frame and of a later one, region by region, and the summary."""
+import os
 import re
+
+# The kept screenshot's frame, and a later one (27 s, more than 1200 paints after the last announcement).
+FRAMES = 720
+LATER_FRAMES = 1620
+SECONDS = FRAMES / 60.0
 
 # The badge colours scripts/make-badges.py draws.
 BADGES = {
@@ -158,3 +164,23 @@ def check_later_frame(image, layout):
     first_row = (chat[0], chat[1], chat[2], chat[1] + row)
     check(count(image, first_row, lit) + count(image, first_row, lambda p: p in BADGES.values()) > 100,
           "the history is drawn from the panel's top row")
+
+
+def check_kept_run(stdout, image, layout, scenario):
+    """The run to FRAMES: what the host saw of the session, and the kept frame."""
+    check_session(session_of(stdout), scenario, SECONDS)
+    check_frame(image, layout, scenario, SECONDS)
+
+
+def check_later_run(returncode, stdout, path, read_image, layout):
+    """The run on to LATER_FRAMES: it ends well, no announcement is left, and its frame shows so."""
+    check(returncode == 0, "the host runs on to %d frames" % LATER_FRAMES)
+    check(session_of(stdout).get("announcements") == 0, "no announcement is left at %d frames" % LATER_FRAMES)
+    if os.path.exists(path):
+        check_later_frame(read_image(path), layout)
+
+
+def summary():
+    """Prints the outcome; the exit status of the check."""
+    print("%d checks failed" % len(failures) if failures else "all checks passed")
+    return 1 if failures else 0

@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "system.h"
+#include "freestanding_system.h"
 
 void Print(const char* text);
 void PrintInt(long long value);

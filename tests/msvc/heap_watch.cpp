@@ -2,7 +2,7 @@
 
 #include <stdint.h>
 
-#include "system.h"
+#include "freestanding_system.h"
 
 namespace {
 

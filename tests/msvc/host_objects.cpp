@@ -3,9 +3,6 @@
 #include "harness.h"
 #include "heap_watch.h"
 
-CStringFrees g_cstringFrees;
-HostNilBlock g_hostNil = {{-1, 0, 0}, {0, 0, 0, 0}};
-
 namespace {
 
 void CopyText(char* out, int capacity, const char* text, int length) {
@@ -117,18 +114,16 @@ void HostRenderer::DrawLine(void* target, int x1, int y1, int x2, int y2, uint32
 
 void HostRenderer::HighlightRect(void* target, int left, int top, int width, int height, uint32_t colour) {
     ++highlightCalls;
-    if (Drawn* d = Next(OpHighlight, target)) {
-        d->x = left;
-        d->y = top;
-        d->c = width;
-        d->d = height;
-        d->colour = colour;
-    }
+    RecordRect(OpHighlight, target, left, top, width, height, colour);
 }
 
 void HostRenderer::ShadeRect(void* target, int left, int top, int width, int height, uint32_t colour) {
     ++shadeCalls;
-    if (Drawn* d = Next(OpShade, target)) {
+    RecordRect(OpShade, target, left, top, width, height, colour);
+}
+
+void HostRenderer::RecordRect(DrawOp op, void* target, int left, int top, int width, int height, uint32_t colour) {
+    if (Drawn* d = Next(op, target)) {
         d->x = left;
         d->y = top;
         d->c = width;

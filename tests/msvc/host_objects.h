@@ -3,7 +3,7 @@
 // receive is recorded in fixed tables for the checks.
 #pragma once
 
-#define ROOMPANELS_HOST_CSTRING 1
+#include "freestanding_system.h"
 #include "host_cstring.h"
 #include "roompanels/roompanels.h"
 
@@ -92,6 +92,7 @@ public:
 
 private:
     Drawn* Next(DrawOp op, void* target);
+    void RecordRect(DrawOp op, void* target, int left, int top, int width, int height, uint32_t colour);
 };
 
 class HostSink final : public IHotZoneSink {

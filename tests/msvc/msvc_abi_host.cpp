@@ -77,27 +77,23 @@ struct Host {
     int directoryLength = 0;
 };
 
-// Paints one panel twice, the records of the second frame kept for the checks: between the two the
-// texts' reference counts must not move.
-void PaintChat(Host& host, IChatPanel* chat, int line) {
+// Paints one panel (the chat panel if chat is given, else the list) twice, the records of the second
+// frame kept for the checks: between the two the texts' reference counts must not move.
+void PaintTwice(Host& host, IChatPanel* chat, IPlayerList* list, int line) {
     for (int frame = 0; frame < 2; ++frame) {
         if (frame == 1) host.renderer->SnapshotReferences();
         host.renderer->NewFrame();
         host.sink->count = 0;
-        CALL(SlotChatPanel, "Paint", chat->Paint(&host.frameTarget));
+        if (chat)
+            CALL(SlotChatPanel, "Paint", chat->Paint(&host.frameTarget));
+        else
+            CALL(SlotPlayerList, "Paint", list->Paint(&host.frameTarget));
     }
     host.renderer->CheckReferencesUnchanged(line);
 }
 
-void PaintList(Host& host, IPlayerList* list, int line) {
-    for (int frame = 0; frame < 2; ++frame) {
-        if (frame == 1) host.renderer->SnapshotReferences();
-        host.renderer->NewFrame();
-        host.sink->count = 0;
-        CALL(SlotPlayerList, "Paint", list->Paint(&host.frameTarget));
-    }
-    host.renderer->CheckReferencesUnchanged(line);
-}
+void PaintChat(Host& host, IChatPanel* chat, int line) { PaintTwice(host, chat, nullptr, line); }
+void PaintList(Host& host, IPlayerList* list, int line) { PaintTwice(host, nullptr, list, line); }
 
 // The images loaded since first: the expected files of the module's directory, in order.
 void CheckLoadedImages(Host& host, int first, int count, const char* const* files) {
@@ -140,6 +136,62 @@ void CheckText(Host& host, const char* text, int x, int y, int line) {
     CheckInt(d->colour, 0xFFFFFFFFu, line, "DrawText colour");
     CheckInt(d->flags, 0, line, "DrawText flags");
     Check(d->target == &host.frameTarget, line, "DrawText target");
+}
+
+// The scrolling calls the tables below walk through, one slot each (ChatUpActive makes the chat the
+// active panel first).
+enum ScrollCall {
+    NoScroll,
+    ListDown,      // list->ScrollDown()
+    ListUp,        // list->ScrollUp()
+    PairListDown,  // pair->ScrollDown(TargetList)
+    PairListUp,    // pair->ScrollUp(TargetList)
+    ChatUp,        // chat->ScrollUp()
+    ChatDown,      // chat->ScrollDown()
+    ChatUpActive,  // pair->SetActive(TargetList, 0), then pair->ScrollUp(TargetActive)
+    PairChatDown,  // pair->ScrollDown(TargetChat)
+    ThumbToTop,    // chat->SetThumbPos(top of the track)
+    ThumbToBottom, // chat->SetThumbPos(bottom of the track)
+};
+
+const RECT kTrack = {312, 10, 322, 210};
+
+void Scroll(ScrollCall call, IPanelPair* pair, IChatPanel* chat, IPlayerList* list) {
+    switch (call) {
+    case NoScroll:
+        break;
+    case ListDown:
+        CALL(SlotPlayerList, "ScrollDown", list->ScrollDown());
+        break;
+    case ListUp:
+        CALL(SlotPlayerList, "ScrollUp", list->ScrollUp());
+        break;
+    case PairListDown:
+        CALL(SlotPanelPair, "ScrollDown", pair->ScrollDown(TargetList));
+        break;
+    case PairListUp:
+        CALL(SlotPanelPair, "ScrollUp", pair->ScrollUp(TargetList));
+        break;
+    case ChatUp:
+        CALL(SlotChatPanel, "ScrollUp", chat->ScrollUp());
+        break;
+    case ChatDown:
+        CALL(SlotChatPanel, "ScrollDown", chat->ScrollDown());
+        break;
+    case ChatUpActive:
+        CALL(SlotPanelPair, "SetActive", pair->SetActive(TargetList, 0));
+        CALL(SlotPanelPair, "ScrollUp", pair->ScrollUp(TargetActive));
+        break;
+    case PairChatDown:
+        CALL(SlotPanelPair, "ScrollDown", pair->ScrollDown(TargetChat));
+        break;
+    case ThumbToTop:
+        CALL(SlotChatPanel, "SetThumbPos", chat->SetThumbPos(kTrack.top));
+        break;
+    case ThumbToBottom:
+        CALL(SlotChatPanel, "SetThumbPos", chat->SetThumbPos(kTrack.bottom));
+        break;
+    }
 }
 
 // ---- The player list ----
@@ -232,25 +284,13 @@ void PlayList(Host& host, IPanelPair* pair, IPlayerList* list) {
 
     // Scrolling, directly and through the facade: the top row's player.
     struct Step {
-        int how; // 0: list->ScrollDown, 1: list->ScrollUp, 2: pair->ScrollDown(TargetList), 3: pair->ScrollUp
+        ScrollCall call;
         int topId;
     };
-    const Step steps[] = {{0, 1002}, {0, 1003}, {0, 1003}, {1, 1002}, {3, 1001}, {3, 1001}, {2, 1002}};
+    const Step steps[] = {{ListDown, 1002},   {ListDown, 1003},   {ListDown, 1003},    {ListUp, 1002},
+                          {PairListUp, 1001}, {PairListUp, 1001}, {PairListDown, 1002}};
     for (const Step& s : steps) {
-        switch (s.how) {
-        case 0:
-            CALL(SlotPlayerList, "ScrollDown", list->ScrollDown());
-            break;
-        case 1:
-            CALL(SlotPlayerList, "ScrollUp", list->ScrollUp());
-            break;
-        case 2:
-            CALL(SlotPanelPair, "ScrollDown", pair->ScrollDown(TargetList));
-            break;
-        default:
-            CALL(SlotPanelPair, "ScrollUp", pair->ScrollUp(TargetList));
-            break;
-        }
+        Scroll(s.call, pair, nullptr, list);
         int top = -1;
         CALL(SlotPlayerList, "GetPlayerIdAt", top = list->GetPlayerIdAt(0));
         CHECK_EQ(top, s.topId);
@@ -459,50 +499,26 @@ void PlayChat(Host& host, IPanelPair* pair, IChatPanel* chat) {
         CALL(SlotPanelPair, "AddText", pair->AddText(line, 6, 0));
     }
     CHECK_EQ(HistoryCount(chat), 20);
-    const RECT track = Rect(312, 10, 322, 210);
-    CALL(SlotChatPanel, "SetTrackRect", chat->SetTrackRect(&track));
-    struct Scroll {
-        int how; // 0: none, 1: chat->ScrollUp, 2: chat->ScrollDown, 3: pair->ScrollUp(TargetActive),
-                 // 4: pair->ScrollDown(TargetChat), 5: thumb to the track's top, 6: thumb to its bottom
+    CALL(SlotChatPanel, "SetTrackRect", chat->SetTrackRect(&kTrack));
+    struct View {
+        ScrollCall call;
         const char* first;
         const char* last;
         const char* hidden;
     };
-    const Scroll scrolls[] = {{0, "row 10", "row 19", "row 09"}, {1, "row 09", "row 18", "row 19"},
-                              {2, "row 10", "row 19", "row 09"}, {3, "row 09", "row 18", "row 19"},
-                              {4, "row 10", "row 19", "row 09"}, {5, "row 00", "row 09", "row 10"},
-                              {6, "row 10", "row 19", "row 09"}};
-    for (const Scroll& s : scrolls) {
-        switch (s.how) {
-        case 1:
-            CALL(SlotChatPanel, "ScrollUp", chat->ScrollUp());
-            break;
-        case 2:
-            CALL(SlotChatPanel, "ScrollDown", chat->ScrollDown());
-            break;
-        case 3:
-            CALL(SlotPanelPair, "SetActive", pair->SetActive(TargetList, 0));
-            CALL(SlotPanelPair, "ScrollUp", pair->ScrollUp(TargetActive));
-            break;
-        case 4:
-            CALL(SlotPanelPair, "ScrollDown", pair->ScrollDown(TargetChat));
-            break;
-        case 5:
-            CALL(SlotChatPanel, "SetThumbPos", chat->SetThumbPos(track.top));
-            break;
-        case 6:
-            CALL(SlotChatPanel, "SetThumbPos", chat->SetThumbPos(track.bottom));
-            break;
-        default:
-            break;
-        }
+    const View views[] = {{NoScroll, "row 10", "row 19", "row 09"},     {ChatUp, "row 09", "row 18", "row 19"},
+                          {ChatDown, "row 10", "row 19", "row 09"},     {ChatUpActive, "row 09", "row 18", "row 19"},
+                          {PairChatDown, "row 10", "row 19", "row 09"}, {ThumbToTop, "row 00", "row 09", "row 10"},
+                          {ThumbToBottom, "row 10", "row 19", "row 09"}};
+    for (const View& s : views) {
+        Scroll(s.call, pair, chat, nullptr);
         PaintChat(host, chat, __LINE__);
         const int line = __LINE__;
         if (!Check(host.renderer->DrewText(s.first) && host.renderer->DrewText(s.last) &&
                        !host.renderer->DrewText(s.hidden),
                    line, "chat rows in view after a scroll")) {
             Print("    step ");
-            PrintInt(s.how);
+            PrintInt(s.call);
             Print(": drew");
             for (int i = 0; i < host.renderer->drawnCount; ++i)
                 if (host.renderer->drawn[i].op == OpText) {
@@ -524,6 +540,25 @@ void PlayChat(Host& host, IPanelPair* pair, IChatPanel* chat) {
 }
 
 // ---- Facades ----
+
+// The last vtable slot of each interface: the scalar deleting destructor, called as a plain thiscall
+// slot. The panels' destructors are protected (a host cannot delete a panel), so their slots are
+// reached only this way.
+typedef void*(__thiscall* DestructorSlot)(void* self, unsigned flags);
+enum { PanelPairDestructorSlot = 18, ChatPanelDestructorSlot = 27, PlayerListDestructorSlot = 17 };
+DestructorSlot DestructorSlotOf(void* object, int slot) { return (*reinterpret_cast<DestructorSlot**>(object))[slot]; }
+
+// The pair's two panels: their destructor slots and which of a pair's images are theirs (offsets from
+// the first image the pair's Init loaded).
+struct PanelCase {
+    SlotInterface where;
+    const char* destructor;
+    int slot;
+    int firstImage, endImage;
+};
+const PanelCase kPanelCases[] = {
+    {SlotChatPanel, "~IChatPanel", ChatPanelDestructorSlot, 0, kChatImages},
+    {SlotPlayerList, "~IPlayerList", PlayerListDestructorSlot, kChatImages, kImagesPerPair}};
 
 // The main session, ending with delete on the facade.
 void PlaySession(Host& host, CreateOldMjVAROFunc create) {
@@ -558,14 +593,15 @@ void PlaySession(Host& host, CreateOldMjVAROFunc create) {
     if (!CHECK(chat != nullptr && list != nullptr)) return;
 
     // Each panel's own Release and Init: the chat panel's five badges, the list's one.
-    int releasesBefore = host.renderer->releaseCalls;
-    CALL(SlotChatPanel, "Release", chat->Release());
-    CHECK_EQ(host.renderer->releaseCalls - releasesBefore, kChatImages);
-    CheckReleasedOnce(host, first, first + kChatImages);
-    releasesBefore = host.renderer->releaseCalls;
-    CALL(SlotPlayerList, "Release", list->Release());
-    CHECK_EQ(host.renderer->releaseCalls - releasesBefore, 1);
-    CheckReleasedOnce(host, first + kChatImages, first + kImagesPerPair);
+    for (const PanelCase& p : kPanelCases) {
+        const int releasesBefore = host.renderer->releaseCalls;
+        if (p.where == SlotChatPanel)
+            CALL(SlotChatPanel, "Release", chat->Release());
+        else
+            CALL(SlotPlayerList, "Release", list->Release());
+        CHECK_EQ(host.renderer->releaseCalls - releasesBefore, p.endImage - p.firstImage);
+        CheckReleasedOnce(host, first + p.firstImage, first + p.endImage);
+    }
     first = host.renderer->loadedCount;
     CALL(SlotChatPanel, "Init", ok = chat->Init(host.renderer, host.sink));
     CALL(SlotPlayerList, "Init", ok = ok + list->Init(host.renderer, host.sink));
@@ -584,23 +620,25 @@ void PlaySession(Host& host, CreateOldMjVAROFunc create) {
     CHECK_EQ(ComponentFreesOf(object) - freesBefore, 1);
 }
 
-// The last vtable slot of each interface: the scalar deleting destructor, called as a plain thiscall
-// slot. The panels' destructors are protected (a host cannot delete a panel), so their slots are
-// reached only this way.
-typedef void*(__thiscall* DestructorSlot)(void* self, unsigned flags);
-enum { PanelPairDestructorSlot = 18, ChatPanelDestructorSlot = 27, PlayerListDestructorSlot = 17 };
-DestructorSlot DestructorSlotOf(void* object, int slot) { return (*reinterpret_cast<DestructorSlot**>(object))[slot]; }
-
-// The panels' own destructor slots, called (flags 1) the way the facade destroys them: the chat panel
-// after its Release (its destruction does not release), the list without one (its destruction does). The facade then
-// holds pointers to destroyed panels, so it is left alone, never used or deleted again.
-void DeletePanels(Host& host, CreateOldMjVAROFunc create) {
+// A new pair, initialised with the host's renderer and sink; first receives the index of its first
+// image.
+IPanelPair* InitialisedPair(Host& host, CreateOldMjVAROFunc create, int& first) {
     IPanelPair* pair = Create(create);
-    if (!CHECK(pair != nullptr)) return;
-    const int first = host.renderer->loadedCount;
+    if (!CHECK(pair != nullptr)) return nullptr;
+    first = host.renderer->loadedCount;
     int ok = -1;
     CALL(SlotPanelPair, "Init", ok = pair->Init(host.renderer, host.sink));
     CHECK_EQ(ok, 1);
+    return pair;
+}
+
+// The panels' own destructor slots, called (flags 1) the way the facade destroys them: the chat panel
+// after its Release (its destruction does not release), the list without one (its destruction does).
+// The facade then holds pointers to destroyed panels, so it is left alone, never used or deleted again.
+void DeletePanels(Host& host, CreateOldMjVAROFunc create) {
+    int first = 0;
+    IPanelPair* pair = InitialisedPair(host, create, first);
+    if (!pair) return;
     IChatPanel* chat = nullptr;
     IPlayerList* list = nullptr;
     CALL(SlotPanelPair, "GetChatPanel", chat = pair->GetChatPanel());
@@ -611,30 +649,25 @@ void DeletePanels(Host& host, CreateOldMjVAROFunc create) {
     CALL(SlotPanelPair, "AddText", pair->AddText("bye", 3, 0));
 
     CALL(SlotChatPanel, "Release", chat->Release());
-    void* const chatObject = chat;
-    int freesBefore = ComponentFreesOf(chatObject);
-    void* returned = nullptr;
-    CALL(SlotChatPanel, "~IChatPanel", returned = DestructorSlotOf(chat, ChatPanelDestructorSlot)(chat, 1));
-    CHECK(returned == chatObject);
-    CheckReleasedOnce(host, first, first + kChatImages);
-    CHECK_EQ(ComponentFreesOf(chatObject) - freesBefore, 1);
-    void* const listObject = list;
-    freesBefore = ComponentFreesOf(listObject);
-    CALL(SlotPlayerList, "~IPlayerList", returned = DestructorSlotOf(list, PlayerListDestructorSlot)(list, 1));
-    CHECK(returned == listObject);
-    CheckReleasedOnce(host, first + kChatImages, first + kImagesPerPair);
-    CHECK_EQ(ComponentFreesOf(listObject) - freesBefore, 1);
+    void* const objects[] = {chat, list}; // in the order of kPanelCases
+    for (int i = 0; i < 2; ++i) {
+        const PanelCase& p = kPanelCases[i];
+        void* const object = objects[i];
+        const int freesBefore = ComponentFreesOf(object);
+        void* returned = nullptr;
+        CALL(p.where, p.destructor, returned = DestructorSlotOf(object, p.slot)(object, 1));
+        CHECK(returned == object);
+        CheckReleasedOnce(host, first + p.firstImage, first + p.endImage);
+        CHECK_EQ(ComponentFreesOf(object) - freesBefore, 1);
+    }
 }
 
 // The facade's destructor slot called as a plain thiscall slot with flags 0: it destroys (images
 // handed back), returns this, and does not free the memory.
 void DestroyInPlace(Host& host, CreateOldMjVAROFunc create) {
-    IPanelPair* pair = Create(create);
-    if (!CHECK(pair != nullptr)) return;
-    const int first = host.renderer->loadedCount;
-    int ok = -1;
-    CALL(SlotPanelPair, "Init", ok = pair->Init(host.renderer, host.sink));
-    CHECK_EQ(ok, 1);
+    int first = 0;
+    IPanelPair* pair = InitialisedPair(host, create, first);
+    if (!pair) return;
     DestructorSlot slot = DestructorSlotOf(pair, PanelPairDestructorSlot);
     void* returned = nullptr;
     const int freesBefore = ComponentFreesOf(pair);

@@ -1,6 +1,7 @@
-// What a C++ runtime would give a program of the client's ABI, on msvcrt.dll's heap: the host is
-// linked without one (/nodefaultlib), like the rest of this freestanding program.
-#include "system.h"
+// What a C++ runtime would give a program of the client's ABI, on msvcrt.dll's heap: there is no MSVC
+// runtime library on these machines, so the kit's programs link msvcrt.dll for the C library
+// (/nodefaultlib) and take the rest from here.
+#include "freestanding_system.h"
 
 extern "C" {
 // The compiler references this symbol from every object that uses floating point.

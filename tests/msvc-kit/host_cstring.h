@@ -1,10 +1,15 @@
 // The host's own text class, laid out and behaving as the class library's: one member m_pchData
 // pointing at zero-terminated characters preceded by CStringData. A copy shares the block (unless the
-// block is locked, nRefs < 0); the last release frees it as the class library would, which is what a
-// block the component hands over must survive.
+// block is locked, nRefs < 0); the last release frees it with delete[] on msvcrt.dll's heap, which host
+// and component share, as the class library would: what a block the component hands over to DrawText
+// must survive. A real client uses its class library's CString; the kit's programs have none, so they
+// carry this one (ROOMPANELS_HOST_CSTRING tells the component's headers to use it). It needs no system
+// header, so it goes with the hand-made declarations and with the Windows headers alike.
 #pragma once
 
-#include "system.h"
+#include <stddef.h>
+
+#define ROOMPANELS_HOST_CSTRING 1
 
 struct CStringData {
     long nRefs;
@@ -19,14 +24,14 @@ struct CStringFrees {
     int poolFrees;   // blocks of a pooled size (64, 128, 256, 512): the class library would misplace them
     void* lastFreed; // the last block returned with delete[]
 };
-extern CStringFrees g_cstringFrees;
+extern CStringFrees g_cstringFrees; // host_cstring.cpp
 
 // The empty text of the host's class library: locked, never freed.
 struct HostNilBlock {
     CStringData header;
     char zero[4];
 };
-extern HostNilBlock g_hostNil;
+extern HostNilBlock g_hostNil; // host_cstring.cpp
 
 class CString {
 public:
@@ -70,7 +75,7 @@ private:
         block->nRefs = 1;
         block->nDataLength = length;
         block->nAllocLength = room;
-        memcpy(block->data(), text, static_cast<size_t>(length));
+        __builtin_memcpy(block->data(), text, static_cast<size_t>(length));
         block->data()[length] = '\0';
         m_pchData = block->data();
     }

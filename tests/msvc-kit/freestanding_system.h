@@ -1,5 +1,6 @@
-// The few system and C runtime calls the host uses, declared by hand: the host is freestanding (no
-// system headers, no C runtime start-up), as code of the client's ABI built on these machines is.
+// The few system and C runtime calls the kit's freestanding code uses, declared by hand (no system
+// headers, no C runtime start-up), as code of the client's ABI built on these machines is. kernel32.def
+// and msvcrt.def list the same functions for the import libraries.
 #pragma once
 
 #include <stddef.h>

@@ -1,5 +1,11 @@
-// Compiled, never linked: a host of the client's ABI without a C runtime's headers that uses the
-// component's own CString (no ROOMPANELS_HOST_CSTRING) builds from the umbrella header alone.
+// Compiled, never linked (tests/api/CMakeLists.txt): a host of the client's ABI that uses the
+// component's own CString (no ROOMPANELS_HOST_CSTRING) builds from the umbrella header alone, without
+// a C runtime's headers, and, with ROOMPANELS_WITH_WINDOWS_HEADERS, after the Windows headers: the
+// plain declarations, DrawText taking a CString by value, delete on the facade.
+#if defined(ROOMPANELS_WITH_WINDOWS_HEADERS)
+#include "windows_system.h"
+#endif
+
 #include "roompanels/roompanels.h"
 
 namespace {
@@ -21,6 +27,9 @@ int UseTheHeadersOwnText(IPanelPair* panels) {
     KeepingRenderer renderer;
     CString text("\xC4\xE3");
     text += " ok";
+#if defined(ROOMPANELS_WITH_WINDOWS_HEADERS)
+    text.Format("%s %d", text.GetString(), text.GetLength()); // left out without a C runtime
+#endif
     delete panels;
     return renderer.kept.GetLength() + text.Find('o') + (text == "x" ? 1 : 0);
 }

@@ -1,6 +1,6 @@
-// The system and C runtime headers of the sample host, from Wine's development files, set up for a
-// program of the client's ABI that links msvcrt.dll (not the universal runtime). Every source of the
-// host includes this first.
+// The system and C runtime headers from Wine's development files (ROOMPANELS_MSVC_WINDOWS_FLAGS), set
+// up for a program of the client's ABI that links msvcrt.dll (not the universal runtime). A source that
+// uses them includes this first.
 #pragma once
 
 // msvcrt.dll's own stdio (printf and friends exported by the DLL), not the universal runtime's inline
