@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench_frame_share.h"
+#include "bench_goals.h"
 #include "bench_lines.h"
 #include "bench_panels.h"
 #include "bench_processor.h"
@@ -27,6 +29,7 @@
 #include "bench_results.h"
 #include "bench_room.h"
 #include "bench_scale.h"
+#include "bench_stream.h"
 #include "bench_summary.h"
 
 namespace {
@@ -68,6 +71,7 @@ int main(int argc, char** argv) {
     std::string processorMode = "quietest";
     std::vector<char*> args;
     bool minTimeGiven = false;
+    bool colourGiven = false;
     int repetitions = 3;
     bool onePass = false; // a filter or a listing: the library's own single pass
     bool summaryWanted = true;
@@ -85,6 +89,7 @@ int main(int argc, char** argv) {
             continue;
         }
         if (std::strncmp(argv[i], "--benchmark_min_time", 20) == 0) minTimeGiven = true;
+        if (std::strncmp(argv[i], "--benchmark_color", 17) == 0) colourGiven = true;
         if (std::strncmp(argv[i], "--benchmark_repetitions=", 24) == 0) {
             repetitions = std::atoi(argv[i] + 24);
             continue;
@@ -98,6 +103,9 @@ int main(int argc, char** argv) {
     // One pass: the library repeats each benchmark; passes: each pass runs each benchmark once.
     std::string repetitionsArg = "--benchmark_repetitions=" + std::to_string(onePass ? repetitions : 1);
     if (!minTimeGiven) args.insert(args.begin() + 1, defaultMinTime);
+    // Colour codes only on a terminal (the library goes by TERM alone).
+    static char noColour[] = "--benchmark_color=false";
+    if (!colourGiven && !OutputIsTerminal()) args.insert(args.begin() + 1, noColour);
     args.insert(args.begin() + 1, &repetitionsArg[0]);
     int count = static_cast<int>(args.size());
     args.push_back(nullptr);
@@ -109,6 +117,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--processor: quietest, any or the number of a processor this program may use\n");
         return 1;
     }
+    RegisterStreamBenchmarks();
+    RegisterFrameShareBenchmarks();
     RegisterLineBenchmarks();
     RegisterPanelBenchmarks();
     RegisterScaleBenchmarks();
@@ -128,7 +138,7 @@ int main(int argc, char** argv) {
 
     if (summaryWanted) {
         const std::string summary = BuildSummary(processors.Describe());
-        std::fputs(summary.c_str(), stdout);
+        std::fputs((OutputIsTerminal() ? ColourGoals(summary) : summary).c_str(), stdout);
         if (std::FILE* f = std::fopen(summaryPath.c_str(), "w")) {
             std::fputs(summary.c_str(), f);
             std::fclose(f);
