@@ -71,7 +71,6 @@ int main(int argc, char** argv) {
     std::string processorMode = "quietest";
     std::vector<char*> args;
     bool minTimeGiven = false;
-    bool colourGiven = false;
     int repetitions = 3;
     bool onePass = false; // a filter or a listing: the library's own single pass
     bool summaryWanted = true;
@@ -89,7 +88,6 @@ int main(int argc, char** argv) {
             continue;
         }
         if (std::strncmp(argv[i], "--benchmark_min_time", 20) == 0) minTimeGiven = true;
-        if (std::strncmp(argv[i], "--benchmark_color", 17) == 0) colourGiven = true;
         if (std::strncmp(argv[i], "--benchmark_repetitions=", 24) == 0) {
             repetitions = std::atoi(argv[i] + 24);
             continue;
@@ -103,9 +101,6 @@ int main(int argc, char** argv) {
     // One pass: the library repeats each benchmark; passes: each pass runs each benchmark once.
     std::string repetitionsArg = "--benchmark_repetitions=" + std::to_string(onePass ? repetitions : 1);
     if (!minTimeGiven) args.insert(args.begin() + 1, defaultMinTime);
-    // Colour codes only on a terminal (the library goes by TERM alone).
-    static char noColour[] = "--benchmark_color=false";
-    if (!colourGiven && !OutputIsTerminal()) args.insert(args.begin() + 1, noColour);
     args.insert(args.begin() + 1, &repetitionsArg[0]);
     int count = static_cast<int>(args.size());
     args.push_back(nullptr);
@@ -124,8 +119,8 @@ int main(int argc, char** argv) {
     RegisterScaleBenchmarks();
     size_t nameWidth = 0;
     for (const std::string& name : RegisteredNames())
-        nameWidth = std::max(nameWidth, name.size() + 7); // room for "_median" and "_stddev"
-    CapturingReporter reporter(nameWidth);
+        nameWidth = std::max(nameWidth, name.size() + 7);      // room for "_median" and "_stddev"
+    CapturingReporter reporter(nameWidth, OutputIsTerminal()); // colour codes only on a terminal
     if (onePass) {
         processors.Pick();
         benchmark::RunSpecifiedBenchmarks(&reporter);
