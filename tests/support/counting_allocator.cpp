@@ -23,7 +23,11 @@ long long UsableSize(void* p) {
 
 long long UsableSizeAligned(void* p, std::size_t alignment) {
 #if defined(_WIN32)
-    return static_cast<long long>(_aligned_msize(p, alignment, 0));
+    // The C runtime the 32-bit builds use has no size query for aligned blocks: those are not counted
+    // in the live bytes (the component makes none).
+    (void)p;
+    (void)alignment;
+    return 0;
 #else
     (void)alignment;
     return static_cast<long long>(malloc_usable_size(p));
