@@ -27,7 +27,7 @@ void GoalSheet::Add(const std::string& name, double value, bool atMost, double t
     if (std::isnan(value)) return; // not measured in this run
     const bool met = atMost ? value <= target : value >= target;
     if (!met) ++unmet_;
-    AddLine(lines_, "goal %-40s %10.3f %s %8.3f %s\n", name.c_str(), value, atMost ? "<=" : ">=", target,
+    AddLine(lines_, "goal %-44s %10.3f %s %8.3f %s\n", name.c_str(), value, atMost ? "<=" : ">=", target,
             met ? "met" : "NOT-MET");
 }
 
