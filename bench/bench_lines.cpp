@@ -1,12 +1,11 @@
 // Line benchmarks: SetText + Parse (which wraps and lays out) of the representative lines at widths
-// 40 and 300, each against the floor (copying the bytes and one memchr pass over them) and at width 40
-// against the peer parsing the same texts in its own markup; and parse cost against line length.
+// 40 and 300, at width 40 beside the peer parsing the same texts in its own markup (for information);
+// and parse cost against line length.
 #include "bench_lines.h"
 
 #include <benchmark/benchmark.h>
 #include <pango/pango.h>
 
-#include <cstring>
 #include <string>
 
 #include "bench_batches.h"
@@ -27,13 +26,6 @@ inline void ParseOnce(CRichLine& line, const std::string& text, int flags, int w
     line.SetText(text.c_str());
     line.Parse(flags, width);
     benchmark::DoNotOptimize(line.GetRowCount());
-}
-
-// The floor for a text: a copy of its n bytes into copy and one memchr pass over them.
-inline void FloorOnce(char* copy, const std::string& text, size_t n) {
-    std::memcpy(copy, text.data(), n);
-    benchmark::ClobberMemory();
-    benchmark::DoNotOptimize(std::memchr(copy, '\x01', n)); // a byte no line holds: one whole pass
 }
 
 void Ours(benchmark::State& state, const std::string& text, int flags, int width) {
@@ -57,27 +49,21 @@ bool PeerParse(const std::string& markup) {
     return ok != 0;
 }
 
-// Ours, the floor and (at width 40) the peer on the same line in alternating batches (bench_batches.h).
-// An iteration is one batch of each; the counters give each per line and the ratios.
+// Ours and (at width 40) the peer on the same line in alternating batches (bench_batches.h). An
+// iteration is one batch of each; the counters give each per line, ours per byte and the ratio.
 void Compare(benchmark::State& state, const LineSample& sample, int width) {
-    // Long enough that reading the clock costs under 1% of a floor batch; the peer takes some 30 times
-    // as long as ours, so fewer of its parses make a batch as long.
+    // Long enough that reading the clock costs under 1% of a batch; the peer takes some 30 times as
+    // long as ours, so fewer of its parses make a batch as long.
     enum : int { Batch = 128, PeerBatch = 4 };
-    enum : int { OursSide, FloorSide, PeerSide };
+    enum : int { OursSide, PeerSide };
     const std::string& text = sample.markup;
     const bool withPeer = width == 40 && !sample.peerMarkup.empty() && PeerParse(sample.peerMarkup);
     CRichLine line;
-    char copy[512];
-    const size_t n = text.size() < sizeof copy ? text.size() : sizeof copy; // the lines are at most 253 bytes
-    AlternatingBatches<3> batches;
+    AlternatingBatches<2> batches;
     for (auto _ : state) {
         batches.Time(OursSide, [&] {
             for (int k = 0; k < Batch; ++k)
                 ParseOnce(line, text, sample.flags, width);
-        });
-        batches.Time(FloorSide, [&] {
-            for (int k = 0; k < Batch; ++k)
-                FloorOnce(copy, text, n);
         });
         if (withPeer)
             batches.Time(PeerSide, [&] {
@@ -87,12 +73,10 @@ void Compare(benchmark::State& state, const LineSample& sample, int width) {
     }
     const double iterations = static_cast<double>(state.iterations());
     const double ours = batches.NsPer(OursSide, iterations * Batch);
-    const double floor = batches.NsPer(FloorSide, iterations * Batch);
     state.counters["runs"] = CountRuns(line);
     state.counters["rows"] = line.GetRowCount();
     state.counters["ours_ns"] = ours;
-    state.counters["floor_ns"] = floor;
-    state.counters["ours_per_floor"] = floor > 0 ? ours / floor : 0;
+    state.counters["ours_ns_per_byte"] = text.empty() ? 0 : ours / static_cast<double>(text.size());
     if (withPeer) {
         const double peer = batches.NsPer(PeerSide, iterations * PeerBatch);
         state.counters["peer_ns"] = peer;

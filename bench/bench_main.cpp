@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench_frame_share.h"
+#include "bench_goals.h"
 #include "bench_lines.h"
 #include "bench_panels.h"
 #include "bench_processor.h"
@@ -27,6 +29,7 @@
 #include "bench_results.h"
 #include "bench_room.h"
 #include "bench_scale.h"
+#include "bench_stream.h"
 #include "bench_summary.h"
 
 namespace {
@@ -109,13 +112,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--processor: quietest, any or the number of a processor this program may use\n");
         return 1;
     }
+    RegisterStreamBenchmarks();
+    RegisterFrameShareBenchmarks();
     RegisterLineBenchmarks();
     RegisterPanelBenchmarks();
     RegisterScaleBenchmarks();
     size_t nameWidth = 0;
     for (const std::string& name : RegisteredNames())
-        nameWidth = std::max(nameWidth, name.size() + 7); // room for "_median" and "_stddev"
-    CapturingReporter reporter(nameWidth);
+        nameWidth = std::max(nameWidth, name.size() + 7);      // room for "_median" and "_stddev"
+    CapturingReporter reporter(nameWidth, OutputIsTerminal()); // colour codes only on a terminal
     if (onePass) {
         processors.Pick();
         benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -128,7 +133,7 @@ int main(int argc, char** argv) {
 
     if (summaryWanted) {
         const std::string summary = BuildSummary(processors.Describe());
-        std::fputs(summary.c_str(), stdout);
+        std::fputs((OutputIsTerminal() ? ColourGoals(summary) : summary).c_str(), stdout);
         if (std::FILE* f = std::fopen(summaryPath.c_str(), "w")) {
             std::fputs(summary.c_str(), f);
             std::fclose(f);

@@ -14,6 +14,8 @@
 
 const int GrowthHistories[GrowthHistoryCount] = {16, 32, 64, 128};
 
+int ShiftedMessage(long long n) { return static_cast<int>((n + n / Room::HistoryCapacity) % 4); }
+
 namespace {
 
 void PerOperation(benchmark::State& state, const char* name, long long total) {
@@ -21,17 +23,17 @@ void PerOperation(benchmark::State& state, const char* name, long long total) {
 }
 
 // AddMessage of history kinds (plain and system) into a full 128-line store: the store wraps around
-// every 128 lines, so this is its steady state.
+// every 128 lines, so this is its steady state. Every slot gets a line other than the one it held.
 void StoreHistory(benchmark::State& state) {
     Room& room = TheRoom();
     room.FillHistory(Room::HistoryCapacity);
     std::vector<ChatMessage> messages;
     for (int i = 0; i < 4; ++i)
         messages.push_back(Room::HistoryMessage(i));
-    size_t i = 0;
+    long long n = Room::HistoryCapacity; // stores so far
     for (auto _ : state) {
-        room.chat->AddMessage(&messages[i]);
-        i = (i + 1) & 3;
+        room.chat->AddMessage(&messages[static_cast<size_t>(ShiftedMessage(n))]);
+        ++n;
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }

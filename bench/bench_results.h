@@ -19,8 +19,9 @@ struct MeasuredRun {
 // passes (one each); the table then shows the machine once and keeps one width for names.
 class CapturingReporter : public benchmark::ConsoleReporter {
 public:
-    // The widest benchmark name the passes will show, aggregates' suffixes included.
-    explicit CapturingReporter(size_t nameWidth = 0) : nameWidth_(nameWidth) {}
+    // The widest benchmark name the passes will show, aggregates' suffixes included; colour codes or not.
+    explicit CapturingReporter(size_t nameWidth = 0, bool colour = false)
+        : benchmark::ConsoleReporter(colour ? OO_ColorTabular : OO_Tabular), nameWidth_(nameWidth) {}
     bool ReportContext(const Context& context) override;
     void ReportRuns(const std::vector<Run>& runs) override;
 

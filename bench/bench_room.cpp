@@ -104,10 +104,10 @@ BenchHost& SharedHost() {
     return host;
 }
 
-Room::Room(int playerCount) : players(playerCount), host(SharedHost()) {
+Room::Room(int playerCount, IHostRenderer* renderer, IHotZoneSink* sink) : players(playerCount), host(SharedHost()) {
     pair = CreateOldMjVARO();
     if (!pair) return;
-    pair->Init(&host, &host);
+    pair->Init(renderer ? renderer : &host, sink ? sink : &host);
     chat = pair->GetChatPanel();
     list = pair->GetPlayerList();
     pair->SetChatPanelId(ChatPanelId);

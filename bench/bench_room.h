@@ -41,8 +41,9 @@ struct Room {
         TrackTop = 30,    // the scroll track runs from 30 to 430
     };
 
-    // A room of players players (the first ChattingUsers of them chat in the flood).
-    explicit Room(int players = Players);
+    // A room of players players (the first ChattingUsers of them chat in the flood), drawing through
+    // renderer and sink when given (the shared host otherwise; the listener is the shared host's).
+    explicit Room(int players = Players, IHostRenderer* renderer = nullptr, IHotZoneSink* sink = nullptr);
     ~Room();
     Room(const Room&) = delete;
     Room& operator=(const Room&) = delete;

@@ -79,11 +79,13 @@ struct HidingSwap : ISwapHandler {
 
 // RemovePlayer of every one of players players in a random order (the same order every run), from a
 // list filled before timing; with hidden, the list also holds a record a swap handler hid first.
-void ListRemoval(benchmark::State& state, int players, bool hidden) {
+// With inOrder, the players go in the order they came (each removal then touches memory next to the
+// one before): the structure's own growth, without a random order's cache misses.
+void ListRemoval(benchmark::State& state, int players, bool hidden, bool inOrder) {
     std::vector<int> order;
     for (int i = 0; i < players; ++i)
         order.push_back(Room::FirstPlayerId + i);
-    std::shuffle(order.begin(), order.end(), std::mt19937(2024u));
+    if (!inOrder) std::shuffle(order.begin(), order.end(), std::mt19937(2024u));
     BenchHost& host = SharedHost();
     HidingSwap hide;
     for (auto _ : state) {
@@ -132,8 +134,12 @@ void RegisterScaleBenchmarks() {
     for (int players : RoomSizes)
         Register("Room/fill/" + std::to_string(players), RoomFill, players)->Unit(benchmark::kMicrosecond);
     for (int players : RemovalSizes)
-        Register("List/remove/" + std::to_string(players), ListRemoval, players, false)->Unit(benchmark::kMicrosecond);
+        Register("List/remove/" + std::to_string(players), ListRemoval, players, false, false)
+            ->Unit(benchmark::kMicrosecond);
     for (int players : RemovalSizes)
-        Register("List/remove/hidden/" + std::to_string(players), ListRemoval, players, true)
+        Register("List/remove/inorder/" + std::to_string(players), ListRemoval, players, false, true)
+            ->Unit(benchmark::kMicrosecond);
+    for (int players : RemovalSizes)
+        Register("List/remove/hidden/" + std::to_string(players), ListRemoval, players, true, false)
             ->Unit(benchmark::kMicrosecond);
 }

@@ -8,27 +8,20 @@
 #include <thread>
 #include <vector>
 
+#include "bench_frame_share.h"
+#include "bench_goals.h"
 #include "bench_lines.h"
 #include "bench_panels.h"
 #include "bench_results.h"
 #include "bench_room.h"
 #include "bench_scale.h"
+#include "bench_stream.h"
 #include "bench_texts.h"
 #include "chat/chat_panel.h"
 #include "richtext/rich_line.h"
 #include "support/counting_allocator.h"
 
 namespace {
-
-void Add(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void Add(std::string& out, const char* format, ...) {
-    char line[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    out += line;
-}
 
 double Ns(const std::string& name) {
     const MeasuredRun* run = FindRun(name);
@@ -65,63 +58,44 @@ int CountTextBlocks(const CRichLine& line) {
     return static_cast<int>(blocks.size());
 }
 
-// The figures the performance goals name, one line each, printed together at the end.
-std::string& GoalLines() {
-    static std::string lines;
-    return lines;
-}
-
-// "goal NAME VALUE <= TARGET met" (or "NOT MET"), one line that a script can split on blanks.
-void Goal(const char* name, double value, bool atMost, double target) {
-    const bool met = atMost ? value <= target : value >= target;
-    Add(GoalLines(), "goal %-34s %10.2f %s %8.2f %s\n", name, value, atMost ? "<=" : ">=", target,
-        met ? "met" : "NOT-MET");
+// The goals of this run, printed together at the end.
+GoalSheet& Goals() {
+    static GoalSheet goals;
+    return goals;
 }
 
 // Growth exponent between the first and the last point: 1 is linear.
 double Exponent(double x0, double y0, double x1, double y1) { return std::log(y1 / y0) / std::log(x1 / x0); }
 
 void LineSection(std::string& out) {
-    Add(out, "Lines (SetText + Parse + layout; ns per line; flags as the panel uses them):\n");
-    Add(out, "  %-8s %5s %5s %9s %9s %8s %12s %13s %8s %10s\n", "line", "bytes", "runs", "ours@40", "ours@300", "floor",
-        "ours/floor40", "ours/floor300", "peer", "peer/ours40");
+    if (!FindRun("Line/compare/" + std::string(LineSamples()[0].key) + "/w40")) return;
+    AddLine(out, "Lines (SetText + Parse + layout of one line again and again; flags as the panel uses them):\n");
+    AddLine(out, "  %-8s %5s %5s %9s %9s %10s %10s %8s %10s\n", "line", "bytes", "runs", "ns@40", "ns@300",
+            "ns/byte@40", "ns/byte@300", "peer", "peer/ours40");
     for (const LineSample& s : LineSamples()) {
         const std::string key = s.key;
         CRichLine line;
         line.SetText(s.markup.c_str());
         line.Parse(s.flags, 40);
-        // Each ratio is measured against the batches of the others run between its own.
         const std::string at40 = "Line/compare/" + key + "/w40", at300 = "Line/compare/" + key + "/w300";
         const double ours40 = Counter(at40, "ours_ns");
         const double ours300 = Counter(at300, "ours_ns");
-        const double floor = Counter(at40, "floor_ns");
-        const double perFloor40 = Counter(at40, "ours_per_floor");
-        const double perFloor300 = Counter(at300, "ours_per_floor");
-        const double peer = Counter(at40, "peer_ns");
-        const double peerPerOurs = Counter(at40, "peer_per_ours");
-        Add(out, "  %-8s %5zu %5d %9.1f %9.1f %8.1f %12.1f %13.1f %8.1f %10.2f\n", s.key, s.markup.size(),
-            CountRuns(line), ours40, ours300, floor, perFloor40, perFloor300, peer, peerPerOurs);
-        static const struct {
-            const char* key;
-            double floor40, floor300, peer40;
-        } goals[] = {{"latin", 12, 10, 8}, {"chinese", 12, 6, 6}, {"system", 16, 14, 10}, {"dense", 35, 35, 7}};
-        for (const auto& g : goals) {
-            if (key != g.key) continue;
-            Goal(("line.ours_per_floor.w40." + key).c_str(), perFloor40, true, g.floor40);
-            Goal(("line.ours_per_floor.w300." + key).c_str(), perFloor300, true, g.floor300);
-            Goal(("line.peer_per_ours.w40." + key).c_str(), peerPerOurs, false, g.peer40);
-        }
+        const double bytes = static_cast<double>(s.markup.size());
+        AddLine(out, "  %-8s %5zu %5d %9.1f %9.1f %10.2f %10.2f %8.1f %10.2f\n", s.key, s.markup.size(),
+                CountRuns(line), ours40, ours300, ours40 / bytes, ours300 / bytes, Counter(at40, "peer_ns"),
+                Counter(at40, "peer_per_ours"));
     }
-    Add(out, "  (floor: copying the bytes and one memchr pass; peer: pango_parse_markup on the same text as\n"
-             "   UTF-8 span/u markup, without wrapping or layout; each measured in batches that alternate with\n"
-             "   ours, so that a ratio compares the two at the same moments)\n");
+    AddLine(out, "  (peer, for information: pango_parse_markup on the same text as UTF-8 span/u markup, without\n"
+                 "   wrapping or layout, in batches that alternate with ours; instructions per byte: the\n"
+                 "   instruction counting harness, scripts/instructions.sh)\n");
 }
 
 void LineAllocationSection(std::string& out) {
-    Add(out, "Allocations per parsed line (width 40; a line parsed again writes into the blocks of the runs it\n"
-             "  replaces where they have room):\n");
-    Add(out, "  %-8s %5s %6s %12s %12s %14s %16s\n", "line", "runs", "blocks", "first Parse", "Parse again",
-        "SetText+Parse", "after other line");
+    if (!FindRun("Line/compare/" + std::string(LineSamples()[0].key) + "/w40")) return;
+    AddLine(out, "Allocations per parsed line (width 40; a line parsed again writes into the blocks of the runs it\n"
+                 "  replaces where they have room):\n");
+    AddLine(out, "  %-8s %5s %6s %12s %12s %14s %16s\n", "line", "runs", "blocks", "first Parse", "Parse again",
+            "SetText+Parse", "after other line");
     const std::vector<LineSample>& samples = LineSamples();
     for (size_t k = 0; k < samples.size(); ++k) {
         const LineSample& s = samples[k];
@@ -157,10 +131,10 @@ void LineAllocationSection(std::string& out) {
         const int runs = CountRuns(line);
         const int blocks = CountTextBlocks(line);
         // SetText may add the line's own text, a first parse the pool and its first chunk.
-        Add(out, "  %-8s %5d %6d %12.2f %12.2f %14.2f %16.2f   %s\n", s.key, runs, blocks, first, parse, setAndParse,
-            static_cast<double>(afterOther) / 100,
-            parse <= blocks && setAndParse <= blocks + 1 && first <= blocks + 3 ? "(at most one per text block)"
-                                                                                : "(MORE THAN one per text block)");
+        AddLine(out, "  %-8s %5d %6d %12.2f %12.2f %14.2f %16.2f   %s\n", s.key, runs, blocks, first, parse,
+                setAndParse, static_cast<double>(afterOther) / 100,
+                parse <= blocks && setAndParse <= blocks + 1 && first <= blocks + 3 ? "(at most one per text block)"
+                                                                                    : "(MORE THAN one per text block)");
     }
 }
 
@@ -191,8 +165,24 @@ int NewBlocks(const CRichLine& line, const std::set<const CStringData*>& earlier
     return n;
 }
 
+void PaintSection(std::string& out, Room& room);
+void StoreSection(std::string& out, Room& room);
+void PacketSection(std::string& out, Room& room);
+
 void PanelSection(std::string& out) {
     Room& room = TheRoom();
+    if (FindRun("Frame/chat")) PaintSection(out, room);
+    if (FindRun("Store/AddHistoryLine")) StoreSection(out, room);
+    if (FindRun("Packet/flood")) PacketSection(out, room);
+    if (FindRun("Scroll/updown"))
+        AddLine(
+            out,
+            "Scrolling (128 lines, %.0f steps each way): ScrollUp/ScrollDown %.1f ns/step, SetThumbPos %.1f ns/call\n",
+            Counter("Scroll/updown", "steps"), Ns("Scroll/updown") / (2 * Counter("Scroll/updown", "steps")),
+            Ns("Scroll/thumb") / 802);
+}
+
+void PaintSection(std::string& out, Room& room) {
 
     // Paint: steady frames, then the frame in which both announcements leave.
     room.FillHistory(Room::HistoryCapacity);
@@ -218,47 +208,51 @@ void PanelSection(std::string& out) {
     const HostCallCounts listCalls(room.host);
     const double listPerFrame = static_cast<double>(listCalls.PaintCalls() - before.PaintCalls()) / 100;
 
-    Add(out, "Frames:\n");
-    Add(out,
-        "  chat panel  (128 lines, 2 announcements, 20 rows): %8.1f ns/frame, %5.1f host calls/frame "
-        "(text %.0f, image %.0f, underline %.0f, band %.0f, zone %.0f)\n",
-        Ns("Frame/chat"), chatPerFrame, chatText, chatImages, chatLines, chatShade, chatZones);
-    Add(out, "  player list (200 players, 20 rows, 5 columns):     %8.1f ns/frame, %5.1f host calls/frame\n",
-        Ns("Frame/playerlist"), listPerFrame);
+    AddLine(out, "Frames:\n");
+    AddLine(out,
+            "  chat panel  (128 lines, 2 announcements, 20 rows): %8.1f ns/frame, %5.1f host calls/frame "
+            "(text %.0f, image %.0f, underline %.0f, band %.0f, zone %.0f)\n",
+            Ns("Frame/chat"), chatPerFrame, chatText, chatImages, chatLines, chatShade, chatZones);
+    AddLine(out, "  player list (200 players, 20 rows, 5 columns):     %8.1f ns/frame, %5.1f host calls/frame\n",
+            Ns("Frame/playerlist"), listPerFrame);
     room.FillHistory(Room::HistoryCapacity);
     room.ScrollChatToTop();
     const double scrolledFrame = AllocationsPer(100, [&](int) { room.chat->Paint(room.target); });
-    Add(out, "  chat panel scrolled to the top:                    %8.1f ns/frame\n", Ns("Frame/chat/scrolledup"));
-    Add(out, "  per visible row: chat %.1f ns, chat scrolled up %.1f ns; player list per row %.1f ns\n",
-        Ns("Frame/chat") / Room::VisibleRows, Ns("Frame/chat/scrolledup") / Room::VisibleRows,
-        Ns("Frame/playerlist") / Room::VisibleRows);
-    Add(out, "Allocations per Paint frame: chat panel %.2f %s, scrolled up %.2f %s, player list %.2f %s\n", chatFrame,
-        chatFrame == 0 ? "(ok)" : "(MUST BE 0)", scrolledFrame, scrolledFrame == 0 ? "(ok)" : "(MUST BE 0)", listFrame,
-        listFrame == 0 ? "(ok)" : "(MUST BE 0)");
-    Add(out, "  (the paint in which the announcements leave and a line moves to the front: %.0f allocations)\n",
-        leavingFrame);
-    Goal("paint.allocations.chat", chatFrame, true, 0);
-    Goal("paint.allocations.chat_scrolled_up", scrolledFrame, true, 0);
-    Goal("paint.allocations.chat_announcements_leave", leavingFrame, true, 0);
-    Goal("paint.allocations.list", listFrame, true, 0);
-    Goal("frame.chat.ns_per_visible_row", Ns("Frame/chat") / Room::VisibleRows, true, 20);
-    Goal("frame.list.ns_per_row", Ns("Frame/playerlist") / Room::VisibleRows, true, 35);
+    AddLine(out, "  chat panel scrolled to the top:                    %8.1f ns/frame\n", Ns("Frame/chat/scrolledup"));
+    AddLine(out, "  per visible row: chat %.1f ns, chat scrolled up %.1f ns; player list per row %.1f ns\n",
+            Ns("Frame/chat") / Room::VisibleRows, Ns("Frame/chat/scrolledup") / Room::VisibleRows,
+            Ns("Frame/playerlist") / Room::VisibleRows);
+    AddLine(out, "Allocations per Paint frame: chat panel %.2f %s, scrolled up %.2f %s, player list %.2f %s\n",
+            chatFrame, chatFrame == 0 ? "(ok)" : "(MUST BE 0)", scrolledFrame,
+            scrolledFrame == 0 ? "(ok)" : "(MUST BE 0)", listFrame, listFrame == 0 ? "(ok)" : "(MUST BE 0)");
+    AddLine(out, "  (the paint in which the announcements leave and a line moves to the front: %.0f allocations)\n",
+            leavingFrame);
+    Goals().AtMost("paint.allocations.chat", chatFrame, 0);
+    Goals().AtMost("paint.allocations.chat_scrolled_up", scrolledFrame, 0);
+    Goals().AtMost("paint.allocations.chat_announcements_leave", leavingFrame, 0);
+    Goals().AtMost("paint.allocations.list", listFrame, 0);
+    Goals().AtMost("frame.chat.ns_per_visible_row", Ns("Frame/chat") / Room::VisibleRows, 20);
+    Goals().AtMost("frame.list.ns_per_row", Ns("Frame/playerlist") / Room::VisibleRows, 35);
+}
 
-    // Stores.
+void StoreSection(std::string& out, Room& room) {
     room.FillHistory(Room::HistoryCapacity);
     std::vector<ChatMessage> history;
     for (int i = 0; i < 4; ++i)
         history.push_back(Room::HistoryMessage(i));
-    const double perHistoryLine = AllocationsPer(256, [&](int i) { room.chat->AddMessage(&history[i & 3]); });
+    const double perHistoryLine = AllocationsPer(256, [&](int i) {
+        room.chat->AddMessage(&history[static_cast<size_t>(ShiftedMessage(Room::HistoryCapacity + i))]);
+    });
     const ChatMessage announcements[2] = {Room::AnnouncementMessage(0), Room::AnnouncementMessage(1)};
     room.TopUpAnnouncements(2);
     const double perAnnouncement = AllocationsPer(100, [&](int i) { room.chat->AddMessage(&announcements[i & 1]); });
-    Add(out,
-        "Stores: AddHistoryLine %.1f ns (%.2f allocations), AddAnnouncement (capacity 2) %.1f ns "
-        "(%.2f allocations)\n",
-        Ns("Store/AddHistoryLine"), perHistoryLine, Ns("Store/AddAnnouncement"), perAnnouncement);
+    AddLine(out,
+            "Stores: AddHistoryLine %.1f ns (%.2f allocations), AddAnnouncement (capacity 2) %.1f ns "
+            "(%.2f allocations)\n",
+            Ns("Store/AddHistoryLine"), perHistoryLine, Ns("Store/AddAnnouncement"), perAnnouncement);
+}
 
-    // Packets.
+void PacketSection(std::string& out, Room& room) {
     struct Kind {
         const char* name;
         const char* bench;
@@ -268,9 +262,9 @@ void PanelSection(std::string& out) {
                                {"userchat", "Packet/userchat", PacketsOfKind(0, 200)},
                                {"system", "Packet/system", PacketsOfKind(1, 200)},
                                {"broadcast", "Packet/broadcast", PacketsOfKind(2, 200)}};
-    Add(out, "Packets (HandlePacket through the public interface; beyond: allocations other than the new\n"
-             "  blocks of the stored line, its text and its run texts and link targets; a block at an address a\n"
-             "  stored line held before counts as not new, so beyond is never too low):\n");
+    AddLine(out, "Packets (HandlePacket through the public interface; beyond: allocations other than the new\n"
+                 "  blocks of the stored line, its text and its run texts and link targets; a block at an address a\n"
+                 "  stored line held before counts as not new, so beyond is never too low):\n");
     CChatPanel& panel = *static_cast<CChatPanel*>(room.chat);
     for (const Kind& k : kinds) {
         room.FillHistory(Room::HistoryCapacity);
@@ -292,99 +286,212 @@ void PanelSection(std::string& out) {
         }
         const double n = static_cast<double>(k.packets.size());
         const double ns = Ns(k.bench);
-        Add(out, "  %-10s %8.1f ns/packet %12.0f packets/s  %5.2f allocations/packet, %5.2f beyond the line's\n",
-            k.name, ns, 1e9 / ns, static_cast<double>(allocations) / n,
-            static_cast<double>(allocations - lineBlocks) / n);
-        Goal((std::string("packet.allocations_beyond_line.") + k.name).c_str(),
-             static_cast<double>(allocations - lineBlocks) / n, true, 1);
+        AddLine(out, "  %-10s %8.1f ns/packet %12.0f packets/s  %5.2f allocations/packet, %5.2f beyond the line's\n",
+                k.name, ns, 1e9 / ns, static_cast<double>(allocations) / n,
+                static_cast<double>(allocations - lineBlocks) / n);
+        Goals().AtMost((std::string("packet.allocations_beyond_line.") + k.name).c_str(),
+                       static_cast<double>(allocations - lineBlocks) / n, 1);
     }
-    Add(out, "  (flood: of every 10 packets 7 user chat from 50 users, 2 system messages, 1 broadcast)\n");
-
-    Add(out, "Scrolling (128 lines, %.0f steps each way): ScrollUp/ScrollDown %.1f ns/step, SetThumbPos %.1f ns/call\n",
-        Counter("Scroll/updown", "steps"), Ns("Scroll/updown") / (2 * Counter("Scroll/updown", "steps")),
-        Ns("Scroll/thumb") / 802);
+    AddLine(out, "  (flood: of every 10 packets 7 user chat from 50 users, 2 system messages, 1 broadcast)\n");
 }
 
 void GrowthSection(std::string& out) {
-    Add(out, "Growth: parse cost against line length (flags 7, width 40):\n");
-    Add(out, "  %6s %10s %8s\n", "bytes", "ns/line", "ns/byte");
-    double firstBytes = 0, firstNs = 0, lastBytes = 0, lastNs = 0;
-    for (int i = 0; i < GrowthLengthCount; ++i) {
-        const double bytes = static_cast<double>(GrowthText(GrowthLengths[i]).size());
-        const double ns = Ns("Growth/parse/" + std::to_string(GrowthLengths[i]));
-        Add(out, "  %6.0f %10.1f %8.2f\n", bytes, ns, ns / bytes);
-        if (i == 0) firstBytes = bytes, firstNs = ns;
-        lastBytes = bytes, lastNs = ns;
+    if (FindRun("Growth/parse/16")) {
+        AddLine(out, "Growth: parse cost against line length (flags 7, width 40):\n");
+        AddLine(out, "  %6s %10s %8s\n", "bytes", "ns/line", "ns/byte");
+        double firstBytes = 0, firstNs = 0, lastBytes = 0, lastNs = 0;
+        for (int i = 0; i < GrowthLengthCount; ++i) {
+            const double bytes = static_cast<double>(GrowthText(GrowthLengths[i]).size());
+            const double ns = Ns("Growth/parse/" + std::to_string(GrowthLengths[i]));
+            AddLine(out, "  %6.0f %10.1f %8.2f\n", bytes, ns, ns / bytes);
+            if (i == 0) firstBytes = bytes, firstNs = ns;
+            lastBytes = bytes, lastNs = ns;
+        }
+        AddLine(out, "  growth exponent %.2f (1 = linear)\n", Exponent(firstBytes, firstNs, lastBytes, lastNs));
     }
-    Add(out, "  growth exponent %.2f (1 = linear)\n", Exponent(firstBytes, firstNs, lastBytes, lastNs));
-
-    Add(out, "Growth: scroll cost against history size (one ScrollUp or ScrollDown step):\n");
-    Add(out, "  %6s %6s %10s %12s\n", "lines", "rows", "ns/step", "ns/step/line");
-    double firstLines = 0, firstStep = 0, lastLines = 0, lastStep = 0;
-    for (int i = 0; i < GrowthHistoryCount; ++i) {
-        const int lines = GrowthHistories[i];
-        const double step = Counter("Growth/scroll", ("ns_per_step_" + std::to_string(lines)).c_str());
-        Add(out, "  %6d %6d %10.1f %12.3f\n", lines, Room::HistoryRows(lines), step, step / lines);
-        if (i == 0) firstLines = lines, firstStep = step;
-        lastLines = lines, lastStep = step;
+    if (FindRun("Growth/scroll")) {
+        AddLine(out, "Growth: scroll cost against history size (one ScrollUp or ScrollDown step):\n");
+        AddLine(out, "  %6s %6s %10s %12s\n", "lines", "rows", "ns/step", "ns/step/line");
+        double firstLines = 0, firstStep = 0, lastLines = 0, lastStep = 0;
+        for (int i = 0; i < GrowthHistoryCount; ++i) {
+            const int lines = GrowthHistories[i];
+            const double step = Counter("Growth/scroll", ("ns_per_step_" + std::to_string(lines)).c_str());
+            AddLine(out, "  %6d %6d %10.1f %12.3f\n", lines, Room::HistoryRows(lines), step, step / lines);
+            if (i == 0) firstLines = lines, firstStep = step;
+            lastLines = lines, lastStep = step;
+        }
+        const double scrollExponent = Exponent(firstLines, firstStep, lastLines, lastStep);
+        AddLine(out, "  growth exponent %.2f (0 = independent of the history size)\n", scrollExponent);
+        Goals().AtMost("scroll.step.growth_exponent", scrollExponent, 0.2);
     }
-    const double scrollExponent = Exponent(firstLines, firstStep, lastLines, lastStep);
-    Add(out, "  growth exponent %.2f (0 = independent of the history size)\n", scrollExponent);
-    Goal("scroll.step.growth_exponent", scrollExponent, true, 0.2);
 }
 
 void ScaleSection(std::string& out) {
-    Add(out, "Growth: list paint at the bottom against the players listed (20 rows):\n");
-    Add(out, "  %8s %12s\n", "players", "ns/frame");
-    for (int players : RoomSizes)
-        Add(out, "  %8d %12.1f\n", players, Ns("Frame/playerlist/bottom/" + std::to_string(players)));
-    const double listExponent = Exponent(RoomSizes[0], Ns("Frame/playerlist/bottom/" + std::to_string(RoomSizes[0])),
-                                         RoomSizes[RoomSizeCount - 1],
-                                         Ns("Frame/playerlist/bottom/" + std::to_string(RoomSizes[RoomSizeCount - 1])));
-    Add(out, "  growth exponent %.2f\n", listExponent);
-    Add(out, "User chat packets with 50 / 2000 users known (senders spread over all): %.1f / %.1f ns/packet\n",
-        Ns("Packet/userchat/users/50"), Ns("Packet/userchat/users/2000"));
-    Add(out, "Growth: filling a room of N players (UpdateUser of each):\n");
-    Add(out, "  %8s %12s %12s\n", "players", "us/room", "ns/player");
-    for (int players : RoomSizes) {
-        const double ns = Ns("Room/fill/" + std::to_string(players));
-        Add(out, "  %8d %12.1f %12.1f\n", players, ns / 1000, ns / players);
+    if (FindRun("Frame/playerlist/bottom/200")) {
+        AddLine(out, "Growth: list paint at the bottom against the players listed (20 rows):\n");
+        AddLine(out, "  %8s %12s\n", "players", "ns/frame");
+        for (int players : RoomSizes)
+            AddLine(out, "  %8d %12.1f\n", players, Ns("Frame/playerlist/bottom/" + std::to_string(players)));
+        const double listExponent = Exponent(
+            RoomSizes[0], Ns("Frame/playerlist/bottom/" + std::to_string(RoomSizes[0])), RoomSizes[RoomSizeCount - 1],
+            Ns("Frame/playerlist/bottom/" + std::to_string(RoomSizes[RoomSizeCount - 1])));
+        AddLine(out, "  growth exponent %.2f\n", listExponent);
     }
-    const double fillExponent =
-        Exponent(RoomSizes[0], Ns("Room/fill/" + std::to_string(RoomSizes[0])), RoomSizes[RoomSizeCount - 1],
-                 Ns("Room/fill/" + std::to_string(RoomSizes[RoomSizeCount - 1])));
-    Add(out, "  growth exponent %.2f (1 = linear)\n", fillExponent);
-    Goal("room.fill.growth_exponent", fillExponent, true, 1.1);
-    Add(out, "Growth: removing all N players of a list in a random order (RemovePlayer of each):\n");
-    Add(out, "  %8s %12s %12s %16s\n", "players", "us/list", "ns/player", "one hidden, us");
-    for (int players : RemovalSizes) {
-        const std::string size = std::to_string(players);
-        const double ns = Ns("List/remove/" + size);
-        Add(out, "  %8d %12.1f %12.1f %16.1f\n", players, ns / 1000, ns / players,
-            Ns("List/remove/hidden/" + size) / 1000);
+    if (FindRun("Packet/userchat/users/50"))
+        AddLine(out, "User chat packets with 50 / 2000 users known (senders spread over all): %.1f / %.1f ns/packet\n",
+                Ns("Packet/userchat/users/50"), Ns("Packet/userchat/users/2000"));
+    if (FindRun("Room/fill/200")) {
+        AddLine(out, "Growth: filling a room of N players (UpdateUser of each):\n");
+        AddLine(out, "  %8s %12s %12s\n", "players", "us/room", "ns/player");
+        for (int players : RoomSizes) {
+            const double ns = Ns("Room/fill/" + std::to_string(players));
+            AddLine(out, "  %8d %12.1f %12.1f\n", players, ns / 1000, ns / players);
+        }
+        const double fillExponent =
+            Exponent(RoomSizes[0], Ns("Room/fill/" + std::to_string(RoomSizes[0])), RoomSizes[RoomSizeCount - 1],
+                     Ns("Room/fill/" + std::to_string(RoomSizes[RoomSizeCount - 1])));
+        AddLine(out, "  growth exponent %.2f (1 = linear)\n", fillExponent);
+        Goals().AtMost("room.fill.growth_exponent", fillExponent, 1.1);
     }
-    const int fewest = RemovalSizes[0], most = RemovalSizes[RemovalSizeCount - 1];
-    const double removeExponent =
-        Exponent(fewest, Ns("List/remove/" + std::to_string(fewest)), most, Ns("List/remove/" + std::to_string(most)));
-    Add(out, "  growth exponent %.2f (1 = linear; 2 when each removal moves the records behind it)\n", removeExponent);
+    if (FindRun("List/remove/2500")) {
+        AddLine(out, "Growth: removing all N players of a list in a random order (RemovePlayer of each):\n");
+        AddLine(out, "  %8s %12s %12s %16s %18s\n", "players", "us/list", "ns/player", "one hidden, us",
+                "in order, ns/player");
+        for (int players : RemovalSizes) {
+            const std::string size = std::to_string(players);
+            const double ns = Ns("List/remove/" + size);
+            AddLine(out, "  %8d %12.1f %12.1f %16.1f %18.1f\n", players, ns / 1000, ns / players,
+                    Ns("List/remove/hidden/" + size) / 1000, Ns("List/remove/inorder/" + size) / players);
+        }
+        const int fewest = RemovalSizes[0], most = RemovalSizes[RemovalSizeCount - 1];
+        const double removeExponent = Exponent(fewest, Ns("List/remove/" + std::to_string(fewest)), most,
+                                               Ns("List/remove/" + std::to_string(most)));
+        AddLine(out, "  growth exponent %.2f (1 = linear; 2 when each removal moves the records behind it)\n",
+                removeExponent);
+        const double inOrderExponent = Exponent(fewest, Ns("List/remove/inorder/" + std::to_string(fewest)), most,
+                                                Ns("List/remove/inorder/" + std::to_string(most)));
+        AddLine(out,
+                "  in the order they came %.2f (the same removals without a random order's cache misses over a\n"
+                "  working set that grows from about 1 to 7 MB)\n",
+                inOrderExponent);
+        Goals().AtMost("list.remove.growth_exponent", removeExponent, 1.1);
+    }
+}
+
+void StreamSection(std::string& out) {
+    const char* bench = "Stream/parse";
+    if (!FindRun(bench)) return;
+    const double stream = Counter(bench, "stream_ns"), same = Counter(bench, "same_ns");
+    AddLine(out,
+            "Stream (the headline parse figure): a 128-line history fed a fixed-seed random mix of %zu lines\n"
+            "  (the representative lines, user chat and system message packets, a broadcast's line), every\n"
+            "  slot taking a line other than the one it held; same-line: the same inputs, every slot taking\n"
+            "  its own line back:\n",
+            StreamInputs().size());
+    AddLine(out, "  stream    %8.1f ns/line mean %8.1f median\n", stream, Counter(bench, "stream_median_ns"));
+    AddLine(out, "  same-line %8.1f ns/line mean %8.1f median   (stream / same-line %.2f)\n", same,
+            Counter(bench, "same_median_ns"), stream / same);
+    Goals().AtMost("stream.mean_per_same_line_mean", stream / same, 1.3);
+
+    // Allocations and frees per stored line, a whole order through after one to settle.
+    Room room;
+    double perLine[2][2] = {};
+    for (int sameLine = 0; sameLine < 2; ++sameLine) {
+        PrimeStream(*room.chat, sameLine != 0);
+        for (int b = 0; b < StreamBlocks; ++b)
+            FeedStreamBlock(*room.chat, b, sameLine != 0);
+        const long long allocations = AllocationsSoFar(), frees = FreesSoFar();
+        enum : int { Rounds = 4 };
+        for (int r = 0; r < Rounds; ++r)
+            for (int b = 0; b < StreamBlocks; ++b)
+                FeedStreamBlock(*room.chat, b, sameLine != 0);
+        const double lines = static_cast<double>(Rounds) * StreamBlocks * StreamSlots;
+        perLine[sameLine][0] = static_cast<double>(AllocationsSoFar() - allocations) / lines;
+        perLine[sameLine][1] = static_cast<double>(FreesSoFar() - frees) / lines;
+    }
+    AddLine(out,
+            "  steady state per stored line: stream %.2f allocations, %.2f frees; same-line %.2f allocations, "
+            "%.2f frees\n",
+            perLine[0][0], perLine[0][1], perLine[1][0], perLine[1][1]);
+    Goals().AtMost("stream.allocations_per_stored_line", perLine[0][0], 0.1);
+}
+
+// Live heap bytes of a chat panel pair with no players whose history holds 128 copies of input, less
+// the same pair empty, per line.
+double HeapPerStoredLine(const ChatMessage& message) {
+    Room room(0);
+    room.FillHistory(0);
+    const long long empty = LiveHeapBytes();
+    for (int i = 0; i < Room::HistoryCapacity; ++i)
+        room.chat->AddMessage(&message);
+    return static_cast<double>(LiveHeapBytes() - empty) / Room::HistoryCapacity;
+}
+
+// Live heap bytes per player of a player list holding players players, less the list empty.
+double HeapPerPlayer(int players) {
+    IPanelPair* pair = CreateOldMjVARO();
+    if (!pair) return NAN;
+    pair->Init(&SharedHost(), &SharedHost());
+    IPlayerList* list = pair->GetPlayerList();
+    const long long empty = LiveHeapBytes();
+    for (int i = 0; i < players; ++i) {
+        const PlayerInfo p = MakePlayer(i);
+        list->UpdatePlayer(&p);
+    }
+    const double per = static_cast<double>(LiveHeapBytes() - empty) / players;
+    pair->Release();
+    DestroyPanelPair(pair);
+    return per;
+}
+
+void MemorySection(std::string& out) {
+    if (!FindRun("Stream/parse")) return;
+    AddLine(out, "Memory (live heap, the C runtime's usable block sizes; 128 copies of a line in the history, less\n"
+                 "  the empty panel, per line; a list of N players less the empty list, per player):\n");
+    AddLine(out, "  %-8s %6s %12s %10s\n", "line", "bytes", "heap/line", "heap/byte");
+    for (size_t i = 0; i < LineSamples().size(); ++i) {
+        const LineSample& s = LineSamples()[i];
+        const double heap = HeapPerStoredLine(Room::HistoryMessage(static_cast<int>(i)));
+        const double bytes = static_cast<double>(s.markup.size());
+        AddLine(out, "  %-8s %6.0f %12.1f %10.2f\n", s.key, bytes, heap, heap / bytes);
+        Goals().AtMost(std::string("memory.heap_per_stored_line.") + s.key, heap, 1024);
+        if (std::string(s.key) == "dense") Goals().AtMost("memory.heap_per_text_byte.dense", heap / bytes, 4);
+    }
+    for (int players : {200, 2000, 20000})
+        AddLine(out, "  player list of %5d players: %8.1f bytes/player\n", players, HeapPerPlayer(players));
+}
+
+void FrameShareSection(std::string& out) {
+    const char* bench = "Frame/room/share";
+    if (!FindRun(bench)) return;
+    const double share = Counter(bench, "share_percent");
+    AddLine(out,
+            "Frame share: a full room (128-line chat panel, 2 announcements, 200-player list) painted on the\n"
+            "  counting host %.1f ns, the same room's whole %dx%d frame in a software renderer (cleared, text in\n"
+            "  a 6x12 bitmap font, badges blended) %.1f ns: the component is %.2f %% of the frame\n",
+            Counter(bench, "component_ns"), FrameWidth, FrameHeight, Counter(bench, "frame_ns"), share);
+    Goals().AtMost("frame.component_share_percent", share, 1);
 }
 
 } // namespace
 
 std::string BuildSummary(const std::string& processors) {
     std::string out;
-    GoalLines().clear();
+    Goals().Clear();
     const int repetitions = RepetitionsOf("Frame/chat");
-    Add(out, "\n== roompanels benchmark summary (figures: medians of %d repetition%s) ==\n", repetitions,
-        repetitions == 1 ? "" : "s");
-    Add(out, "machine: %u cores (std::thread::hardware_concurrency)\n", std::thread::hardware_concurrency());
-    if (!processors.empty()) Add(out, "processors: %s\n", processors.c_str());
+    AddLine(out, "\n== roompanels benchmark summary (figures: medians of %d repetition%s) ==\n", repetitions,
+            repetitions == 1 ? "" : "s");
+    AddLine(out, "machine: %u cores (std::thread::hardware_concurrency)\n", std::thread::hardware_concurrency());
+    if (!processors.empty()) AddLine(out, "processors: %s\n", processors.c_str());
+    StreamSection(out);
+    MemorySection(out);
+    FrameShareSection(out);
     LineSection(out);
     LineAllocationSection(out);
     PanelSection(out);
     GrowthSection(out);
     ScaleSection(out);
-    Add(out, "Goals (one per line: goal NAME VALUE OP TARGET met|NOT-MET):\n");
-    out += GoalLines();
+    AddLine(out, "Goals (one per line: goal NAME VALUE OP TARGET met|NOT-MET):\n");
+    out += Goals().Lines();
     return out;
 }
