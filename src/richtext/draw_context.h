@@ -24,14 +24,15 @@ public:
     void UnregisterImages(int first, int count);
     int ImageCount() const { return imageCount_; }
     // The image numbered n, or null: n must be 0..15, below the image count, and its entry non-null.
-    // The count never passes MaxImages, so one unsigned compare with it checks both ends.
+    // Entries from the image count on are always null, so one unsigned compare with MaxImages checks
+    // both ends.
     IHostImage* LookupImage(int n) const {
-        if (static_cast<unsigned>(n) >= static_cast<unsigned>(imageCount_)) return nullptr;
+        if (static_cast<unsigned>(n) >= static_cast<unsigned>(MaxImages)) return nullptr;
         return images_[n];
     }
 
 private:
-    IHostImage* images_[MaxImages] = {};
+    IHostImage* images_[MaxImages] = {}; // null from imageCount_ on
     bool vacant_[MaxImages] = {}; // taken out by UnregisterImages
     int imageCount_ = 0;
 };
