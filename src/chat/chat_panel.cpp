@@ -121,5 +121,4 @@ void CChatPanel::Clear() {
         line.SetText("");
     // No announcement is stored now: the history has all the panel's rows again.
     UpdateVisibleRows(false);
-    NoteViewMoved();
 }

@@ -92,10 +92,11 @@ public:
     void UpdateVisibleRows(bool followBottom);
 
     // Holds, for an operation that changes the announcements more than once (an announcement that
-    // pushes out the oldest, a paint in which several leave), whether the view showed the bottom when
-    // the operation began, so that the steps in between decide nothing of their own.
-    // The view is settled once, when the outermost anchor ends: at the bottom if it was there, else at
-    // its first row as far as the rows allow. An anchor never stays open across a host call.
+    // pushes out the oldest, a paint in which several leave), the view as it stood when the operation
+    // began, so that the steps in between decide nothing of their own. The view is settled once, when
+    // the anchor ends: at the bottom if it was there, else at its first row as far as the rows allow.
+    // Both operations make no host call, so nothing scrolls meanwhile; an anchor opened inside another
+    // leaves the settling to the outer one.
     class ViewAnchor {
     public:
         explicit ViewAnchor(CChatPanel& panel);
@@ -105,6 +106,9 @@ public:
 
     private:
         CChatPanel& panel_;
+        const bool outer_;    // no anchor was open: this one settles the view
+        const bool atBottom_; // the view showed the bottom of the history
+        const int firstRow_;  // the view's first row
     };
 
     // Read-only views of the state, for tests.
@@ -180,11 +184,7 @@ private:
     IHostImage* highAdminImage = nullptr;
     IHostImage* globalAdminImage = nullptr;
     IHostImage* systemImage = nullptr;
-    int anchorDepth = 0;           // ViewAnchors open
-    bool anchoredAtBottom = false; // the view as the outermost one found it, or as a scroll left it since
-    int anchoredFirstRow = 0;
-    // A scroll inside an anchored operation: the view it leaves is the one to keep.
-    void NoteViewMoved();
+    bool viewAnchored = false; // a ViewAnchor is open: row changes leave the view to it
     // What this panel's lines draw through: its own renderer, sink, owner id (the panel id) and the
     // badges as images 0..4 while Init's badges are held.
     DrawContext drawContext;
