@@ -606,8 +606,6 @@ TEST(ReentryMatrix, EveryActionAtEveryCallbackOfEveryPhase) {
 #if !defined(_WIN32)
     const char* forkEnv = std::getenv("ROOMPANELS_MATRIX_FORK");
     const bool forked = forkEnv && *forkEnv == '1';
-#else
-    const bool forked = false;
 #endif
     int combinations = 0, failed = 0, notApplicable = 0;
     std::vector<std::string> quiet; // phases that make no host call
