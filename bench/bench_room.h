@@ -63,8 +63,7 @@ struct Room {
     static ChatMessage AnnouncementMessage(int i);
 
     int players = Players;
-    // Every room draws on the one process-wide host: the drawing registry is module-wide, so the host
-    // a panel registered last receives every chat line drawn.
+    // Every room draws on the one process-wide host (each panel draws through its own context).
     BenchHost& host;
     IPanelPair* pair = nullptr;
     IChatPanel* chat = nullptr;

@@ -7,11 +7,11 @@
 #include <set>
 #include <string>
 
-#include "boundary/draw_registry.h"
 #include "fuzz_host.h"
 #include "line_checks.h"
 #include "model_checks.h"
 #include "platform/platform.h"
+#include "richtext/draw_context.h"
 #include "richtext/rich_line.h"
 
 namespace {
@@ -33,7 +33,8 @@ bool Inside(const RECT& clip, long long left, long long top, long long right, lo
 
 // Draws the line and checks that exactly the runs wholly inside the clip were drawn, in order, with
 // their zones naming their own link targets; returns nothing, stops the run on a difference.
-void DrawAndCheck(CRichLine& line, FuzzHost& host, FuzzInput& in, bool withClip, const RECT& clipRect) {
+void DrawAndCheck(CRichLine& line, const DrawContext& context, FuzzHost& host, FuzzInput& in, bool withClip,
+                  const RECT& clipRect) {
     const int x = in.Bool() ? in.Int() : in.Range(-40, 400);
     const int y = in.Bool() ? in.Int() : in.Range(-40, 400);
     RECT clip = clipRect;
@@ -43,16 +44,16 @@ void DrawAndCheck(CRichLine& line, FuzzHost& host, FuzzInput& in, bool withClip,
         clip = RECT{0, 0, platform::ScreenWidth(), platform::ScreenHeight()};
     }
     host.NewFrame();
-    const int imagesBefore = [] {
+    const int imagesBefore = [&] {
         int drawn = 0;
-        for (int i = 0; i < DrawRegistry::MaxImages; ++i)
-            if (IHostImage* image = DrawRegistry::LookupImage(i)) drawn += static_cast<RecordingImage*>(image)->Draws();
+        for (int i = 0; i < DrawContext::MaxImages; ++i)
+            if (IHostImage* image = context.LookupImage(i)) drawn += static_cast<RecordingImage*>(image)->Draws();
         return drawn;
     }();
     const int linesBefore = host.lines;
     int target = 0;
     host.expectedTarget = &target;
-    const DrawPoint next = line.DrawAt(&target, x, y);
+    const DrawPoint next = line.DrawAt(&target, context, x, y);
 
     size_t texts = 0, zones = 0;
     std::set<intptr_t> payloads; // of this draw's zones
@@ -75,18 +76,18 @@ void DrawAndCheck(CRichLine& line, FuzzHost& host, FuzzInput& in, bool withClip,
             FUZZ_CHECK(zones < host.zones.size(), "a link inside the clip registered no zone");
             const FuzzZone& z = host.zones[zones++];
             FUZZ_CHECK(z.payload == r->linkId && z.payload > 0, "zone payload is not the run's link id");
-            FUZZ_CHECK(z.ownerId == DrawRegistry::LinkOwnerId(), "zone owner %d", z.ownerId);
+            FUZZ_CHECK(z.ownerId == context.linkOwnerId, "zone owner %d", z.ownerId);
             FUZZ_CHECK(line.FindLinkTarget(z.payload) == &r->linkTarget, "the zone's payload names another target");
             FUZZ_CHECK(payloads.insert(z.payload).second, "two zones of one line share a payload");
         }
-        if (r->kind == KindImage && DrawRegistry::LookupImage(r->image)) ++images;
+        if (r->kind == KindImage && context.LookupImage(r->image)) ++images;
     }
     FUZZ_CHECK(texts == host.texts.size(), "%zu texts drawn, %zu runs inside the clip", host.texts.size(), texts);
     FUZZ_CHECK(zones == host.zones.size(), "%zu zones, %zu links inside the clip", host.zones.size(), zones);
     FUZZ_CHECK(host.lines - linesBefore == underlines, "underlines %d, links %d", host.lines - linesBefore, underlines);
     int imagesAfter = 0;
-    for (int i = 0; i < DrawRegistry::MaxImages; ++i)
-        if (IHostImage* image = DrawRegistry::LookupImage(i)) imagesAfter += static_cast<RecordingImage*>(image)->Draws();
+    for (int i = 0; i < DrawContext::MaxImages; ++i)
+        if (IHostImage* image = context.LookupImage(i)) imagesAfter += static_cast<RecordingImage*>(image)->Draws();
     FUZZ_CHECK(imagesAfter - imagesBefore == images, "images drawn %d, expected %d", imagesAfter - imagesBefore,
                images);
     FUZZ_CHECK(next.x == x, "next line at x %d, drawn at %d", next.x, x);
@@ -119,13 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzHost host;
     host.recordTexts = true;
     host.failLoadMask = mode >> 4;
-    DrawRegistry::ResetForTesting();
-    DrawRegistry::SetRenderer(&host);
-    DrawRegistry::SetHotZoneSink(&host);
-    DrawRegistry::SetLinkOwnerId(in.Int());
+    DrawContext context;
+    context.renderer = &host;
+    context.sink = &host;
+    context.linkOwnerId = in.Int();
     const int imageCount = mode & 15;
     for (int i = 0; i < imageCount; ++i)
-        DrawRegistry::RegisterImage(host.LoadImage("image.tga"));
+        context.RegisterImage(host.LoadImage("image.tga"));
 
     // The line may have held an earlier text: its runs must not survive a parse that rebuilds.
     CRichLine line;
@@ -181,11 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // Drawing, with the clip and again without it (the clip holds for one DrawAt only).
-    DrawAndCheck(line, host, in, true, clip);
-    DrawAndCheck(line, host, in, false, clip);
+    DrawAndCheck(line, context, host, in, true, clip);
+    DrawAndCheck(line, context, host, in, false, clip);
     if (coherent) CheckLine(line, -1);
-
-    // Give the images back to the host object that owns them.
-    DrawRegistry::ResetForTesting();
     return 0;
 }

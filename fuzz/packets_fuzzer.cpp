@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "boundary/draw_registry.h"
 #include "chat/chat_panel.h"
 #include "chat_checks.h"
 #include "fuzz_host.h"
@@ -230,7 +229,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in(data, size);
     const uint8_t settings = in.Byte();
-    DrawRegistry::ResetForTesting();
     oracle = PaintOracle();
     FuzzHost host;
     host.failLoadMask = settings & 0x1F;
@@ -356,6 +354,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         panel.Release();
         FUZZ_CHECK(host.LiveImages() == 0, "%zu images not handed back", host.LiveImages());
     }
-    DrawRegistry::ResetForTesting();
     return 0;
 }

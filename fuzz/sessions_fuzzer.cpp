@@ -26,7 +26,6 @@
 #include <string>
 #include <vector>
 
-#include "boundary/draw_registry.h"
 #include "chat/chat_panel.h"
 #include "chat_checks.h"
 #include "common/module_directory.h"
@@ -860,7 +859,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in(data, size);
-    DrawRegistry::ResetForTesting();
     {
         Session s;
         s.swap.session = &s;
@@ -909,6 +907,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (s.secondHost)
             FUZZ_CHECK(s.secondHost->LiveImages() == 0, "%zu images not handed back", s.secondHost->LiveImages());
     }
-    DrawRegistry::ResetForTesting();
     return 0;
 }

@@ -3,9 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "boundary/draw_registry.h"
 #include "render/canvas.h"
 #include "render/sdl_renderer.h"
+#include "richtext/draw_context.h"
 
 namespace markup {
 namespace {
@@ -51,21 +51,20 @@ bool RenderPng(CRichLine& line, const PngRequest& request, std::string* error) {
 
         NoZones zones;
         IHostImage* images[5] = {};
-        DrawRegistry::SetHotZoneSink(&zones);
-        DrawRegistry::SetRenderer(&renderer);
-        const int first = DrawRegistry::ImageCount();
+        // The line draws through a context of the tool's own, with the badges as images 0..4.
+        DrawContext context;
+        context.sink = &zones;
+        context.renderer = &renderer;
         for (int i = 0; i < 5; ++i) {
             images[i] = renderer.LoadImage((request.dataDir + BadgeFiles[i]).c_str());
-            DrawRegistry::RegisterImage(images[i]);
+            context.RegisterImage(images[i]);
         }
         const RECT clip = {0, 0, canvas.Width(), canvas.Height()};
         line.SetClip(&clip);
-        line.DrawAt(canvas.Renderer(), Margin, Margin);
+        line.DrawAt(canvas.Renderer(), context, Margin, Margin);
         ok = canvas.SavePng(request.path);
         if (!ok) *error = canvas.Error();
-        DrawRegistry::UnregisterImages(first, 5);
-        DrawRegistry::SetRenderer(nullptr);
-        DrawRegistry::SetHotZoneSink(nullptr);
+        context.UnregisterImages(0, 5); // out of the context before they go back
         for (IHostImage*& image : images)
             renderer.ReleaseImage(&image);
     }

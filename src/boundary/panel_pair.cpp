@@ -9,11 +9,11 @@
 #include "playerlist/player_list.h"
 
 namespace {
-enum : int { AnnouncementCapacity = 2, TextField = sizeof(ChatMessage::text), TextBudget = 254 };
+enum : int { AnnouncementCapacity = 2, TextField = sizeof(ChatMessage::text) };
 
 // Lives on the stack of each of the pair's Init, Release and destructor: they go out to the host through
-// the panels' images, and the host may destroy the pair meanwhile. The watches under way form a stack,
-// module-wide like the drawing registry; a pair's destructor marks its own, and each such call then
+// the panels' images, and the host may destroy the pair meanwhile. The watches under way form a
+// module-wide stack; a pair's destructor marks its own, and each such call then
 // returns without touching the pair again. While a watch lives, its pair's lifecycle flag is set: an
 // Init or a Release of the pair from inside one of these calls is refused (Refused).
 class LifecycleWatch {
@@ -209,7 +209,7 @@ void CPanelPair::AddText(const char* text, int length, int asAnnouncement) {
     const int readable = length >= 0 && length < TextField ? length : TextField;
     const int measured = BoundedLength(text, readable);
     int keep = measured;
-    if (length >= TextField || measured >= TextField) keep = CutToCharBoundary(text, measured, TextBudget);
+    if (length >= TextField || measured >= TextField) keep = CutToCharBoundary(text, measured, CChatPanel::TextBudget);
     std::memcpy(message.text, text, static_cast<size_t>(keep));
     message.kind = asAnnouncement ? MessageAnnouncement : MessagePlain;
     chatPanel->AddMessage(&message);

@@ -1,7 +1,6 @@
 // The user directory (UpdateUser, RemoveUser, FindUser), the panel id and link opening.
 #include <cstring>
 
-#include "boundary/draw_registry.h"
 #include "chat/chat_panel.h"
 #include "common/text_cut.h"
 #include "common/url_text.h"
@@ -94,7 +93,6 @@ const ChatUser* CChatPanel::FindUser(int id) const {
 
 void CChatPanel::SetPanelId(int id) {
     panelId = id;
-    DrawRegistry::SetLinkOwnerId(id);
     drawContext.linkOwnerId = id;
 }
 

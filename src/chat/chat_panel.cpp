@@ -2,12 +2,11 @@
 // setters of the interface, and Clear.
 #include "chat/chat_panel.h"
 
-#include "boundary/draw_registry.h"
 #include "common/data_directory.h"
 #include "platform/platform.h"
 
 namespace {
-// The badge files under the executable's directory, in load and registration order; their registry
+// The badge files under the executable's directory, in load and registration order; their image
 // numbers 0..4 are the ones the message formats name. "data/KEMUser.tga" lacks the "./" of the others
 // on purpose: that is the file's name as the client has always asked for it.
 const char* const BadgeFiles[CChatPanel::BadgeCount] = {
@@ -28,12 +27,12 @@ int CChatPanel::Init(IHostRenderer* newRenderer, IHotZoneSink* hotZones) {
     const LifecycleCall initialising(this);
     if (initialising.Refused()) return 0;
     // A panel initialised again hands its earlier badges back first, so none is left unreleased and
-    // the registry numbers keep naming live images. A badge may be held without a number (the table
-    // was full when it was loaded), or numbered without an image (its file did not load).
+    // the image numbers keep naming live images. A badge may be numbered without an image (its file
+    // did not load).
     const BadgeFieldList fields = BadgeFields();
-    bool holdsImages = false;
+    bool holdsImages = drawContext.ImageCount() > 0;
     for (int i = 0; i < BadgeCount; ++i)
-        holdsImages = holdsImages || *fields[i] || badgeNumbers[i] >= 0;
+        holdsImages = holdsImages || *fields[i];
     if (holdsImages) HandBackImages();
     // Other Inits and Releases are refused meanwhile: only a destruction asked for ends this one.
     if (DestructionAsked()) return 0;
@@ -48,10 +47,6 @@ int CChatPanel::Init(IHostRenderer* newRenderer, IHotZoneSink* hotZones) {
         }
     }
 
-    DrawRegistry::SetHotZoneSink(hotZones);
-    DrawRegistry::SetRenderer(renderer);
-    for (int i = 0; i < BadgeCount; ++i)
-        badgeNumbers[i] = DrawRegistry::RegisterImage(*fields[i]);
     // The panel's own context, which its lines draw through: always the numbers 0..4.
     drawContext.sink = hotZones;
     drawContext.renderer = renderer;
@@ -62,13 +57,9 @@ int CChatPanel::Init(IHostRenderer* newRenderer, IHotZoneSink* hotZones) {
 
 void CChatPanel::HandBackImages() {
     NoteRelease(); // a paint or a packet under way ends here
-    // The images leave both tables and their fields before the first one goes back, so that nothing a
+    // The images leave the context and their fields before the first one goes back, so that nothing a
     // callback does (a paint, a packet) finds one the renderer already has: their numbers select
-    // nothing from now on and are free for the next panel.
-    for (int i = 0; i < BadgeCount; ++i) {
-        if (badgeNumbers[i] >= 0) DrawRegistry::UnregisterImages(badgeNumbers[i], 1);
-        badgeNumbers[i] = -1;
-    }
+    // nothing from now on and are 0..4 again at the next Init.
     drawContext.UnregisterImages(0, DrawContext::MaxImages);
     const BadgeFieldList fields = BadgeFields();
     IHostImage* taken[BadgeCount];
@@ -130,5 +121,4 @@ void CChatPanel::Clear() {
         line.SetText("");
     // No announcement is stored now: the history has all the panel's rows again.
     UpdateVisibleRows(false);
-    NoteViewMoved();
 }

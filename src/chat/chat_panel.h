@@ -14,10 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "boundary/draw_registry.h"
 #include "common/destructor_slot.h"
 #include "common/frame_calls.h"
 #include "common/host_call_guard.h"
+#include "richtext/draw_context.h"
 #include "richtext/rich_line.h"
 #include "roompanels/chat_panel.h"
 
@@ -92,10 +92,11 @@ public:
     void UpdateVisibleRows(bool followBottom);
 
     // Holds, for an operation that changes the announcements more than once (an announcement that
-    // pushes out the oldest, a paint in which several leave), whether the view showed the bottom when
-    // the operation began, so that the steps in between decide nothing of their own.
-    // The view is settled once, when the outermost anchor ends: at the bottom if it was there, else at
-    // its first row as far as the rows allow. An anchor never stays open across a host call.
+    // pushes out the oldest, a paint in which several leave), the view as it stood when the operation
+    // began, so that the steps in between decide nothing of their own. The view is settled once, when
+    // the anchor ends: at the bottom if it was there, else at its first row as far as the rows allow.
+    // Both operations make no host call, so nothing scrolls meanwhile; an anchor opened inside another
+    // leaves the settling to the outer one.
     class ViewAnchor {
     public:
         explicit ViewAnchor(CChatPanel& panel);
@@ -105,6 +106,9 @@ public:
 
     private:
         CChatPanel& panel_;
+        const bool outer_;    // no anchor was open: this one settles the view
+        const bool atBottom_; // the view showed the bottom of the history
+        const int firstRow_;  // the view's first row
     };
 
     // Read-only views of the state, for tests.
@@ -120,6 +124,7 @@ public:
     int ThumbPos() const { return thumbPos; }
     int PanelId() const { return panelId; }
     int UserCount() const { return static_cast<int>(users.size()); }
+    const DrawContext& DrawingContext() const { return drawContext; }
 
 private:
     // Each stops when a listener call released the panel (scope is the packet's host call).
@@ -131,7 +136,7 @@ private:
     // AddMessage for a message of kind with flags and the given text (at most 256 bytes are read): its
     // badge and text composed once into the stored line's text.
     void AddMessageText(int kind, int flags, const char* text, int length);
-    // The five badge fields, in load order: the order of their registry numbers 0..4.
+    // The five badge fields, in load order: the order of their image numbers 0..4.
     struct BadgeFieldList {
         IHostImage** at[BadgeCount];
         IHostImage** operator[](int i) const { return at[i]; }
@@ -139,7 +144,7 @@ private:
     BadgeFieldList BadgeFields() {
         return {{&gameVipImage, &KEMUserImage, &highAdminImage, &systemImage, &globalAdminImage}};
     }
-    // Takes the five badges out of the panel and its registries, then hands each back (NoteRelease first).
+    // Takes the five badges out of the panel and its context, then hands each back (NoteRelease first).
     void HandBackImages();
     const LinkTarget* FindLinkTarget(intptr_t payload) const;
 
@@ -179,15 +184,9 @@ private:
     IHostImage* highAdminImage = nullptr;
     IHostImage* globalAdminImage = nullptr;
     IHostImage* systemImage = nullptr;
-    int anchorDepth = 0;           // ViewAnchors open
-    bool anchoredAtBottom = false; // the view as the outermost one found it, or as a scroll left it since
-    int anchoredFirstRow = 0;
-    // A scroll inside an anchored operation: the view it leaves is the one to keep.
-    void NoteViewMoved();
-    // The DrawRegistry numbers Init got for the badges (-1: not registered), in load order, so that
-    // Release can take exactly these out again.
-    int badgeNumbers[BadgeCount] = {-1, -1, -1, -1, -1};
-    // What this panel's lines draw through (its own renderer, sink, owner id and badges 0..4).
+    bool viewAnchored = false; // a ViewAnchor is open: row changes leave the view to it
+    // What this panel's lines draw through: its own renderer, sink, owner id (the panel id) and the
+    // badges as images 0..4 while Init's badges are held.
     DrawContext drawContext;
     // One frame's host calls (chat_paint.cpp): decided whole by RecordFrame, then made by Paint. The
     // room is reserved once and kept, so frames allocate nothing.

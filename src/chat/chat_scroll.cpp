@@ -42,30 +42,24 @@ void CChatPanel::SetRect(const RECT* rect) {
     UpdateVisibleRows(false);
 }
 
-CChatPanel::ViewAnchor::ViewAnchor(CChatPanel& panel) : panel_(panel) {
-    if (panel_.anchorDepth++ == 0) panel_.NoteViewMoved();
+CChatPanel::ViewAnchor::ViewAnchor(CChatPanel& panel)
+    : panel_(panel), outer_(!panel.viewAnchored),
+      atBottom_(static_cast<long long>(panel.firstRow) + panel.visibleRows >= panel.totalRows),
+      firstRow_(panel.firstRow) {
+    panel_.viewAnchored = true;
 }
 
 CChatPanel::ViewAnchor::~ViewAnchor() {
-    if (panel_.anchorDepth != 1) { // an inner anchor: the outermost settles
-        --panel_.anchorDepth;
-        return;
-    }
-    panel_.anchorDepth = 0;
-    if (panel_.anchoredAtBottom) {
+    if (!outer_) return; // an inner anchor: the outer one settles
+    panel_.viewAnchored = false;
+    if (atBottom_) {
         panel_.ScrollToBottom();
     } else {
         const long long last = static_cast<long long>(panel_.totalRows) - panel_.visibleRows;
-        const long long keep = panel_.anchoredFirstRow < last ? panel_.anchoredFirstRow : last;
+        const long long keep = firstRow_ < last ? firstRow_ : last;
         panel_.firstRow = keep < 0 ? 0 : static_cast<int>(keep);
         panel_.LocateFirstMessage();
     }
-}
-
-void CChatPanel::NoteViewMoved() {
-    if (anchorDepth == 0) return;
-    anchoredFirstRow = firstRow;
-    anchoredAtBottom = static_cast<long long>(firstRow) + visibleRows >= totalRows;
 }
 
 void CChatPanel::UpdateVisibleRows(bool followBottom) {
@@ -75,7 +69,7 @@ void CChatPanel::UpdateVisibleRows(bool followBottom) {
         rows -= announcements[i].GetRowCount();
     // rows <= INT_MAX / RowHeight here.
     visibleRows = rows < 0 ? 0 : static_cast<int>(rows);
-    if (anchorDepth > 0) followBottom = false; // the anchor decides when it settles
+    if (viewAnchored) followBottom = false; // the anchor decides when it settles
     if (followBottom && atBottom) {
         ScrollToBottom();
         return;
@@ -103,7 +97,6 @@ void CChatPanel::SetThumbPos(int y) {
     if (range <= 0 || height <= 0) {
         firstRow = 0;
         LocateFirstMessage();
-        NoteViewMoved();
         return;
     }
 
@@ -134,28 +127,24 @@ void CChatPanel::UpdateFirstRowFromThumb() {
         firstRow = row < 0 ? 0 : row;
     }
     LocateFirstMessage();
-    NoteViewMoved();
 }
 
 void CChatPanel::ScrollUp() {
     if (firstRow <= 0) return;
     --firstRow;
     LocateFirstMessage();
-    NoteViewMoved();
 }
 
 void CChatPanel::ScrollDown() {
     if (static_cast<long long>(firstRow) + visibleRows >= totalRows) return;
     ++firstRow;
     LocateFirstMessage();
-    NoteViewMoved();
 }
 
 void CChatPanel::ScrollToBottom() {
     const long long last = static_cast<long long>(totalRows) - visibleRows;
     firstRow = last < 0 ? 0 : static_cast<int>(last);
     LocateFirstMessage();
-    NoteViewMoved();
 }
 
 // The first history line shown is the line that holds row firstRow: the first line whose first row is

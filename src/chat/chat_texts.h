@@ -1,5 +1,5 @@
 // The fixed texts of chat lines, as GBK bytes: colour tags, badge prefixes and the system's words.
-// Badge markup "/imgAABB" names registry image AA, BB character cells wide.
+// Badge markup "/imgAABB" names image AA of the drawing context, BB character cells wide.
 #pragma once
 
 namespace chat_texts {

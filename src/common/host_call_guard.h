@@ -2,8 +2,12 @@
 // operation of the component, the facade's Release and destruction included; an object that the
 // owner destroys while one of its own calls is still out at the host is destroyed when that call
 // returns, so the call finishes on live memory. The object sees that it was released in between
-// (ReleasedSince) and stops calling the host. A run of many host calls (a paint) can instead watch one
-// counter of everything that ends it (Breaks).
+// (ReleasedSince) and stops calling the host.
+//
+// The guard's state, in one sentence: while depth_ > 0 the object is not deleted; once doomed_ it
+// refuses Init and Release, every scope sees itself released, and it is deleted as depth_ returns to
+// 0; inLifecycleCall_ refuses an Init or a Release inside another; releases_ tells a scope whether a
+// hand-back happened since it began.
 //
 // The lifecycle rule, for every object that holds host resources:
 // - A resource leaves its field before it is handed to the host: take it into a local, null the
@@ -29,12 +33,7 @@ public:
         if (!object) return;
         HostCallGuard& guard = *object;
         guard.doomed_ = true;
-        if (guard.depth_ > 0) {
-            guard.destroyPending_ = true;
-            ++guard.breaks_;
-        } else {
-            delete object;
-        }
+        if (guard.depth_ == 0) guard.DeleteNow(object); // an object being destroyed holds depth_ above 0
     }
 
 protected:
@@ -45,10 +44,7 @@ protected:
         }
         ~HostCallScope() {
             HostCallGuard& guard = *object_;
-            if (--guard.depth_ == 0 && guard.destroyPending_) {
-                guard.destroyPending_ = false; // the destructor may open scopes of its own
-                delete object_;
-            }
+            if (--guard.depth_ == 0 && guard.doomed_) guard.DeleteNow(object_);
         }
         HostCallScope(const HostCallScope&) = delete;
         HostCallScope& operator=(const HostCallScope&) = delete;
@@ -79,34 +75,34 @@ protected:
         const bool refused_;
     };
 
-    // Called first by a destructor that calls out to the host: Init and Release are refused from then on.
-    void BeginDestruction() { doomed_ = true; }
+    // Called first by a destructor that calls out to the host: Init and Release are refused from then
+    // on, and scopes its callbacks open never delete the object again.
+    void BeginDestruction() {
+        if (!doomed_) ++depth_; // a plain delete: held as DeleteNow holds it for Destroy
+        doomed_ = true;
+    }
     // True once the object's destruction was asked for (pending or under way). Inside an Init, where
     // no other Init or Release can run, this is all that can end it after its own hand-back.
     bool DestructionAsked() const { return doomed_; }
 
     // Counts a hand-back of the object's resources (a Release, an Init that hands back the earlier
     // ones): scopes opened before it see it.
-    void NoteRelease() {
-        ++releases_;
-        ++breaks_;
-    }
+    void NoteRelease() { ++releases_; }
     // True when the object handed its resources back or its destruction was asked for since scope began.
     bool ReleasedSince(const HostCallScope& scope) const { return doomed_ || releases_ != scope.releases_; }
-    // Counts what ends a run of host calls under way: every Release, a destruction asked for, and the
-    // object's own NoteBreak calls. A run takes BreaksBefore() before its first call and stops as soon as
-    // Breaks() differs; a run begun after destruction was asked for stops after its first call.
-    void NoteBreak() { ++breaks_; }
-    unsigned Breaks() const { return breaks_; }
-    unsigned BreaksBefore() const { return doomed_ ? breaks_ - 1 : breaks_; }
     // True while a call of this object is out at the host.
     bool InHostCall() const { return depth_ > 0; }
 
 private:
-    int depth_ = 0;                // open HostCallScopes: calls of the object out at the host
-    bool destroyPending_ = false;  // Destroy came while depth_ > 0: delete when it returns to 0
+    // Deletes the object, holding depth_ above 0 for good first: scopes that its destructor's
+    // callbacks open and close never delete it a second time.
+    void DeleteNow(T* object) {
+        ++depth_;
+        delete object;
+    }
+
+    int depth_ = 0;                // open HostCallScopes, plus one while the object is being destroyed
     bool doomed_ = false;          // destruction asked for, pending or under way
     bool inLifecycleCall_ = false; // an Init or a Release of the object is under way
     unsigned releases_ = 0;        // hand-backs so far (NoteRelease)
-    unsigned breaks_ = 0;          // hand-backs, destructions asked for and NoteBreak calls so far
 };

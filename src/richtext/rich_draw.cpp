@@ -4,10 +4,10 @@
 // change its runs while they are walked. Nothing here allocates: texts are recorded as references.
 #include <cstdint>
 
-#include "boundary/draw_registry.h"
 #include "common/frame_calls.h"
 #include "common/int_range.h"
 #include "platform/platform.h"
+#include "richtext/draw_context.h"
 #include "richtext/rich_line.h"
 
 namespace {
@@ -62,9 +62,9 @@ inline void RecordRun(FrameCalls& out, const DrawContext& context, const RichSeg
     }
 }
 
-// What a line drawn through the registry was recorded from. A callback that changes it (a panel
-// released or initialised again, its images handed back) ends the line's calls: the images recorded
-// may already be back with the renderer.
+// What a line drawn by DrawAt was recorded from. A callback that changes it (its images handed back,
+// another renderer or sink set) ends the line's calls: the images recorded may already be back with
+// the renderer.
 class RecordedContext {
 public:
     explicit RecordedContext(const DrawContext& context) : renderer_(context.renderer), sink_(context.sink) {
@@ -84,14 +84,14 @@ private:
     IHostImage* images_[DrawContext::MaxImages];
 };
 
-// The list lines drawn through the registry record into, reserved when the module loads so that
-// drawing allocates nothing (a line wider than 256 calls grows it once, and it keeps the room); a
-// line drawn from inside another's callback gets a list of its own.
-struct RegistryCalls {
-    RegistryCalls() { calls.Reserve(256); }
+// The list lines drawn by DrawAt record into, reserved when the module loads so that drawing
+// allocates nothing (a line wider than 256 calls grows it once, and it keeps the room); a line drawn
+// from inside another's callback gets a list of its own.
+struct SharedCalls {
+    SharedCalls() { calls.Reserve(256); }
     FrameCalls calls;
 };
-RegistryCalls registryCalls;
+SharedCalls sharedCalls;
 
 } // namespace
 
@@ -121,16 +121,11 @@ int CRichLine::ClassifyRect(const RECT& clip, const RECT& box) {
     return WhollyInside(box, LineClip{clip.left, clip.top, clip.right, clip.bottom}) ? 1 : 0;
 }
 
-DrawPoint CRichLine::DrawAt(void* target, int x, int y) {
+DrawPoint CRichLine::DrawAt(void* target, const DrawContext& context, int x, int y) {
     const RECT clip = clip_ ? *clip_ : RECT{0, 0, platform::ScreenWidth(), platform::ScreenHeight()};
     clip_ = nullptr; // the clip serves this one call only
-    return DrawPoint{x, DrawInside(target, x, y, clip)};
-}
-
-int CRichLine::DrawInside(void* target, int x, int y, const RECT& clip) {
-    const DrawContext& context = DrawRegistry::Drawing();
     FrameCalls nested;
-    FrameCalls* calls = &registryCalls.calls;
+    FrameCalls* calls = &sharedCalls.calls;
     if (!calls->Begin()) {
         calls = &nested;
         calls->Begin();
@@ -138,7 +133,7 @@ int CRichLine::DrawInside(void* target, int x, int y, const RECT& clip) {
     const RecordedContext recorded(context);
     const int next = DrawInside(*calls, context, x, y, clip);
     calls->Replay(context.renderer, context.sink, target, [&] { return recorded.Changed(context); });
-    return next;
+    return DrawPoint{x, next};
 }
 
 int CRichLine::DrawInside(FrameCalls& out, const DrawContext& context, int x, int y, const RECT& clip) {

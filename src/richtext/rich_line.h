@@ -119,12 +119,10 @@ public:
     // texts and underlines when context has a renderer, zones when it has a sink, images that its
     // table selects now. Nothing is called. Returns the y where the next line goes (its x is x).
     int DrawInside(FrameCalls& out, const DrawContext& context, int x, int y, const RECT& clip);
-    // Draws with the origin at (x, y) through the DrawRegistry; returns where the next line goes.
-    DrawPoint DrawAt(void* target, int x, int y);
-    // The same inside clip instead (a clip SetClip gave stays for the next call); returns the y where
-    // the next line goes (its x is x). The calls are recorded first, then made; a callback that
-    // changes what the registry holds ends them.
-    int DrawInside(void* target, int x, int y, const RECT& clip);
+    // Records the line with its origin at (x, y) inside the clip SetClip gave (else the screen), then
+    // makes the calls through context onto target; a callback that changes what context holds ends
+    // them. Returns where the next line goes.
+    DrawPoint DrawAt(void* target, const DrawContext& context, int x, int y);
 
     // -1 wholly outside, 0 partly inside, 1 wholly inside (edges inclusive).
     static int ClassifyRect(const RECT& clip, const RECT& box);
@@ -172,7 +170,7 @@ private:
     // During a parse only: the widest run's right edge.
     int layoutRight_ = 0;
     unsigned long long generation_ = NextGeneration();
-    // The box that holds every edge of every run, for DrawAt's test of a line wholly inside its clip.
+    // The box that holds every edge of every run, for DrawInside's test of a line wholly inside its clip.
     // layoutSerial_ changes (to a module-wide number no line has had) whenever runs are added, moved or
     // dropped; RunBounds works the box out again when it was worked out at another serial.
     void RunsChanged() { layoutSerial_ = NextGeneration(); }

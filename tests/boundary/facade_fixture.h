@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "boundary/draw_registry.h"
 #include "boundary/panel_pair.h"
 #include "support/recording_host.h"
 #include "support/recording_listener.h"
@@ -17,11 +16,7 @@ inline PlayerInfo MakePlayer(int id, const char* name, int flags = 0) { return P
 
 class FacadeTest : public ::testing::Test {
 protected:
-    void SetUp() override { DrawRegistry::ResetForTesting(); }
-    void TearDown() override {
-        pair.Release();
-        DrawRegistry::ResetForTesting();
-    }
+    void TearDown() override { pair.Release(); }
 
     // Init, then a chat panel of chatRows rows at y 20 (badge images sit 3 pixels above their line, and
     // nothing is drawn outside the screen) and a list of listRows rows at y 200.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "boundary/facade_fixture.h"
+#include "chat/chat_panel.h"
 #include "roompanels/roompanels.h"
 
 namespace {
@@ -53,7 +54,6 @@ TEST_P(FacadeInitRefuses, CreatesNothing) {
     EXPECT_EQ(pair.GetChatPanel(), nullptr);
     EXPECT_EQ(pair.GetPlayerList(), nullptr);
     EXPECT_TRUE(host.calls.empty());
-    EXPECT_EQ(DrawRegistry::ImageCount(), 0);
     // The facade is still usable afterwards.
     EXPECT_EQ(pair.Init(host.Renderer(), host.Sink()), 1);
     EXPECT_NE(pair.GetChatPanel(), nullptr);
@@ -65,9 +65,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, FacadeInitRefuses, ::testing::ValuesIn(missingHos
 TEST_F(FacadeTest, InitLoadsTheChatPanelFirstThenTheList) {
     EXPECT_EQ(pair.Init(host.Renderer(), host.Sink()), 1);
     ExpectImages(host.calls, HostCall::LoadImage);
-    EXPECT_EQ(DrawRegistry::ImageCount(), 5);
-    EXPECT_EQ(DrawRegistry::Renderer(), host.Renderer());
-    EXPECT_EQ(DrawRegistry::HotZoneSink(), host.Sink());
+    const DrawContext& context = static_cast<CChatPanel*>(pair.GetChatPanel())->DrawingContext();
+    EXPECT_EQ(context.ImageCount(), 5);
+    EXPECT_EQ(context.renderer, host.Renderer());
+    EXPECT_EQ(context.sink, host.Sink());
 }
 
 TEST_F(FacadeTest, ReleaseHandsEveryImageBackOnce) {
@@ -103,7 +104,7 @@ TEST_F(FacadeTest, SecondInitReinitialisesTheHeldPanelsInPlace) {
     for (const HostCall& c : host.calls)
         EXPECT_EQ(c.op, HostCall::ReleaseImage);
     ExpectImages(next.calls, HostCall::LoadImage);
-    EXPECT_EQ(DrawRegistry::ImageCount(), 5);
+    EXPECT_EQ(static_cast<CChatPanel*>(chat)->DrawingContext().ImageCount(), 5);
 
     // The held panels keep their content and draw through the new host, badges included.
     EXPECT_EQ(list->GetPlayerIdAt(0), 11);

@@ -35,7 +35,6 @@ const int NotAnInit = -1;
 class NestedLifecycle : public ::testing::Test {
 protected:
     void Open(bool freeImages, bool leavesVariable) {
-        DrawRegistry::ResetForTesting();
         host.freeImagesOnRelease = freeImages;
         host.clearsVariable = !leavesVariable;
         pair = CreateOldMjVARO();
@@ -64,7 +63,6 @@ protected:
     void TearDown() override {
         host.onCall = nullptr;
         if (pair && !deleted) DestroyPanelPair(pair);
-        DrawRegistry::ResetForTesting();
     }
 
     // Makes the call; an Init's result, or NotAnInit. The panels are the ones the facade handed out

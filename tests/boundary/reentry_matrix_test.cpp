@@ -200,7 +200,6 @@ public:
     // Sets the room up, runs the phase (with the plan's action at its callback), destroys the facade
     // and checks that every image went back.
     void Run() {
-        DrawRegistry::ResetForTesting();
         facade_ = CreateOldMjVARO();
         if (plan_.phase == PhaseFacadeInit) {
             RunPhase();
@@ -215,7 +214,6 @@ public:
             DestroyPanelPair(f);
         }
         checker_.CheckAllHandedBack();
-        DrawRegistry::ResetForTesting();
     }
 
     int counts[CallbackCount] = {};

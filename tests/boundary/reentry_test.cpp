@@ -18,7 +18,6 @@ namespace {
 class ReentryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DrawRegistry::ResetForTesting();
         host.freeImagesOnRelease = true;
         facade.reset(CreateOldMjVARO());
         ASSERT_EQ(facade->Init(host.Renderer(), host.Sink()), 1);
@@ -41,7 +40,6 @@ protected:
     void TearDown() override {
         host.onCall = nullptr;
         facade.reset();
-        DrawRegistry::ResetForTesting();
     }
     // Release and destruction from inside a callback: the facade is gone afterwards.
     void ReleaseAndDestroy() {
@@ -357,7 +355,6 @@ TEST_F(ReentryTest, TheRendererMayReleaseOrDestroyTheFacadeWhileItLoadsOrHandsBa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.op << (c.destroy ? " destroy" : " release"));
-        DrawRegistry::ResetForTesting();
         RecordingHost other;
         other.freeImagesOnRelease = true;
         PanelPairPtr pair(CreateOldMjVARO());
@@ -393,7 +390,6 @@ namespace {
 // refused by the panel that is loading: nothing is loaded over the images it is loading, and every
 // image loaded is handed back once at the end.
 TEST(ReentryInit, AnInitFromInsideLoadImageLosesNoImage) {
-    DrawRegistry::ResetForTesting();
     RecordingHost host;
     host.freeImagesOnRelease = true;
     PanelPairPtr pair(CreateOldMjVARO());
@@ -408,7 +404,6 @@ TEST(ReentryInit, AnInitFromInsideLoadImageLosesNoImage) {
     EXPECT_EQ(host.LiveImages(), 0);
     EXPECT_EQ(host.loadedPaths.size(), host.releasedPaths.size());
     pair.reset();
-    DrawRegistry::ResetForTesting();
 }
 
 } // namespace

@@ -27,14 +27,12 @@ struct Side {
 class TwoFacades : public ::testing::Test {
 protected:
     void SetUp() override {
-        DrawRegistry::ResetForTesting();
         Open(a, 1);
         Open(b, 2);
     }
     void TearDown() override {
         a.facade.reset();
         b.facade.reset();
-        DrawRegistry::ResetForTesting();
     }
     static void Open(Side& side, int id) {
         side.host->freeImagesOnRelease = true;

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "boundary/draw_registry.h"
 #include "chat/chat_panel.h"
 #include "support/recording_host.h"
 #include "support/recording_listener.h"
@@ -22,17 +21,13 @@ inline PlayerInfo MakeUser(int id, const char* name, int flags = 0, int status =
 class ChatTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DrawRegistry::ResetForTesting();
         ASSERT_EQ(panel.Init(host.Renderer(), host.Sink()), 1);
         SetPanelRect(MakeRect(0, 0, 240, 200)); // 40 cells, 10 rows
         panel.SetAnnouncementCapacity(2);
         panel.SetActive(1);
         host.ClearCalls();
     }
-    void TearDown() override {
-        panel.Release();
-        DrawRegistry::ResetForTesting();
-    }
+    void TearDown() override { panel.Release(); }
 
     void SetPanelRect(const RECT& r) { panel.SetRect(&r); }
     void Send(const std::vector<unsigned char>& packet) {

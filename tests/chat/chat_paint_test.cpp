@@ -189,7 +189,6 @@ TEST_F(ChatTest, HistoryBelowManyAnnouncementsIsDrawn) {
 }
 
 TEST(ChatPaintAllocations, FrameOfAFullPanelAllocatesNothing) {
-    DrawRegistry::ResetForTesting();
     NullHost host;
     CChatPanel panel;
     ASSERT_EQ(panel.Init(&host, &host), 1);
@@ -230,7 +229,6 @@ TEST(ChatPaintAllocations, FrameOfAFullPanelAllocatesNothing) {
     EXPECT_EQ(panel.VisibleRows(), 30 - rowsOfThird);
     EXPECT_EQ(leaving.Count(), 0);
     panel.Release();
-    DrawRegistry::ResetForTesting();
 }
 
 } // namespace

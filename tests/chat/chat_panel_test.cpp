@@ -1,4 +1,5 @@
-// The panel as an object: Init and Release of the badge images and their registry numbers, the user
+// The panel as an object: Init and Release of the badge images and their numbers in the panel's own
+// drawing context, the user
 // directory, and link opening.
 #include <string>
 #include <vector>
@@ -14,8 +15,6 @@ const char* const badgeFiles[] = {"./data/gamevip.tga", "data/KEMUser.tga", "./d
 
 class ChatLifecycle : public ::testing::Test {
 protected:
-    void SetUp() override { DrawRegistry::ResetForTesting(); }
-    void TearDown() override { DrawRegistry::ResetForTesting(); }
     std::vector<std::string> Paths(HostCall::Op op) const {
         std::vector<std::string> paths;
         for (const HostCall& c : host.Only(op))
@@ -36,8 +35,8 @@ TEST_F(ChatLifecycle, InitRefusesAMissingHostObject) {
     EXPECT_EQ(panel.Init(host.Renderer(), nullptr), 0);
     EXPECT_EQ(panel.Init(nullptr, host.Sink()), 0);
     EXPECT_TRUE(host.calls.empty());
-    EXPECT_EQ(DrawRegistry::ImageCount(), 0);
-    EXPECT_EQ(DrawRegistry::Renderer(), nullptr);
+    EXPECT_EQ(panel.DrawingContext().ImageCount(), 0);
+    EXPECT_EQ(panel.DrawingContext().renderer, nullptr);
     panel.Release();
     EXPECT_TRUE(host.calls.empty()) << "nothing to hand back without a renderer";
 }
@@ -47,11 +46,12 @@ TEST_F(ChatLifecycle, InitLoadsAndRegistersTheBadgesInOrder) {
     CChatPanel panel;
     ASSERT_EQ(panel.Init(host.Renderer(), host.Sink()), 1);
     EXPECT_EQ(Paths(HostCall::LoadImage), ExpectedPaths());
-    EXPECT_EQ(DrawRegistry::Renderer(), host.Renderer());
-    EXPECT_EQ(DrawRegistry::HotZoneSink(), host.Sink());
-    ASSERT_EQ(DrawRegistry::ImageCount(), 5);
+    const DrawContext& context = panel.DrawingContext();
+    EXPECT_EQ(context.renderer, host.Renderer());
+    EXPECT_EQ(context.sink, host.Sink());
+    ASSERT_EQ(context.ImageCount(), 5);
     for (int n = 0; n < 5; ++n)
-        EXPECT_EQ(DrawRegistry::LookupImage(n), n == 2 ? nullptr : host.ImageBySuffix(badgeFiles[n])) << n;
+        EXPECT_EQ(context.LookupImage(n), n == 2 ? nullptr : host.ImageBySuffix(badgeFiles[n])) << n;
     panel.Release();
 }
 
@@ -67,7 +67,7 @@ TEST_F(ChatLifecycle, ReleaseHandsBackEveryBadgeAndFreesTheirNumbers) {
 
     panel.Release();
     EXPECT_EQ(Paths(HostCall::ReleaseImage), ExpectedPaths());
-    EXPECT_EQ(DrawRegistry::ImageCount(), 0);
+    EXPECT_EQ(panel.DrawingContext().ImageCount(), 0);
     host.ClearCalls();
     panel.Paint(nullptr);
     EXPECT_TRUE(host.Only(HostCall::ImageDraw).empty()) << "a released image is never drawn";
@@ -76,24 +76,34 @@ TEST_F(ChatLifecycle, ReleaseHandsBackEveryBadgeAndFreesTheirNumbers) {
     RecordingHost otherHost;
     CChatPanel next;
     ASSERT_EQ(next.Init(otherHost.Renderer(), otherHost.Sink()), 1);
-    EXPECT_EQ(DrawRegistry::ImageCount(), 5);
+    EXPECT_EQ(next.DrawingContext().ImageCount(), 5);
     for (int n = 0; n < 5; ++n)
-        EXPECT_EQ(DrawRegistry::LookupImage(n), otherHost.ImageBySuffix(badgeFiles[n])) << n;
+        EXPECT_EQ(next.DrawingContext().LookupImage(n), otherHost.ImageBySuffix(badgeFiles[n])) << n;
     next.Release();
 }
 
-// While another panel still holds the numbers after them, released numbers select nothing.
-TEST_F(ChatLifecycle, NumbersOfAReleasedPanelDrawNothing) {
+// Two panels number their badges 0 to 4 each in a context of its own; releasing one takes its images
+// out of its own context only.
+TEST_F(ChatLifecycle, EachPanelNumbersItsOwnBadges) {
+    RecordingHost otherHost;
     CChatPanel first, second;
     ASSERT_EQ(first.Init(host.Renderer(), host.Sink()), 1);
-    ASSERT_EQ(second.Init(host.Renderer(), host.Sink()), 1);
-    ASSERT_EQ(DrawRegistry::ImageCount(), 10);
-    first.Release();
+    ASSERT_EQ(second.Init(otherHost.Renderer(), otherHost.Sink()), 1);
+    first.SetPanelId(1);
+    second.SetPanelId(2);
+    ASSERT_EQ(second.DrawingContext().ImageCount(), 5);
     for (int n = 0; n < 5; ++n)
-        EXPECT_EQ(DrawRegistry::LookupImage(n), nullptr) << n;
-    EXPECT_NE(DrawRegistry::LookupImage(5), nullptr);
+        EXPECT_EQ(second.DrawingContext().LookupImage(n), otherHost.ImageBySuffix(badgeFiles[n])) << n;
+    first.Release();
+    EXPECT_EQ(first.DrawingContext().ImageCount(), 0);
+    for (int n = 0; n < 5; ++n)
+        EXPECT_EQ(second.DrawingContext().LookupImage(n), otherHost.ImageBySuffix(badgeFiles[n])) << n;
+    EXPECT_EQ(first.DrawingContext().linkOwnerId, 1);
+    EXPECT_EQ(second.DrawingContext().linkOwnerId, 2);
+    EXPECT_EQ(second.DrawingContext().renderer, otherHost.Renderer());
+    EXPECT_EQ(second.DrawingContext().sink, otherHost.Sink());
     second.Release();
-    EXPECT_EQ(DrawRegistry::ImageCount(), 0);
+    EXPECT_EQ(second.DrawingContext().ImageCount(), 0);
 }
 
 TEST_F(ChatLifecycle, SecondInitHandsTheEarlierBadgesBackFirst) {
@@ -104,7 +114,7 @@ TEST_F(ChatLifecycle, SecondInitHandsTheEarlierBadgesBackFirst) {
     EXPECT_EQ(Paths(HostCall::ReleaseImage).size(), 5u);
     EXPECT_EQ(Paths(HostCall::LoadImage), ExpectedPaths());
     EXPECT_EQ(host.calls.front().op, HostCall::ReleaseImage);
-    EXPECT_EQ(DrawRegistry::ImageCount(), 5);
+    EXPECT_EQ(panel.DrawingContext().ImageCount(), 5);
     panel.Release();
 }
 

@@ -1,5 +1,6 @@
-// A chat panel initialised again hands back the badges it holds, also when the drawing registry had no
-// numbers left to give them; a thumb dragged on a track as tall as the int range lands where it snaps.
+// A chat panel initialised again hands back the badges it holds before it loads new ones, and its
+// context numbers the new badges 0 to 4 again; a thumb dragged on a track as tall as the int range
+// lands where it snaps.
 #include <climits>
 #include <string>
 #include <vector>
@@ -12,48 +13,54 @@ namespace {
 const char* const badgeFiles[] = {"./data/gamevip.tga", "data/KEMUser.tga", "./data/highadmin.tga", "./data/system.tga",
                                   "./data/globaladmin.tga"};
 
-struct FullRegistryRow {
+// Rows: which badges fail to load at both Inits (a badge numbered without an image is held all the same).
+struct SecondInitRow {
     const char* name;
-    int taken; // registry numbers in use before the panel's first Init
+    std::vector<std::string> failing;
 };
 
-void PrintTo(const FullRegistryRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const SecondInitRow& row, std::ostream* out) { *out << row.name; }
 
-const FullRegistryRow fullRegistryRows[] = {
-    {"NoNumberLeft", 16},
-    {"OnlyTheFirstBadgeNumbered", 15},
+const SecondInitRow secondInitRows[] = {
+    {"AllLoaded", {}},
+    {"OneMissing", {"./data/highadmin.tga"}},
+    {"NoneLoaded",
+     {"./data/gamevip.tga", "data/KEMUser.tga", "./data/highadmin.tga", "./data/system.tga", "./data/globaladmin.tga"}},
 };
 
-class SecondInitWithFullRegistry : public ::testing::TestWithParam<FullRegistryRow> {
+class SecondInit : public ::testing::TestWithParam<SecondInitRow> {
 protected:
-    void SetUp() override { DrawRegistry::ResetForTesting(); }
-    void TearDown() override { DrawRegistry::ResetForTesting(); }
     RecordingHost host;
 };
 
-TEST_P(SecondInitWithFullRegistry, HandsTheHeldBadgesBackFirst) {
-    for (int i = 0; i < GetParam().taken; ++i)
-        DrawRegistry::RegisterImage(nullptr);
+TEST_P(SecondInit, HandsTheHeldBadgesBackFirst) {
+    host.failingSuffixes = GetParam().failing;
     CChatPanel panel;
     ASSERT_EQ(panel.Init(host.Renderer(), host.Sink()), 1);
     host.ClearCalls();
 
     ASSERT_EQ(panel.Init(host.Renderer(), host.Sink()), 1);
+    const std::vector<HostCall> releases = host.Only(HostCall::ReleaseImage);
+    EXPECT_EQ(releases.size(), 5u) << "each badge of the first Init goes back through the renderer once";
     std::vector<std::string> released;
-    for (const HostCall& c : host.Only(HostCall::ReleaseImage))
-        released.push_back(c.text);
+    for (const HostCall& c : releases)
+        if (!c.text.empty()) released.push_back(c.text);
     std::vector<std::string> expected;
-    for (const char* f : badgeFiles)
-        expected.push_back(std::string(GetModuleDirectory().GetString()) + f);
-    EXPECT_EQ(released, expected) << "each image of the first Init goes back through the renderer once";
+    for (const char* f : badgeFiles) {
+        bool failed = false;
+        for (const std::string& s : GetParam().failing)
+            failed = failed || s == f;
+        if (!failed) expected.push_back(std::string(GetModuleDirectory().GetString()) + f);
+    }
+    EXPECT_EQ(released, expected);
     ASSERT_FALSE(host.calls.empty());
     EXPECT_EQ(host.calls.front().op, HostCall::ReleaseImage) << "before the new badges are loaded";
     EXPECT_EQ(host.Only(HostCall::LoadImage).size(), 5u);
-    EXPECT_EQ(DrawRegistry::ImageCount(), 16);
+    EXPECT_EQ(panel.DrawingContext().ImageCount(), 5) << "numbered 0 to 4 again";
     panel.Release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, SecondInitWithFullRegistry, ::testing::ValuesIn(fullRegistryRows),
+INSTANTIATE_TEST_SUITE_P(Rows, SecondInit, ::testing::ValuesIn(secondInitRows),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // A track from INT_MIN to INT_MAX: the snapped thumb lies more than INT_MAX pixels below the track's

@@ -1,5 +1,5 @@
-// The host-call guard: what a scope sees of releases, breaks and a destruction asked for while a call
-// is out at the host, and when the destruction happens.
+// The host-call guard: what a scope sees of releases and a destruction asked for while a call is out
+// at the host, and when the destruction happens.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,19 +15,16 @@ public:
     ~Guarded() { *destroyed_ = true; }
 
     struct Seen {
-        bool released;     // ReleasedSince after the call
-        bool broken;       // Breaks() moved on from BreaksBefore() taken before the call
-        bool brokenBefore; // Breaks() already differed from BreaksBefore() before the call
+        bool releasedBefore; // ReleasedSince before the call
+        bool released;       // ReleasedSince after the call
     };
     Seen Call(const std::function<void(Guarded&)>& host) {
         const HostCallScope scope(this);
-        const unsigned before = BreaksBefore();
-        const bool brokenBefore = Breaks() != before;
+        const bool before = ReleasedSince(scope);
         host(*this);
-        return {ReleasedSince(scope), Breaks() != before, brokenBefore};
+        return {before, ReleasedSince(scope)};
     }
     void Release() { NoteRelease(); }
-    void Break() { NoteBreak(); }
 
 private:
     bool* destroyed_;
@@ -37,12 +34,11 @@ TEST(HostCallGuard, WhatAScopeSeesOfTheEventsOfItsCall) {
     const struct {
         const char* name;
         std::function<void(Guarded&)> host;
-        bool released, broken;
+        bool released;
     } cases[] = {
-        {"nothing", [](Guarded&) {}, false, false},
-        {"a break of the object's own", [](Guarded& g) { g.Break(); }, false, true},
-        {"a release", [](Guarded& g) { g.Release(); }, true, true},
-        {"a destruction asked for", [](Guarded& g) { Guarded::Destroy(&g); }, true, true},
+        {"nothing", [](Guarded&) {}, false},
+        {"a release", [](Guarded& g) { g.Release(); }, true},
+        {"a destruction asked for", [](Guarded& g) { Guarded::Destroy(&g); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -50,8 +46,7 @@ TEST(HostCallGuard, WhatAScopeSeesOfTheEventsOfItsCall) {
         Guarded* object = new Guarded(&destroyed);
         const Guarded::Seen seen = object->Call(c.host);
         EXPECT_EQ(seen.released, c.released);
-        EXPECT_EQ(seen.broken, c.broken);
-        EXPECT_FALSE(seen.brokenBefore);
+        EXPECT_FALSE(seen.releasedBefore);
         if (!destroyed) Guarded::Destroy(object);
         EXPECT_TRUE(destroyed);
     }
@@ -64,14 +59,14 @@ TEST(HostCallGuard, DestructionWaitsForTheOutermostCallAndLaterCallsSeeItAtOnce)
     const Guarded::Seen outer = object->Call([&](Guarded& g) {
         Guarded::Destroy(&g);
         EXPECT_FALSE(destroyed);
-        // A call begun after the destruction was asked for: released, and broken from the start,
-        // although nothing happens during it.
+        // A call begun after the destruction was asked for: released from the start, although
+        // nothing happens during it.
         inner = g.Call([](Guarded&) {});
         EXPECT_FALSE(destroyed);
     });
     EXPECT_TRUE(destroyed);
-    EXPECT_TRUE(outer.released && outer.broken);
-    EXPECT_TRUE(inner.released && inner.broken && inner.brokenBefore);
+    EXPECT_TRUE(outer.released);
+    EXPECT_TRUE(inner.released && inner.releasedBefore);
 }
 
 } // namespace
@@ -138,6 +133,23 @@ TEST(HostCallGuard, InitAndReleaseAreRefusedInsideEachOtherAndInsideTheDestructi
         Cycled::Destroy(object);
         EXPECT_TRUE(destroyed);
         EXPECT_FALSE(ran) << "a call from inside the destruction";
+    }
+    // A destructor whose callbacks open and close scopes of the object deletes it once, whether it
+    // came through Destroy (at once or when the outermost call returned) or through a plain delete.
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        bool destroyed = false;
+        int refused = 0;
+        Cycled* object = new Cycled(&destroyed);
+        object->inDestruction = [&](Cycled& o) {
+            refused += !o.Init(nothing);
+            refused += !o.Release(nothing);
+        };
+        if (way == 0) Cycled::Destroy(object);
+        if (way == 1) object->Init([](Cycled& o) { Cycled::Destroy(&o); });
+        if (way == 2) delete object;
+        EXPECT_TRUE(destroyed);
+        EXPECT_EQ(refused, 2);
     }
 }
 

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "boundary/draw_registry.h"
+#include "richtext/draw_context.h"
 #include "richtext/rich_line.h"
 #include "support/recording_host.h"
 
@@ -12,12 +12,11 @@ namespace {
 class DrawRegression : public ::testing::Test {
 protected:
     void SetUp() override {
-        DrawRegistry::ResetForTesting();
-        DrawRegistry::SetRenderer(host.Renderer());
-        DrawRegistry::SetHotZoneSink(host.Sink());
+        context.renderer = host.Renderer();
+        context.sink = host.Sink();
     }
-    void TearDown() override { DrawRegistry::ResetForTesting(); }
     RecordingHost host;
+    DrawContext context;
 };
 
 // A line drawn at the very edge of the int range: moving its runs' boxes there overflowed. Those
@@ -41,7 +40,7 @@ TEST_F(DrawRegression, PositionsAtTheEdgeOfTheIntRangeDrawNothing) {
         host.ClearCalls();
         const RECT everything{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
         line.SetClip(&everything);
-        const DrawPoint next = line.DrawAt(nullptr, c.x, c.y);
+        const DrawPoint next = line.DrawAt(nullptr, context, c.x, c.y);
         EXPECT_EQ(next.x, c.x);
         EXPECT_EQ(next.y, c.nextY) << "drawn at y " << c.y;
         EXPECT_EQ(host.Only(HostCall::DrawText).size(), c.texts) << "drawn at (" << c.x << ", " << c.y << ")";

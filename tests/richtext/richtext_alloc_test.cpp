@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "boundary/draw_registry.h"
 #include "common/block_recycler.h"
 #include "common/text_cut.h"
 #include "platform/platform.h"
+#include "richtext/draw_context.h"
 #include "richtext/rich_line.h"
 #include "richtext_fixture.h"
 #include "support/counting_allocator.h"
@@ -71,19 +71,16 @@ int TargetChunks(const CRichLine& line) {
 class AllocationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DrawRegistry::ResetForTesting();
         platform::SetScreenSizeForTesting(1920, 1080);
-        DrawRegistry::SetRenderer(&host);
-        DrawRegistry::SetHotZoneSink(&host);
+        context.renderer = &host;
+        context.sink = &host;
         for (int i = 0; i < 5; ++i)
-            DrawRegistry::RegisterImage(host.LoadImage("badge"));
+            context.RegisterImage(host.LoadImage("badge"));
     }
-    void TearDown() override {
-        DrawRegistry::ResetForTesting();
-        platform::RestoreScreenSizeForTesting();
-    }
+    void TearDown() override { platform::RestoreScreenSizeForTesting(); }
 
     NullHost host;
+    DrawContext context;
 };
 
 TEST_F(AllocationTest, DrawingAllocatesNothing) {
@@ -96,11 +93,11 @@ TEST_F(AllocationTest, DrawingAllocatesNothing) {
     const RECT clip{0, 0, 1000, 1000};
     const long long callsBefore = host.Total();
     AllocationCounter counter;
-    line.DrawAt(nullptr, 0, 0);
+    line.DrawAt(nullptr, context, 0, 0);
     line.SetClip(&clip);
-    line.DrawAt(nullptr, 3, 7);
-    DrawRegistry::SetRenderer(nullptr);
-    line.DrawAt(nullptr, 0, 0);
+    line.DrawAt(nullptr, context, 3, 7);
+    context.renderer = nullptr;
+    line.DrawAt(nullptr, context, 0, 0);
     EXPECT_EQ(counter.Count(), 0);
     EXPECT_GT(host.Total() - callsBefore, 30); // texts, underlines, zones and images went out
 }
@@ -183,7 +180,7 @@ public:
 
 TEST_F(AllocationTest, TextsTheHostKeepsOutliveTheLine) {
     KeepingRenderer keeper;
-    DrawRegistry::SetRenderer(&keeper);
+    context.renderer = &keeper;
     std::vector<std::string> expected;
     {
         CRichLine line;
@@ -192,7 +189,7 @@ TEST_F(AllocationTest, TextsTheHostKeepsOutliveTheLine) {
         for (const RichSegment* s = line.FirstSegment(); s; s = s->next)
             if (s->kind != KindImage)
                 expected.emplace_back(s->text.GetString(), static_cast<size_t>(s->text.GetLength()));
-        line.DrawAt(nullptr, 0, 0);
+        line.DrawAt(nullptr, context, 0, 0);
         line.SetText("something else");
         line.Parse(7, 40);
     }
@@ -202,7 +199,7 @@ TEST_F(AllocationTest, TextsTheHostKeepsOutliveTheLine) {
         // Each is a block of its own, never a view into a buffer shared with other runs.
         EXPECT_EQ(keeper.kept[i].GetData()->nDataLength, static_cast<int>(expected[i].size()));
     }
-    DrawRegistry::SetRenderer(&host);
+    context.renderer = &host;
 }
 
 TEST_F(AllocationTest, CopyingIntoAWarmLineAllocatesNothing) {

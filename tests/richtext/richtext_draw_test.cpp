@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "boundary/draw_registry.h"
 #include "platform/platform.h"
+#include "richtext/draw_context.h"
 #include "richtext/rich_line.h"
 #include "richtext_fixture.h"
 #include "support/recording_host.h"
@@ -17,29 +17,26 @@ void* const Target = reinterpret_cast<void*>(static_cast<intptr_t>(0x5150));
 class DrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DrawRegistry::ResetForTesting();
         platform::SetScreenSizeForTesting(1920, 1080);
-        DrawRegistry::SetRenderer(&host);
-        DrawRegistry::SetHotZoneSink(&host);
-        DrawRegistry::SetLinkOwnerId(42);
+        context.renderer = &host;
+        context.sink = &host;
+        context.linkOwnerId = 42;
         for (const char* path : {"img0", "img1", "img2", "img3", "img4"})
-            DrawRegistry::RegisterImage(host.LoadImage(path));
+            context.RegisterImage(host.LoadImage(path));
         host.ClearCalls();
     }
-    void TearDown() override {
-        DrawRegistry::ResetForTesting();
-        platform::RestoreScreenSizeForTesting();
-    }
+    void TearDown() override { platform::RestoreScreenSizeForTesting(); }
 
     static intptr_t PayloadOf(const RichSegment* run) { return run->linkId; }
 
     RecordingHost host;
+    DrawContext context; // the fixture's own: the line draws through nothing else
     CRichLine line;
 };
 
 TEST_F(DrawTest, LinkRunGivesTextUnderlineAndZone) {
     ParseLine(line, "www.example.com", 7, 40);
-    const DrawPoint next = line.DrawAt(Target, 0, 0);
+    const DrawPoint next = line.DrawAt(Target, context, 0, 0);
     const std::vector<HostCall> expected = {
         TextCall("www.example.com", 0, 0, 0xCFE7F1, Target),
         LineCall(0, 14, 90, 14, 0xFFFFFF00, Target),
@@ -62,7 +59,7 @@ TEST_F(DrawTest, EmptyRunsDrawNothing) {
     const RichSegment* empty = line.FirstSegment()->next;
     ASSERT_EQ(empty->kind, KindLink);
     ASSERT_TRUE(empty->text.IsEmpty());
-    line.DrawAt(Target, 0, 0);
+    line.DrawAt(Target, context, 0, 0);
     const std::vector<HostCall> expected = {
         TextCall(std::string(39, 'a'), 0, 0, 0xFFFFFF, Target),
         TextCall("www.x.com", 0, 20, 0xCFE7F1, Target),
@@ -75,7 +72,7 @@ TEST_F(DrawTest, EmptyRunsDrawNothing) {
 
 TEST_F(DrawTest, RunsGoOutInOrderAtTheirMovedBoxes) {
     ParseLine(line, "/<c=FF0000>ab/img0102/<e0001t>go</e>\ncd", 7, 40);
-    line.DrawAt(Target, 10, 100);
+    line.DrawAt(Target, context, 10, 100);
     const RichSegment* link = line.FirstSegment()->next->next;
     const std::vector<HostCall> expected = {
         TextCall("ab", 10, 100, 0xFF0000, Target),      ImageCall("img1", 24, 97, Target),
@@ -110,7 +107,7 @@ TEST_P(DrawClipTest, DrawsOnlyRunsWhollyInside) {
     ParseLine(line, "www.a.com", 7, 40);
     const RECT clip = GetParam().clip;
     line.SetClip(&clip);
-    line.DrawAt(Target, 10, 10);
+    line.DrawAt(Target, context, 10, 10);
     EXPECT_EQ(host.calls.size(), GetParam().drawn ? 3u : 0u);
     EXPECT_EQ(host.Only(HostCall::AddZone).size(), GetParam().drawn ? 1u : 0u);
 }
@@ -142,7 +139,7 @@ TEST_F(DrawTest, RowsEndingBelowTheClipBottomAreNotDrawn) {
         host.ClearCalls();
         const RECT clip{0, 0, 1000, c.bottom};
         line.SetClip(&clip);
-        const DrawPoint next = line.DrawAt(Target, 10, 100);
+        const DrawPoint next = line.DrawAt(Target, context, 10, 100);
         EXPECT_EQ(host.calls, *c.expected) << "clip bottom " << c.bottom;
         EXPECT_EQ(next.y, 160) << "the next line goes below all three rows, drawn or not";
     }
@@ -156,13 +153,13 @@ TEST_F(DrawTest, RunsThatChangeAreTestedAgainstTheClipAgain) {
     const std::vector<HostCall> firstRow = {TextCall("ab", 10, 100, 0xFFFFFF, Target)};
     ParseLine(line, "ab", 7, 40);
     line.SetClip(&clip);
-    line.DrawAt(Target, 10, 100);
+    line.DrawAt(Target, context, 10, 100);
     EXPECT_EQ(host.calls, firstRow);
 
     host.ClearCalls();
     line.Layout(0, 20); // a row lower: below the clip's bottom
     line.SetClip(&clip);
-    line.DrawAt(Target, 10, 100);
+    line.DrawAt(Target, context, 10, 100);
     EXPECT_TRUE(host.calls.empty());
 
     ParseLine(line, "ab", 7, 40);
@@ -171,7 +168,7 @@ TEST_F(DrawTest, RunsThatChangeAreTestedAgainstTheClipAgain) {
         if (host.calls.size() == 1) ParseLine(line, "ab\ncd\nef", 7, 40); // three rows from the same first run
     };
     line.SetClip(&clip);
-    line.DrawAt(Target, 10, 100);
+    line.DrawAt(Target, context, 10, 100);
     host.onCall = nullptr;
     EXPECT_EQ(host.calls, firstRow) << "only the first row ends inside the clip";
 }
@@ -196,19 +193,19 @@ TEST_F(DrawTest, TheClipServesOneDrawOnly) {
     ParseLine(line, "abc", 7, 40);
     const RECT clip{100, 100, 200, 200};
     line.SetClip(&clip);
-    line.DrawAt(Target, 0, 0);
+    line.DrawAt(Target, context, 0, 0);
     EXPECT_TRUE(host.calls.empty());
-    line.DrawAt(Target, 0, 0);
+    line.DrawAt(Target, context, 0, 0);
     EXPECT_EQ(host.calls, std::vector<HostCall>{TextCall("abc", 0, 0, 0xFFFFFF, Target)});
 }
 
 TEST_F(DrawTest, WithoutClipTheScreenClipsAnImageAbove) {
     ParseLine(line, "/img0002abc", 7, 40);
-    line.DrawAt(Target, 0, 0);
+    line.DrawAt(Target, context, 0, 0);
     EXPECT_EQ(host.calls, std::vector<HostCall>{TextCall("abc", 12, 0, 0xFFFFFF, Target)});
 
     host.ClearCalls();
-    line.DrawAt(Target, 0, 3);
+    line.DrawAt(Target, context, 0, 3);
     EXPECT_EQ(host.calls,
               (std::vector<HostCall>{ImageCall("img0", 2, 0, Target), TextCall("abc", 12, 3, 0xFFFFFF, Target)}));
 }
@@ -219,29 +216,29 @@ TEST_F(DrawTest, TheScreenSizeIsReadAtEachDraw) {
 #endif
     ParseLine(line, "abc", 7, 40);
     platform::SetScreenSizeForTesting(17, 1080);
-    line.DrawAt(Target, 0, 0);
+    line.DrawAt(Target, context, 0, 0);
     EXPECT_TRUE(host.calls.empty());
     platform::SetScreenSizeForTesting(18, 1080);
-    line.DrawAt(Target, 0, 0);
+    line.DrawAt(Target, context, 0, 0);
     EXPECT_EQ(host.calls.size(), 1u);
 }
 
 TEST_F(DrawTest, ReturnsWhereTheNextLineGoes) {
     ParseLine(line, "a\nb", 7, 40);
-    DrawPoint next = line.DrawAt(Target, 10, 100);
+    DrawPoint next = line.DrawAt(Target, context, 10, 100);
     EXPECT_EQ(next.x, 10);
     EXPECT_EQ(next.y, 140);
 
     CRichLine empty;
-    next = empty.DrawAt(Target, 10, 100);
+    next = empty.DrawAt(Target, context, 10, 100);
     EXPECT_EQ(next.x, 10);
     EXPECT_EQ(next.y, 100);
 }
 
 TEST_F(DrawTest, WithoutRendererImagesAndZonesStillGoOut) {
-    DrawRegistry::SetRenderer(nullptr);
+    context.renderer = nullptr;
     ParseLine(line, "x/img0102www.a.com", 7, 40);
-    line.DrawAt(Target, 0, 10);
+    line.DrawAt(Target, context, 0, 10);
     const std::vector<HostCall> expected = {
         ImageCall("img1", 8, 7, Target),
         ZoneCall(18, 10, 54, 20, 42, PayloadOf(line.FirstSegment()->next->next)),
@@ -249,24 +246,24 @@ TEST_F(DrawTest, WithoutRendererImagesAndZonesStillGoOut) {
     EXPECT_EQ(host.calls, expected);
 
     host.ClearCalls();
-    DrawRegistry::SetHotZoneSink(nullptr);
-    line.DrawAt(Target, 0, 10);
+    context.sink = nullptr;
+    line.DrawAt(Target, context, 0, 10);
     EXPECT_EQ(host.calls, std::vector<HostCall>{ImageCall("img1", 8, 7, Target)});
 }
 
 TEST_F(DrawTest, ImageNumbersThatSelectNoImageDrawNothing) {
-    DrawRegistry::RegisterImage(nullptr); // number 5, an image that failed to load
+    context.RegisterImage(nullptr); // number 5, an image that failed to load
     for (const char* tag : {"/img-104", "/img1604", "/img0704", "/img0504", "/imgzz04"}) {
         host.ClearCalls();
         ParseLine(line, std::string("a") + tag + "b", 7, 40);
-        line.DrawAt(Target, 0, 10);
+        line.DrawAt(Target, context, 0, 10);
         EXPECT_EQ(host.calls, (std::vector<HostCall>{TextCall("a", 0, 10, 0xFFFFFF, Target),
                                                      TextCall("b", 30, 10, 0xFFFFFF, Target)}))
             << tag;
     }
     host.ClearCalls();
     ParseLine(line, "a/img0404b", 7, 40);
-    line.DrawAt(Target, 0, 10);
+    line.DrawAt(Target, context, 0, 10);
     EXPECT_EQ(host.Only(HostCall::ImageDraw), std::vector<HostCall>{ImageCall("img4", 8, 7, Target)});
 }
 
@@ -274,12 +271,38 @@ TEST_F(DrawTest, DrawingChangesNothingButTheClip) {
     ParseLine(line, "see www.example.com and /img0102 more", 7, 12);
     const std::vector<RunView> runs = RunsOf(line);
     const std::vector<RECT> boxes = BoxesOf(line);
-    line.DrawAt(Target, 5, 5);
-    line.DrawAt(Target, 5, 5);
+    line.DrawAt(Target, context, 5, 5);
+    line.DrawAt(Target, context, 5, 5);
     EXPECT_EQ(RunsOf(line), runs);
     EXPECT_EQ(BoxesOf(line), boxes);
     // Zones are registered again on every draw.
     EXPECT_EQ(host.Only(HostCall::AddZone).size(), 4u);
+}
+
+// DrawAt records the line, then makes its calls through the context it was handed; a callback that
+// takes the images out of that context (a panel handing them back) or changes its renderer ends the
+// calls after the one under way. Drawing through another context draws through that one only.
+TEST_F(DrawTest, ACallbackThatChangesTheContextEndsTheLine) {
+    ParseLine(line, "a/img0102b", 7, 40);
+    const std::vector<HostCall> first = {TextCall("a", 0, 10, 0xFFFFFF, Target)};
+    host.onCall = [&](const HostCall&) { context.UnregisterImages(0, 5); };
+    line.DrawAt(Target, context, 0, 10);
+    EXPECT_EQ(host.calls, first) << "the image taken out is not drawn";
+
+    host.ClearCalls();
+    RecordingHost other;
+    host.onCall = [&](const HostCall&) { context.renderer = &other; };
+    line.DrawAt(Target, context, 0, 10);
+    host.onCall = nullptr;
+    EXPECT_EQ(host.calls, first);
+    EXPECT_TRUE(other.calls.empty());
+
+    host.ClearCalls();
+    DrawContext own;
+    own.renderer = &other;
+    line.DrawAt(Target, own, 0, 10);
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(other.Only(HostCall::DrawText).size(), 2u);
 }
 
 } // namespace
