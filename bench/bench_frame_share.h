@@ -3,6 +3,7 @@
 // renderer (bench_framebuffer.h): the window cleared, then both panels drawn into it.
 #pragma once
 
-enum : int { FrameWidth = 480, FrameHeight = 440 }; // the room's window: both panels' rectangles inside
+// The game client's window (800 x 600), whose frame the room's panels are painted into at their rectangles.
+enum : int { FrameWidth = 800, FrameHeight = 600 };
 
 void RegisterFrameShareBenchmarks();
