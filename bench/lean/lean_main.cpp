@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::strcmp(argv[1], "--repeat") == 0) {
         if (RepeatWork(factory, argv[2], std::atol(argv[3]))) return 0;
-        std::fprintf(stderr, "usage: roompanels_lean_bench --repeat stream|chat-frame|list-frame COUNT "
+        std::fprintf(stderr, "usage: roompanels_lean_bench --repeat stream|chat-frame|history-frame|list-frame COUNT "
                              "(frames: COUNT at most 1000)\n");
         return 2;
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "lean_counting.h"
 #include "lean_room.h"
 #include "lean_stream.h"
 
@@ -23,21 +24,34 @@ bool RepeatWork(CreateOldMjVAROFunc factory, const char* work, long count) {
         LineStream stream(messages);
         for (int i = 0; i < 4 * LeanRoom::HistoryCapacity; ++i) // every slot has held a line of the stream
             room.chat->AddMessage(&stream.Next());
+        CountingOn();
         for (long i = 0; i < count; ++i)
             room.chat->AddMessage(&stream.Next());
+        CountingOff();
         return true;
     }
     if (count > MaxFrames) return false;
     room.FillHistory();
     if (std::strcmp(work, "chat-frame") == 0) {
         room.TopUpAnnouncements();
+        CountingOn();
         for (long i = 0; i < count; ++i)
             room.chat->Paint(room.target);
+        CountingOff();
+        return true;
+    }
+    if (std::strcmp(work, "history-frame") == 0) { // the chat panel without announcements
+        CountingOn();
+        for (long i = 0; i < count; ++i)
+            room.chat->Paint(room.target);
+        CountingOff();
         return true;
     }
     if (std::strcmp(work, "list-frame") == 0) {
+        CountingOn();
         for (long i = 0; i < count; ++i)
             room.list->Paint(room.target);
+        CountingOff();
         return true;
     }
     return false;

@@ -4,6 +4,6 @@
 
 #include "roompanels/roompanels.h"
 
-// WORK: stream (stored lines of the stream), chat-frame or list-frame (frames of the room the timings
-// paint). False for an unknown work or a count out of range.
+// WORK: stream (stored lines of the stream), chat-frame, history-frame (the chat panel without announcements) or
+// list-frame (frames of the rooms the timings paint). False for an unknown work or a count out of range.
 bool RepeatWork(CreateOldMjVAROFunc factory, const char* work, long count);
