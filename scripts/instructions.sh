@@ -2,49 +2,186 @@
 # Counts the instructions of the benchmarks' main pieces of work under callgrind: each piece runs N and
 # 2N times, and the difference over N is its count per operation, without the set-up. Unlike the timed
 # figures these do not move with the load on the machine (a few instructions at most, with the heap's
-# addresses), so they tell whether a change made the component do less. The table is also written to
-# instructions.txt in the build folder (build/release unless ROOMPANELS_BENCH_BUILD names another).
+# addresses), so they tell whether a change made the component do less.
+#
+# The 64-bit pieces come from the release build: the frames and lines from roompanels_instructions
+# (the component's static library), the stream of mixed lines from the lean harness (bench/lean, the
+# shared library as a host loads it). The lean harness also counts the 32-bit DLL of the mingw-i686
+# build under Wine (callgrind counts only the marked work, not Wine's start), beside its own 64-bit
+# counts of the same work, and their ratio.
+#
+# Each count is set against its ceiling in bench/instructions/ceilings.txt and printed as a goal line
+# (goal NAME VALUE <= CEILING met|NOT-MET).
+#   --check            exit 1 when a count is above its ceiling (or a ratio above 2)
+#   --linux-only       leave out the 32-bit DLL (no mingw build, no Wine)
+#   --write-ceilings   rewrite the ceilings file: each count of this run plus 5%
+# The table is also written to instructions.txt in the build folder (build/release unless
+# ROOMPANELS_BENCH_BUILD names another; the DLL's build is build/mingw-i686 unless
+# ROOMPANELS_BENCH_WINDOWS_BUILD names another).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+check=0
+windows=1
+write=0
+for arg in "$@"; do
+    case "$arg" in
+    --check) check=1 ;;
+    --linux-only) windows=0 ;;
+    --write-ceilings) write=1 ;;
+    *)
+        echo "usage: scripts/instructions.sh [--check] [--linux-only] [--write-ceilings]" >&2
+        exit 2
+        ;;
+    esac
+done
+
 build="${ROOMPANELS_BENCH_BUILD:-build/release}"
+winbuild="${ROOMPANELS_BENCH_WINDOWS_BUILD:-build/mingw-i686}"
+ceilings=bench/instructions/ceilings.txt
 ./scripts/install-deps.sh
 cmake --preset release -B "$build" >/dev/null
-cmake --build "$build" --target roompanels_instructions >/dev/null
+cmake --build "$build" --target roompanels_instructions roompanels_lean_bench >/dev/null
 program="$build/bench/roompanels_instructions"
+lean="$build/bench/lean/roompanels_lean_bench"
+if [ "$windows" = 1 ]; then
+    cmake --preset mingw-i686 -B "$winbuild" >/dev/null
+    cmake --build "$winbuild" --target roompanels_lean_bench >/dev/null
+    export ROOMPANELS_WINEPREFIX
+    ROOMPANELS_WINEPREFIX="$(cd "$winbuild" && pwd)/wineprefix"
+    if [ ! -f "$ROOMPANELS_WINEPREFIX/system.reg" ]; then
+        cmake/wine-run.sh wineboot -i >/dev/null 2>&1
+    fi
+    winlean="$winbuild/bench/lean/roompanels_lean_bench.exe"
+fi
 
-# Instructions of one run: callgrind's total, from its log; nothing when the program failed.
+# Instructions of one run of a command: the sum of callgrind's totals over the processes it started;
+# nothing when the command failed. The first argument says how the command runs:
+#   whole   the whole program is counted (its set-up cancels out between N and 2N)
+#   marked  only the work the program marks (lean_counting.h), in every process it starts
 count() {
-    local log
-    log=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$program" "$1" "$2" 2>&1) || return 0
-    sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' <<<"$log"
+    local how=$1 log
+    shift
+    if [ "$how" = whole ]; then
+        log=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1) || return 0
+    else
+        log=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null --collect-atstart=no --trace-children=yes \
+            "$@" 2>&1) || return 0
+    fi
+    sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' <<<"$log" | awk '{ s += $1 } END { if (NR) print s }'
 }
 
-# per WORK N: instructions per operation, from N and 2N operations.
+# per NAME N HOW COMMAND... WORK: instructions per operation, from N and 2N operations of WORK.
 per() {
-    local one two
-    one=$(count "$1" "$2")
-    two=$(count "$1" $(($2 * 2)))
+    local name=$1 n=$2 how=$3 one two
+    shift 3
+    one=$(count "$how" "$@" "$n")
+    two=$(count "$how" "$@" $((n * 2)))
     if [ -z "$one" ] || [ -z "$two" ]; then
-        echo "instructions: $1 did not run" >&2
+        echo "instructions: $name did not run" >&2
         exit 1
     fi
-    echo $(((two - one) / $2))
+    echo $(((two - one) / n))
+}
+
+declare -A counts
+names=()
+measure() {
+    local name=$1
+    shift
+    counts[$name]=$(per "$name" "$@")
+    names+=("$name")
+}
+
+for work in chat-frame chat-frame-top list-frame; do
+    measure "$work" 500 whole "$program" "$work"
+done
+for key in latin chinese system dense; do
+    for width in 40 300; do
+        measure "line-$key-$width" 1000 whole "$program" "line-$key-$width"
+    done
+done
+measure stream 1000 marked "$lean" --repeat stream
+lean_works=(stream chat-frame history-frame list-frame)
+if [ "$windows" = 1 ]; then
+    for work in "${lean_works[@]}"; do
+        [ "$work" = stream ] || measure "lean-$work" 500 marked "$lean" --repeat "$work"
+        n=500
+        [ "$work" = stream ] && n=1000
+        measure "$work.32bit" "$n" marked cmake/wine-run.sh "$winlean" --repeat "$work"
+    done
+fi
+
+# The ceiling of name from the ceilings file, or nothing.
+ceiling() { awk -v n="$1" '$1 == n { print $2 }' "$ceilings" 2>/dev/null; }
+
+goal() { # NAME VALUE TARGET
+    local verdict
+    verdict=$(awk -v v="$2" -v t="$3" 'BEGIN { print (v <= t) ? "met" : "NOT-MET" }')
+    printf 'goal %-34s %10.2f %s %8.2f %s\n' "$1" "$2" "<=" "$3" "$verdict"
 }
 
 table() {
-    local n work key width
+    local name n c
     echo "== roompanels instruction counts (callgrind; per operation, set-up excluded) =="
-    printf '%-34s %12s %12s\n' "work" "per op" "per row"
-    for work in chat-frame chat-frame-top list-frame; do
-        n=$(per "$work" 500)
-        printf '%-34s %12d %12d\n' "$work (20 rows)" "$n" $((n / 20))
+    printf '%-38s %12s %12s %12s\n' "work" "per op" "per row" "ceiling"
+    for name in chat-frame chat-frame-top list-frame; do
+        n=${counts[$name]}
+        printf '%-38s %12d %12d %12s\n' "$name (20 rows)" "$n" $((n / 20)) "$(ceiling "$name")"
     done
     for key in latin chinese system dense; do
         for width in 40 300; do
-            n=$(per "line-$key-$width" 1000)
-            printf '%-34s %12d\n' "line-$key-$width (SetText + Parse)" "$n"
+            name="line-$key-$width"
+            printf '%-38s %12d %12s %12s\n' "$name (SetText + Parse)" "${counts[$name]}" "" "$(ceiling "$name")"
         done
     done
+    printf '%-38s %12d %12s %12s\n' "stream (AddMessage per line, mixed)" "${counts[stream]}" "" "$(ceiling stream)"
+    if [ "$windows" = 1 ]; then
+        echo "== the 32-bit DLL under Wine beside the 64-bit library (lean harness, the same work) =="
+        printf '%-38s %12s %12s %8s %12s\n' "work" "64-bit" "32-bit" "32/64" "ceiling"
+        for name in "${lean_works[@]}"; do
+            local wide=${counts[lean-$name]:-${counts[$name]}} narrow=${counts[$name.32bit]}
+            printf '%-38s %12d %12d %8.2f %12s\n' "$name" "$wide" "$narrow" \
+                "$(awk -v a="$narrow" -v b="$wide" 'BEGIN { print a / b }')" "$(ceiling "$name.32bit")"
+        done
+        echo "  (stream per line, frames per frame of 20 rows; a chat frame with announcements asks the"
+        echo "   system for the screen's size, which under Wine runs Wine's own code)"
+    fi
+    echo "Goals (one per line: goal NAME VALUE OP TARGET met|NOT-MET):"
+    for name in "${names[@]}"; do
+        case "$name" in lean-*) continue ;; esac
+        c=$(ceiling "$name")
+        [ -z "$c" ] || goal "instructions.$name" "${counts[$name]}" "$c"
+    done
+    if [ "$windows" = 1 ]; then
+        for name in "${lean_works[@]}"; do
+            local wide=${counts[lean-$name]:-${counts[$name]}}
+            goal "instructions.ratio_32_64.$name" \
+                "$(awk -v a="${counts[$name.32bit]}" -v b="$wide" 'BEGIN { print a / b }')" 2
+        done
+    fi
+    return 0
 }
+
+if [ "$write" = 1 ]; then
+    kept=$( (grep -v '^#' "$ceilings" 2>/dev/null || true) | while read -r name value; do
+        [ -n "$name" ] && [ -z "${counts[$name]:-}" ] && echo "$name $value"
+    done || true)
+    {
+        echo "# Instruction ceilings per operation (scripts/instructions.sh): about 5% above the counts when"
+        echo "# they were set. scripts/instructions.sh --write-ceilings rewrites them from a run's counts."
+        for name in "${names[@]}"; do
+            case "$name" in lean-*) continue ;; esac
+            echo "$name $(((counts[$name] * 105 + 99) / 100))"
+        done
+        [ -z "$kept" ] || echo "$kept" # the ceilings of pieces this run left out
+    } >"$ceilings"
+    echo "ceilings written to $ceilings"
+fi
 table | tee "$build/instructions.txt"
+failed=$(grep -c ' NOT-MET$' "$build/instructions.txt" || true)
+
+if [ "$check" = 1 ] && [ "$failed" != 0 ]; then
+    echo "instructions: $failed goal(s) not met" >&2
+    exit 1
+fi
