@@ -6,30 +6,16 @@
 #include "bench_texts.h"
 #include "common/text_cut.h"
 #include "richtext/rich_line.h"
+#include "room_layout.h"
 
 namespace {
-
-// Below the screen's top edge, so that badges (drawn 3 pixels above their row) lie inside the screen.
-const RECT ChatRect = {10, 30, 250, 430};
-const RECT ListRect = {270, 30, 470, 430};
-const RECT TrackRect = {250, 30, 266, 430};
 
 Room* theRoom = nullptr;
 std::vector<Room*> otherRooms;
 
 } // namespace
 
-PlayerInfo MakePlayer(int index) {
-    PlayerInfo p;
-    std::memset(&p, 0, sizeof p);
-    p.id = Room::FirstPlayerId + index;
-    const std::string name = PlayerName(index);
-    std::memcpy(p.name, name.c_str(), name.size() + 1); // at most 20 bytes, inside the 26-byte field
-    p.flags = (index % 5 == 0 ? PlayerVip : 0) | (index % 17 == 0 ? PlayerAdmin : 0);
-    p.score = -1000 + (index * 37) % 4000;
-    p.extraNumber = index * 3;
-    return p;
-}
+PlayerInfo MakePlayer(int index) { return room_layout::Player(index); }
 
 namespace {
 
@@ -107,33 +93,9 @@ BenchHost& SharedHost() {
 Room::Room(int playerCount, IHostRenderer* renderer, IHotZoneSink* sink) : players(playerCount), host(SharedHost()) {
     pair = CreateOldMjVARO();
     if (!pair) return;
-    pair->Init(renderer ? renderer : &host, sink ? sink : &host);
+    room_layout::SetUp(pair, renderer ? renderer : &host, sink ? sink : &host, &host.listener, playerCount);
     chat = pair->GetChatPanel();
     list = pair->GetPlayerList();
-    pair->SetChatPanelId(ChatPanelId);
-    pair->SetListIdentity(ListId, ZoneBase);
-    pair->SetChatRect(&ChatRect);
-    pair->SetListRect(&ListRect);
-    pair->SetSelfId(FirstPlayerId);
-    pair->SetAllowBothActive(1);
-    for (int i = 0; i < playerCount; ++i) {
-        const PlayerInfo p = MakePlayer(i);
-        pair->UpdateUser(&p);
-    }
-    if (chat) {
-        chat->SetListener(&host.listener);
-        chat->SetTrackRect(&TrackRect);
-    }
-    if (list) {
-        list->SetColumn(ColumnVipBadge, 272, 32, 1);
-        list->SetColumn(ColumnName, 290, 32, 1);
-        list->SetColumn(ColumnExtraNumber, 370, 32, 1);
-        list->SetColumn(ColumnScore, 400, 32, 1);
-        list->SetColumn(ColumnRankTitle, 430, 32, 1);
-        const PointerEvent select = {PointerSelect, 0, ZoneBase + 3}; // a highlighted row in every frame
-        list->HandlePointer(&select);
-    }
-    pair->SetActive(TargetBoth, 1);
 }
 
 Room::~Room() {
@@ -145,7 +107,7 @@ Room::~Room() {
 void Room::FillHistory(int lines) {
     if (!chat) return;
     chat->Clear();
-    pair->SetChatRect(&ChatRect); // Clear leaves the rows the announcements took; this restores 20
+    pair->SetChatRect(&room_layout::ChatRect); // Clear leaves the rows the announcements took; this restores 20
     for (int i = 0; i < lines; ++i) {
         const ChatMessage m = HistoryMessage(i);
         chat->AddMessage(&m);

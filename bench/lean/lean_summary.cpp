@@ -87,10 +87,13 @@ std::string LeanSummary(const LeanFigures& f, const std::string& build) {
     if (f.heapWatched) {
         Goal(out, "paint.allocations.chat", f.chatFrameAllocations, 0);
         Goal(out, "paint.allocations.list", f.listFrameAllocations, 0);
-        const std::string bits = sizeof(void*) == 4 ? "32bit" : "64bit";
+        // A stored line may hold 600 bytes of heap on the 32-bit build, 1 KB on the 64-bit one.
+        const bool narrow = sizeof(void*) == 4;
+        const std::string bits = narrow ? "32bit" : "64bit";
+        const double most = narrow ? 600 : 1024;
         for (size_t k = 0; k < f.samples.size() && k < samples.size(); ++k) {
-            Goal(out, "heap.bytes_per_line." + bits + "." + samples[k].key, f.samples[k].bytesFresh, 600);
-            Goal(out, "heap.bytes_after_stream." + bits + "." + samples[k].key, f.samples[k].bytesAfterStream, 600);
+            Goal(out, "heap.bytes_per_line." + bits + "." + samples[k].key, f.samples[k].bytesFresh, most);
+            Goal(out, "heap.bytes_after_stream." + bits + "." + samples[k].key, f.samples[k].bytesAfterStream, most);
         }
     }
     return out;

@@ -1,0 +1,25 @@
+// The benchmark room's layout, shared by the Google Benchmark rooms (bench_room.h) and the lean
+// harness (lean/lean_room.h), so that both measure the same room: a chat panel of 40 cells by 20 rows
+// with its scroll track, a player list of 20 rows with every column, the room's players, one list row
+// selected (a highlight in every frame). Only the public interface is used.
+#pragma once
+
+#include "roompanels/roompanels.h"
+
+namespace room_layout {
+
+enum : int { FirstPlayerId = 1000, ChatPanelId = 7, ListId = 9, ZoneBase = 500 };
+
+// Below the screen's top edge, so that badges (drawn 3 pixels above their row) lie inside the screen.
+extern const RECT ChatRect;
+extern const RECT ListRect;
+extern const RECT TrackRect;
+
+// The player with this index as the rooms add them (id FirstPlayerId + index; every fifth a VIP).
+PlayerInfo Player(int index);
+
+// Initialises pair on renderer and sink, lays the panels out, adds players players and activates
+// both panels; listener hears the chat panel. False when the pair has no panels.
+bool SetUp(IPanelPair* pair, IHostRenderer* renderer, IHotZoneSink* sink, IChatListener* listener, int players);
+
+} // namespace room_layout
