@@ -86,7 +86,8 @@ void DrawAndCheck(CRichLine& line, FuzzHost& host, FuzzInput& in, bool withClip,
     FUZZ_CHECK(host.lines - linesBefore == underlines, "underlines %d, links %d", host.lines - linesBefore, underlines);
     int imagesAfter = 0;
     for (int i = 0; i < DrawRegistry::MaxImages; ++i)
-        if (IHostImage* image = DrawRegistry::LookupImage(i)) imagesAfter += static_cast<RecordingImage*>(image)->Draws();
+        if (IHostImage* image = DrawRegistry::LookupImage(i))
+            imagesAfter += static_cast<RecordingImage*>(image)->Draws();
     FUZZ_CHECK(imagesAfter - imagesBefore == images, "images drawn %d, expected %d", imagesAfter - imagesBefore,
                images);
     FUZZ_CHECK(next.x == x, "next line at x %d, drawn at %d", next.x, x);
@@ -152,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         FUZZ_CHECK(line.GetWrapWidth() == width, "wrap width %d after Parse at %d", line.GetWrapWidth(), width);
         CheckLine(line, flags);
-        // Colours, kinds, link targets and image numbers as the reference reads the same bytes.
+        // Every run, row, box and size as the reference reads the same bytes.
         CheckAgainstReading(line, flags, "line", 0);
         // Parsing the same text again gives the same line.
         CRichLine again;
