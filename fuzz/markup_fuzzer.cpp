@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         FUZZ_CHECK(line.GetWrapWidth() == width, "wrap width %d after Parse at %d", line.GetWrapWidth(), width);
         CheckLine(line, flags);
-        // Colours, kinds, link targets and image numbers as the reference reads the same bytes.
+        // Every run, row, box and size as the reference reads the same bytes.
         CheckAgainstReading(line, flags, "line", 0);
         // Parsing the same text again gives the same line.
         CRichLine again;

@@ -5,52 +5,24 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "support/compare_with_reference.h"
 
-std::vector<ref::Token> TokensOf(const CRichLine& line) {
-    std::vector<ref::Token> out;
-    for (const RichSegment* r = line.FirstSegment(); r; r = r->next) {
-        if (r->kind == KindImage) {
-            out.push_back(ref::Token{true, 0, 0, 4, std::string(), r->image, r->widthChars});
-            continue;
-        }
-        const std::string target(r->linkTarget.GetString(), static_cast<size_t>(r->linkTarget.GetLength()));
-        for (int k = 0; k < r->text.GetLength(); ++k)
-            out.push_back(ref::Token{false, static_cast<unsigned char>(r->text.GetString()[k]), r->colour, r->kind,
-                                     target, 0, 0});
-    }
-    return out;
+namespace {
+
+std::string TextOf(const CRichLine& line) {
+    return std::string(line.GetText().GetString(), static_cast<size_t>(line.GetText().GetLength()));
 }
 
+std::string DifferenceFromReading(const CRichLine& line, int flags) {
+    return CompareWithReference(line, ref::ReadMarkup(TextOf(line), flags, line.GetWrapWidth()));
+}
+
+} // namespace
+
 void CheckAgainstReading(const CRichLine& line, int flags, const char* what, int index) {
-    const std::string text(line.GetText().GetString(), static_cast<size_t>(line.GetText().GetLength()));
-    const std::vector<ref::Token> expected = ref::ReadMarkup(text, flags);
-    const std::vector<ref::Token> got = TokensOf(line);
-    const size_t n = std::min(expected.size(), got.size());
-    size_t at = 0;
-    while (at < n && expected[at] == got[at])
-        ++at;
-    FUZZ_CHECK(at == n && expected.size() == got.size(),
-               "%s %d (flags %d, '%.80s'): item %zu of %zu/%zu shows %s, the reading %s", what, index, flags,
-               text.c_str(), at, got.size(), expected.size(), at < got.size() ? ref::Describe(got[at]).c_str() : "-",
-               at < expected.size() ? ref::Describe(expected[at]).c_str() : "-");
-    // The same bytes, wrapped: every run in the row and column the wrap rule gives it.
-    const std::vector<ref::Placed> placed = ref::ReadAndWrap(text, flags, line.GetWrapWidth());
-    size_t k = 0;
-    for (const RichSegment* r = line.FirstSegment(); r; r = r->next, ++k) {
-        FUZZ_CHECK(k < placed.size(), "%s %d (flags %d, width %d): %zu runs or more, the wrap %zu", what, index, flags,
-                   line.GetWrapWidth(), k + 1, placed.size());
-        const ref::Placed& p = placed[k];
-        const bool same = r->kind == p.kind && r->row == p.row && r->column == p.column &&
-                          r->text.GetLength() == static_cast<int>(p.text.size()) &&
-                          std::memcmp(r->text.GetString(), p.text.data(), p.text.size()) == 0;
-        FUZZ_CHECK(same,
-                   "%s %d (flags %d, width %d, '%.60s'): run %zu '%.30s' kind %d at row %d column %d, the wrap "
-                   "'%.30s' kind %d at %lld, %lld",
-                   what, index, flags, line.GetWrapWidth(), text.c_str(), k, r->text.GetString(), r->kind, r->row,
-                   r->column, p.text.c_str(), p.kind, p.row, p.column);
-    }
-    FUZZ_CHECK(k == placed.size(), "%s %d (flags %d, width %d): %zu runs, the wrap %zu", what, index, flags,
-               line.GetWrapWidth(), k, placed.size());
+    const std::string difference = DifferenceFromReading(line, flags);
+    FUZZ_CHECK(difference.empty(), "%s %d (flags %d, width %d, '%.80s'): %s", what, index, flags, line.GetWrapWidth(),
+               TextOf(line).c_str(), difference.c_str());
 }
 
 ref::Line LineOf(const CRichLine& line) {
@@ -68,16 +40,17 @@ void LineOracle::Check(const CChatPanel& constPanel, const std::vector<int>& his
         auto seen = checked_.find(&line);
         if (seen != checked_.end() && seen->second == line.RunsGeneration()) return;
         checked_[&line] = line.RunsGeneration();
-        const std::string text(line.GetText().GetString(), static_cast<size_t>(line.GetText().GetLength()));
         if (!line.FirstSegment()) {
-            // No runs: the line was parsed at a width of 0 or past 300, or its reading shows nothing.
+            // No runs: the line was parsed at a width of 0 or past 300, or its reading shows nothing
+            // (at any width; the line's own is as good as another).
+            const std::string text = TextOf(line);
             if (expectRuns)
-                FUZZ_CHECK(ref::ReadMarkup(text, flags).empty() ||
-                               (otherFlags >= 0 && ref::ReadMarkup(text, otherFlags).empty()),
+                FUZZ_CHECK(ref::ReadMarkup(text, flags, line.GetWrapWidth()).runs.empty() ||
+                               (otherFlags >= 0 && ref::ReadMarkup(text, otherFlags, line.GetWrapWidth()).runs.empty()),
                            "%s %d shows nothing of '%.80s'", what, index, text.c_str());
             return;
         }
-        if (otherFlags >= 0 && TokensOf(line) == ref::ReadMarkup(text, otherFlags)) return;
+        if (otherFlags >= 0 && DifferenceFromReading(line, otherFlags).empty()) return;
         CheckAgainstReading(line, flags, what, index);
     };
     for (int i = 0; i < panel.GetHistoryCount(); ++i) {

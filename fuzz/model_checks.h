@@ -11,9 +11,8 @@
 #include "platform/platform.h"
 #include "reference_model.h"
 
-// The runs of a line as the model's tokens: bytes with their attributes, and images.
-std::vector<ref::Token> TokensOf(const CRichLine& line);
-// The line's runs hold exactly what the reference reading of its text with flags shows.
+// The line's runs, rows, boxes and sizes are exactly the reference reading of its text with flags at
+// its wrap width.
 void CheckAgainstReading(const CRichLine& line, int flags, const char* what, int index);
 ref::Line LineOf(const CRichLine& line);
 

@@ -1,4 +1,4 @@
-// The single-pass parser against the reference reading (tests/support/reference_parse.h): every run,
+// The single-pass parser against the reference reading (tests/support/reference_markup.h): every run,
 // offset, row, column, box, colour and target the same, for arbitrary text, flags and widths. Input:
 // one byte of flags, two bytes of width (1..300), then the text up to its first zero byte.
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "richtext/rich_line.h"
-#include "support/reference_parse.h"
+#include "support/compare_with_reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     line.ClearSegments();
     line.SetText(text.c_str());
     line.Parse(flags, width);
-    const ReferenceLine expected = ReferenceParse(text.data(), static_cast<int>(text.size()), flags, width);
+    const ref::Reading expected = ref::ReadMarkup(text, flags, width);
     if (!CompareWithReference(line, expected).empty()) std::abort();
     return 0;
 }

@@ -1,50 +1,25 @@
 // A small reference model of the chat panel's visible behaviour, written from the behaviour as it
-// reads, with no call into the component: the character-safe cut, link tag removal, the markup read
-// byte by byte (without wrapping), what each packet and message kind stores and tells the listener,
-// and which runs a paint draws given the lines' layouts. The fuzz targets compare the component with
-// it after every step.
+// reads, with no call into the component: link tag removal, what each packet and message kind stores
+// and tells the listener, and which runs a paint draws given the lines' layouts. The markup and the
+// character-safe cut are the tests' reference reading (tests/support/reference_markup.h). The fuzz
+// targets compare the component with it after every step.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "support/reference_markup.h"
+
 namespace ref {
 
 enum : int {
-    Default = 0xFFFFFF,
-    Link = 0xCFE7F1,
     Budget = 254,    // every stored text
     ChatBudget = 127 // bytes of a user's chat text
 };
 
-// CutToCharBoundary: the byte length kept of text for a budget of n bytes.
-int Cut(const std::string& text, int n);
 std::string CutText(const std::string& text, int n);
 std::string StripLinkTags(const std::string& text);
-
-// One shown item of a parsed line: a byte of a text or link run with its attributes, or an image.
-struct Token {
-    bool image;
-    unsigned char byte;
-    int colour;
-    int kind; // 1 text, 3 link, 4 image
-    std::string target;
-    int imageNumber, imageWidth;
-    bool operator==(const Token& o) const;
-};
-// The tokens of text parsed with flags, in order: what the runs hold, however they are wrapped.
-std::vector<Token> ReadMarkup(const std::string& text, int flags);
-// The runs of text parsed with flags and wrapped at width cells (1..300), in order, with their rows
-// and columns: each run as the parser emits it, split where it does not fit its row.
-struct Placed {
-    int kind, colour;
-    std::string text, target;
-    int image, width; // pictures
-    long long row, column;
-};
-std::vector<Placed> ReadAndWrap(const std::string& text, int flags, int width);
-std::string Describe(const Token& t);
 
 // A directory entry as the chat panel keeps it.
 struct User {

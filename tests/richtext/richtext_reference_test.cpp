@@ -1,4 +1,4 @@
-// CRichLine::Parse against the reference reading (tests/support/reference_parse.h): the same runs,
+// CRichLine::Parse against the reference reading (tests/support/reference_markup.h): the same runs,
 // offsets, rows, columns, boxes, colours, targets and metrics, for a table of markup that exercises each
 // construct at its limits and for randomised lines built from markup fragments.
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "richtext/rich_line.h"
-#include "support/reference_parse.h"
+#include "support/compare_with_reference.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ void ExpectSameAsReference(const std::string& text, int flags, int width) {
     CRichLine line;
     line.SetText(text.c_str());
     line.Parse(flags, width);
-    const ReferenceLine expected = ReferenceParse(text.data(), static_cast<int>(text.size()), flags, width);
+    const ref::Reading expected = ref::ReadMarkup(text, flags, width);
     EXPECT_EQ(CompareWithReference(line, expected), "")
         << "text '" << text << "' flags " << flags << " width " << width;
 }
@@ -145,7 +145,7 @@ TEST(ParseMatchesReference, RandomisedLines) {
         reused.ClearSegments(); // an empty text keeps earlier runs; the pool stays
         reused.SetText(text.c_str());
         reused.Parse(flags, width);
-        const ReferenceLine expected = ReferenceParse(text.data(), static_cast<int>(text.size()), flags, width);
+        const ref::Reading expected = ref::ReadMarkup(text, flags, width);
         const std::string difference = CompareWithReference(reused, expected);
         ASSERT_EQ(difference, "") << "text '" << text << "' flags " << flags << " width " << width;
     }
