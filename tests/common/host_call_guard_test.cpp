@@ -85,6 +85,11 @@ public:
     // True when the call ran, false when it was refused.
     bool Init(const std::function<void(Cycled&)>& host) { return Lifecycle(host); }
     bool Release(const std::function<void(Cycled&)>& host) { return Lifecycle(host); }
+    // Whether a scope begun now sees the object released from its start.
+    bool ReleasedFromTheStart() {
+        const HostCallScope scope(this);
+        return ReleasedSince(scope);
+    }
     std::function<void(Cycled&)> inDestruction;
 
 private:
@@ -135,21 +140,24 @@ TEST(HostCallGuard, InitAndReleaseAreRefusedInsideEachOtherAndInsideTheDestructi
         EXPECT_FALSE(ran) << "a call from inside the destruction";
     }
     // A destructor whose callbacks open and close scopes of the object deletes it once, whether it
-    // came through Destroy (at once or when the outermost call returned) or through a plain delete.
+    // came through Destroy (at once or when the outermost call returned) or through a plain delete;
+    // each of those scopes sees the object released from its start.
     for (int way = 0; way < 3; ++way) {
         SCOPED_TRACE(way);
-        bool destroyed = false;
+        bool destroyed = false, released = false;
         int refused = 0;
         Cycled* object = new Cycled(&destroyed);
         object->inDestruction = [&](Cycled& o) {
             refused += !o.Init(nothing);
             refused += !o.Release(nothing);
+            released = o.ReleasedFromTheStart();
         };
         if (way == 0) Cycled::Destroy(object);
         if (way == 1) object->Init([](Cycled& o) { Cycled::Destroy(&o); });
         if (way == 2) delete object;
         EXPECT_TRUE(destroyed);
         EXPECT_EQ(refused, 2);
+        EXPECT_TRUE(released);
     }
 }
 
