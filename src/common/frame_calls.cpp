@@ -3,14 +3,12 @@
 #include <cstring>
 #include <new>
 
-FrameCalls::Call* FrameCalls::Grow() noexcept {
-    if (closed_) return nullptr;
+bool FrameCalls::Grow() noexcept {
+    if (closed_) return false;
     const size_t used = Size();
-    if (!MoveTo(used < 16 ? 32 : used * 2)) {
-        Close();
-        return nullptr;
-    }
-    return next_++;
+    if (MoveTo(used < 16 ? 32 : used * 2)) return true;
+    Close();
+    return false;
 }
 
 bool FrameCalls::MoveTo(size_t capacity) noexcept {
