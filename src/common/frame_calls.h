@@ -15,7 +15,7 @@
 // Recording and replaying are most of what a paint costs beyond the host's own work (a frame of the
 // player list is about 100 calls), so both are kept short: a recorder checks for room with one
 // compare of two pointers and writes the call in place, growing and refusing a closed frame out of
-// line (frame_calls.cpp); against a vector's emplace_back this took about 1,100 instructions off a
+// line (frame_calls.cpp); against a vector's emplace_back this took about 1,000 instructions off a
 // chat and a list frame together. The replay tests the kinds in the order of how often frames hold
 // them, rather than through a switch's jump table: about 10 % off the two panels' paint time in the
 // frame share benchmark.
