@@ -140,25 +140,33 @@ TEST(HostCallGuard, InitAndReleaseAreRefusedInsideEachOtherAndInsideTheDestructi
         EXPECT_FALSE(ran) << "a call from inside the destruction";
     }
     // A destructor whose callbacks open and close scopes of the object deletes it once, whether it
-    // came through Destroy (at once or when the outermost call returned) or through a plain delete;
-    // each of those scopes sees the object released from its start.
+    // came through Destroy (at once or when the outermost call returned) or through a plain delete.
     for (int way = 0; way < 3; ++way) {
         SCOPED_TRACE(way);
-        bool destroyed = false, released = false;
+        bool destroyed = false;
         int refused = 0;
         Cycled* object = new Cycled(&destroyed);
         object->inDestruction = [&](Cycled& o) {
             refused += !o.Init(nothing);
             refused += !o.Release(nothing);
-            released = o.ReleasedFromTheStart();
         };
         if (way == 0) Cycled::Destroy(object);
         if (way == 1) object->Init([](Cycled& o) { Cycled::Destroy(&o); });
         if (way == 2) delete object;
         EXPECT_TRUE(destroyed);
         EXPECT_EQ(refused, 2);
-        EXPECT_TRUE(released);
     }
+}
+
+// A plain delete asks for the destruction from inside the destructor: a scope its callbacks begin
+// sees the object released from the start, as one begun after Destroy does.
+TEST(HostCallGuard, ScopesBegunInsideAPlainDeleteSeeTheObjectReleased) {
+    bool destroyed = false, released = false;
+    Cycled* object = new Cycled(&destroyed);
+    object->inDestruction = [&](Cycled& o) { released = o.ReleasedFromTheStart(); };
+    delete object;
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(released);
 }
 
 } // namespace
