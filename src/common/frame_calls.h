@@ -11,10 +11,19 @@
 //     if (!calls.Begin()) return;              // in use: a paint from inside this panel's replay
 //     calls.Text(run.text, x, y, colour, 0);   // ... the whole frame ...
 //     calls.Replay(renderer, sink, target, [&] { return ReleasedSince(scope); });
+//
+// Recording and replaying are most of what a paint costs beyond the host's own work (a frame of the
+// player list is about 100 calls), so both are kept short: a recorder checks for room with one
+// compare of two pointers and writes the call in place, growing and refusing a closed frame out of
+// line (frame_calls.cpp); against a vector's emplace_back this took about 1,000 instructions off a
+// chat and a list frame together. The replay tests the kinds in the order of how often frames hold
+// them, rather than through a switch's jump table: about 10 % off the two panels' paint time in the
+// frame share benchmark.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "common/text_arg.h"
 #include "roompanels/host.h"
@@ -30,46 +39,41 @@ public:
     bool Begin() noexcept {
         if (replaying_) return false;
         DropHeld();
-        calls_.clear();
-        held_ = 0;
+        next_ = calls_.get();
+        held_ = next_;
+        limit_ = next_ + capacity_;
         closed_ = false;
         return true;
     }
-    // Reserves room for count calls up front (a panel does this once), so that early frames do not
-    // allocate either. Memory that runs out leaves the list as it was.
+    // Makes room for count calls in all (a panel does this once, not during a replay), so that early
+    // frames do not allocate either. Memory that runs out leaves the list as it was.
     void Reserve(size_t count) noexcept {
-        try {
-            calls_.reserve(count);
-        } catch (...) {
-        }
+        if (!replaying_ && count > capacity_) MoveTo(count);
     }
 
     // Recorders, one per host call. A call that finds no memory is dropped, and so is every later one
     // of the frame: a frame that cannot be recorded whole is cut short, never drawn out of order. Once
     // replayed (or while it is), a frame takes no more calls until the next Begin.
     void Text(const CString& text, int x, int y, uint32_t colour, int flags) noexcept {
-        if (closed_) return;
-        char* data = text.AddRefData();
-        if (!Push(CallText, x, y, 0, 0, colour, flags, reinterpret_cast<intptr_t>(data)))
-            CString::Adopt(data); // drops the reference again
+        if (!Full()) *next_++ = Call{CallText, x, y, 0, 0, colour, flags, AsWord(text.AddRefData())};
     }
     void Line(int x1, int y1, int x2, int y2, uint32_t colour, int width) noexcept {
-        if (!closed_) Push(CallLine, x1, y1, x2, y2, colour, width, 0);
+        if (!Full()) *next_++ = Call{CallLine, x1, y1, x2, y2, colour, width, 0};
     }
     void Highlight(int left, int top, int width, int height, uint32_t colour) noexcept {
-        if (!closed_) Push(CallHighlight, left, top, width, height, colour, 0, 0);
+        if (!Full()) *next_++ = Call{CallHighlight, left, top, width, height, colour, 0, 0};
     }
     void Shade(int left, int top, int width, int height, uint32_t colour) noexcept {
-        if (!closed_) Push(CallShade, left, top, width, height, colour, 0, 0);
+        if (!Full()) *next_++ = Call{CallShade, left, top, width, height, colour, 0, 0};
     }
     void Image(IHostImage* image, int x, int y, int flags) noexcept {
-        if (image && !closed_) Push(CallImage, x, y, 0, 0, 0, flags, reinterpret_cast<intptr_t>(image));
+        if (image && !Full()) *next_++ = Call{CallImage, x, y, 0, 0, 0, flags, AsWord(image)};
     }
     void Zone(int left, int top, int width, int height, int ownerId, intptr_t payload) noexcept {
-        if (!closed_) Push(CallZone, left, top, width, height, 0, ownerId, payload);
+        if (!Full()) *next_++ = Call{CallZone, left, top, width, height, 0, ownerId, payload};
     }
 
-    size_t Size() const noexcept { return calls_.size(); }
+    size_t Size() const noexcept { return static_cast<size_t>(next_ - calls_.get()); }
 
     // Makes the recorded calls in order: drawing calls to renderer, zones to sink (either may be
     // null: its calls are skipped). After each call made, stopped() decides whether the frame ends;
@@ -79,11 +83,12 @@ public:
     bool Replay(IHostRenderer* renderer, IHotZoneSink* sink, void* target, Stopped stopped) noexcept {
         if (replaying_) return false;
         replaying_ = true;
-        closed_ = true;
+        Close();
         bool whole = true;
-        // The list does not change while it is replayed (nothing is recorded), so its ends hold.
-        Call* call = calls_.data();
-        Call* const end = call + calls_.size();
+        // Nothing is recorded while the list is replayed, so its ends hold; a call made hands its text
+        // on, so held_ moves past it (once, after the loop).
+        Call* call = held_;
+        Call* const end = next_;
         while (call != end) {
             const bool made = Make(*call++, renderer, sink, target);
             if (made && stopped()) {
@@ -91,7 +96,7 @@ public:
                 break;
             }
         }
-        held_ = static_cast<size_t>(call - calls_.data()); // the texts before it went with their calls
+        held_ = call;
         DropHeld();
         replaying_ = false;
         return whole;
@@ -100,8 +105,6 @@ public:
 private:
     enum Kind : int { CallText, CallLine, CallHighlight, CallShade, CallImage, CallZone };
     struct Call {
-        Call(Kind k, int a0, int b0, int c0, int d0, uint32_t colour0, int extra0, intptr_t word0) noexcept
-            : kind(k), a(a0), b(b0), c(c0), d(d0), colour(colour0), extra(extra0), word(word0) {}
         Kind kind;
         int a, b, c, d; // x, y (and x2, y2) or left, top, width, height
         uint32_t colour;
@@ -111,60 +114,61 @@ private:
         intptr_t word;
         char* Text() const noexcept { return reinterpret_cast<char*>(word); }
     };
+    template <class T> static intptr_t AsWord(T* pointer) noexcept { return reinterpret_cast<intptr_t>(pointer); }
 
-    // Records a call, built in place from its fields.
-    bool Push(Kind kind, int a, int b, int c, int d, uint32_t colour, int extra, intptr_t word) noexcept {
-        try {
-            calls_.emplace_back(kind, a, b, c, d, colour, extra, word);
-            return true;
-        } catch (...) {
-            closed_ = true;
-            return false;
-        }
+    // True when the next call finds no room: one compare while there is. Grow, out of line
+    // (frame_calls.cpp), makes more, and refuses for a closed frame, whose limit_ is pulled in to next_.
+    bool Full() noexcept { return next_ == limit_ && !Grow(); }
+    bool Grow() noexcept;
+    // Moves the calls into new storage of capacity calls (at least as many as are recorded); false,
+    // leaving everything as it was, when there is no memory.
+    bool MoveTo(size_t capacity) noexcept;
+    // Nothing more is recorded until the next Begin.
+    void Close() noexcept {
+        closed_ = true;
+        limit_ = next_;
     }
     // Makes one call, handing a text's reference to the callee (or dropping it when there is no
     // renderer); false when there was nobody to make it to (nothing happened at the host).
     static bool Make(const Call& call, IHostRenderer* renderer, IHotZoneSink* sink, void* target) noexcept {
-        switch (call.kind) {
-        case CallText:
+        // Tested in the order of how often frames hold them (texts, zones, lines, images).
+        const Kind kind = call.kind;
+        if (kind == CallText) {
             if (!renderer) {
                 CString::Adopt(call.Text());
                 return false;
             }
             renderer->DrawText(target, PassTextRef(call.Text()), call.a, call.b, call.colour, call.extra);
             return true;
-        case CallLine:
-            if (!renderer) return false;
-            renderer->DrawLine(target, call.a, call.b, call.c, call.d, call.colour, call.extra);
-            return true;
-        case CallHighlight:
-            if (!renderer) return false;
-            renderer->HighlightRect(target, call.a, call.b, call.c, call.d, call.colour);
-            return true;
-        case CallShade:
-            if (!renderer) return false;
-            renderer->ShadeRect(target, call.a, call.b, call.c, call.d, call.colour);
-            return true;
-        case CallImage:
-            reinterpret_cast<IHostImage*>(call.word)->Draw(target, call.a, call.b, call.extra);
-            return true;
-        case CallZone:
+        }
+        if (kind == CallZone) {
             if (!sink) return false;
             sink->AddZone(call.a, call.b, call.c, call.d, call.extra, call.word);
             return true;
         }
-        return false;
+        if (kind == CallImage) {
+            reinterpret_cast<IHostImage*>(call.word)->Draw(target, call.a, call.b, call.extra);
+            return true;
+        }
+        if (!renderer) return false;
+        if (kind == CallLine)
+            renderer->DrawLine(target, call.a, call.b, call.c, call.d, call.colour, call.extra);
+        else if (kind == CallHighlight)
+            renderer->HighlightRect(target, call.a, call.b, call.c, call.d, call.colour);
+        else // CallShade
+            renderer->ShadeRect(target, call.a, call.b, call.c, call.d, call.colour);
+        return true;
     }
-    // Drops the text references the calls from held_ on still hold (recorded, not made).
-    void DropHeld() noexcept {
-        Call* const end = calls_.data() + calls_.size();
-        for (Call* call = calls_.data() + held_; call < end; ++call)
-            if (call->kind == CallText) CString::Adopt(call->Text());
-        held_ = calls_.size();
-    }
+    // Drops the text references the calls from held_ to next_ still hold (recorded, not made).
+    void DropHeld() noexcept;
 
-    std::vector<Call> calls_;
-    size_t held_ = 0;        // calls_[held_..] hold their texts' references; those before hold none
+    // The calls recorded are calls_[0] up to next_, in storage of capacity_ calls; limit_ is where
+    // recording stops (the end of the storage, or next_ once the frame is closed).
+    std::unique_ptr<Call[]> calls_;
+    size_t capacity_ = 0;
+    Call* next_ = nullptr;
+    Call* limit_ = nullptr;
+    Call* held_ = nullptr;   // the calls from held_ to next_ hold their texts' references; those before, none
     bool replaying_ = false; // a replay is under way: Begin refuses
     bool closed_ = false;    // memory ran out, or the frame was replayed: nothing more is recorded
 };

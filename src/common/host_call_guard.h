@@ -7,7 +7,7 @@
 // The guard's state, in one sentence: while depth_ > 0 the object is not deleted; once doomed_ it
 // refuses Init and Release, every scope sees itself released, and it is deleted as depth_ returns to
 // 0; inLifecycleCall_ refuses an Init or a Release inside another; releases_ tells a scope whether a
-// hand-back happened since it began.
+// hand-back (or the destruction) happened since it began.
 //
 // The lifecycle rule, for every object that holds host resources:
 // - A resource leaves its field before it is handed to the host: take it into a local, null the
@@ -32,14 +32,17 @@ public:
     static void Destroy(T* object) {
         if (!object) return;
         HostCallGuard& guard = *object;
-        guard.doomed_ = true;
+        guard.Doom();
         if (guard.depth_ == 0) guard.DeleteNow(object); // an object being destroyed holds depth_ above 0
     }
 
 protected:
     class HostCallScope {
     public:
-        explicit HostCallScope(T* object) : object_(object), releases_(object->HostCallGuard::releases_) {
+        // A scope begun once the destruction was asked for starts one hand-back behind: released already.
+        explicit HostCallScope(T* object)
+            : object_(object),
+              releases_(object->HostCallGuard::releases_ - (object->HostCallGuard::doomed_ ? 1u : 0u)) {
             ++object->HostCallGuard::depth_;
         }
         ~HostCallScope() {
@@ -79,7 +82,7 @@ protected:
     // on, and scopes its callbacks open never delete the object again.
     void BeginDestruction() {
         if (!doomed_) ++depth_; // a plain delete: held as DeleteNow holds it for Destroy
-        doomed_ = true;
+        Doom();
     }
     // True once the object's destruction was asked for (pending or under way). Inside an Init, where
     // no other Init or Release can run, this is all that can end it after its own hand-back.
@@ -89,11 +92,20 @@ protected:
     // ones): scopes opened before it see it.
     void NoteRelease() { ++releases_; }
     // True when the object handed its resources back or its destruction was asked for since scope began.
-    bool ReleasedSince(const HostCallScope& scope) const { return doomed_ || releases_ != scope.releases_; }
+    // One load and compare: a paint asks after every host call of its frame (about 100 a frame), and
+    // the asking for destruction counts as a hand-back (Doom) for this alone.
+    bool ReleasedSince(const HostCallScope& scope) const { return releases_ != scope.releases_; }
     // True while a call of this object is out at the host.
     bool InHostCall() const { return depth_ > 0; }
 
 private:
+    // Marks the destruction asked for, counted once as a hand-back: the scopes open see it. releases_
+    // only grows (4 billion hand-backs wrap it), so a scope begun later, one behind, never matches it.
+    void Doom() {
+        if (doomed_) return;
+        doomed_ = true;
+        ++releases_;
+    }
     // Deletes the object, holding depth_ above 0 for good first: scopes that its destructor's
     // callbacks open and close never delete it a second time.
     void DeleteNow(T* object) {
@@ -104,5 +116,5 @@ private:
     int depth_ = 0;                // open HostCallScopes, plus one while the object is being destroyed
     bool doomed_ = false;          // destruction asked for, pending or under way
     bool inLifecycleCall_ = false; // an Init or a Release of the object is under way
-    unsigned releases_ = 0;        // hand-backs so far (NoteRelease)
+    unsigned releases_ = 0;        // hand-backs so far (NoteRelease), and one for the destruction asked for
 };

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "common/data_directory.h"
-#include "common/frame_calls.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ const size_t kUpdatedBytes = offsetof(PlayerInfo, reserved108);
 
 } // namespace
 
-CPlayerList::CPlayerList() : frame(new (std::nothrow) FrameCalls()) {}
+CPlayerList::CPlayerList() = default;
 
 // Destruction performs Release once more; an Init or a Release from its callback is refused.
 CPlayerList::~CPlayerList() {
@@ -96,8 +95,8 @@ void CPlayerList::SetRect(const RECT* r) {
     selectedRow = -1;
     // Room for the frames of these rows, so that painting allocates nothing; not while a paint of this
     // list is replaying its frame, which the room must not move under.
-    if (frame && visibleRows > 0 && !InHostCall())
-        frame->Reserve(static_cast<size_t>(visibleRows < ReservedRows ? visibleRows : ReservedRows) * RowCalls + 1);
+    if (visibleRows > 0 && !InHostCall())
+        frame.Reserve(static_cast<size_t>(visibleRows < ReservedRows ? visibleRows : ReservedRows) * RowCalls + 1);
 }
 
 void CPlayerList::SetSelfId(int id) { selfId = id; }

@@ -7,15 +7,12 @@
 // rank titles).
 #pragma once
 
-#include <memory>
-
 #include "common/destructor_slot.h"
+#include "common/frame_calls.h"
 #include "common/host_call_guard.h"
 #include "playerlist/player_records.h"
 #include "playerlist/rank_table.h"
 #include "roompanels/player_list.h"
-
-class FrameCalls;
 
 class CPlayerList final : public IPlayerList, public HostCallGuard<CPlayerList> {
 public:
@@ -95,8 +92,6 @@ private:
     int columnFlags = 0;
     ColumnPos columnPos[ColumnCount];
     ISwapHandler* swapHandler = nullptr;
-    // The frame being painted: decided whole from the state above, then replayed to the host (null
-    // when it could not be made: nothing is painted). Held by pointer so that the files including this
-    // header need not see FrameCalls.
-    const std::unique_ptr<FrameCalls> frame;
+    // The frame being painted: decided whole from the state above, then replayed to the host.
+    FrameCalls frame;
 };

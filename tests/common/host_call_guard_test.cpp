@@ -85,6 +85,11 @@ public:
     // True when the call ran, false when it was refused.
     bool Init(const std::function<void(Cycled&)>& host) { return Lifecycle(host); }
     bool Release(const std::function<void(Cycled&)>& host) { return Lifecycle(host); }
+    // Whether a scope begun now sees the object released from its start.
+    bool ReleasedFromTheStart() {
+        const HostCallScope scope(this);
+        return ReleasedSince(scope);
+    }
     std::function<void(Cycled&)> inDestruction;
 
 private:
@@ -151,6 +156,17 @@ TEST(HostCallGuard, InitAndReleaseAreRefusedInsideEachOtherAndInsideTheDestructi
         EXPECT_TRUE(destroyed);
         EXPECT_EQ(refused, 2);
     }
+}
+
+// A plain delete asks for the destruction from inside the destructor: a scope its callbacks begin
+// sees the object released from the start, as one begun after Destroy does.
+TEST(HostCallGuard, ScopesBegunInsideAPlainDeleteSeeTheObjectReleased) {
+    bool destroyed = false, released = false;
+    Cycled* object = new Cycled(&destroyed);
+    object->inDestruction = [&](Cycled& o) { released = o.ReleasedFromTheStart(); };
+    delete object;
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(released);
 }
 
 } // namespace
