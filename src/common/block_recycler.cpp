@@ -51,7 +51,11 @@ void Release(CString& s) {
 
 char* Rewrite(CString& s, int length) {
     const CStringData* held = s.GetData();
-    if (length <= 0 || (held->nRefs == 1 && length <= held->nAllocLength)) return s.Rewrite(length);
+    if (length <= 0) {
+        Release(s);
+        return nullptr;
+    }
+    if (held->nRefs == 1 && length <= held->nAllocLength) return s.Rewrite(length);
     Release(s);
     const int c = ClassFor(length);
     if (c < 0) return s.Reserve(length);

@@ -83,6 +83,8 @@ public:
     ~CRichLine();
 
     void SetText(const char* text);
+    // The length bytes at text (up to a zero byte among them), copied into the line's own block.
+    void SetText(const char* text, int length);
     void SetText(const CString& text);
     const CString& GetText() const { return text_; }
 
