@@ -35,24 +35,24 @@ void CChatPanel::AddMessageText(int kind, int flags, const char* text, int lengt
     const int fieldSize = static_cast<int>(sizeof(ChatMessage::text));
     if (length > fieldSize) length = fieldSize;
     if (length < 0) length = 0;
-    // The badge and the text in one buffer, cut there to the text budget: one block for the stored text.
+    // The badge and the text in one buffer, cut to the text budget when the store copies it into the
+    // line's own block.
     enum : int { BadgeBytes = sizeof(chat_texts::BadgeSystem) - 1 };
     char composed[BadgeBytes + sizeof(ChatMessage::text)];
     const int badgeLength = static_cast<int>(std::strlen(badge)); // 0 or BadgeBytes
     std::memcpy(composed, badge, static_cast<size_t>(badgeLength));
     std::memcpy(composed + badgeLength, text, static_cast<size_t>(length)); // badge + field fit composed
     const int whole = badgeLength + length;
-    const CString stored(composed, CutToCharBoundary(composed, whole, TextBudget));
     switch (kind) {
     case MessagePlain:
     case MessageAdmin:
-        AddHistoryLine(stored, 0);
+        AddHistoryLine(composed, whole, 0);
         break;
     case MessageSystem:
-        AddHistoryLine(stored, 1);
+        AddHistoryLine(composed, whole, 1);
         break;
     default:
-        AddAnnouncement(stored);
+        AddAnnouncement(composed, whole);
         break;
     }
 }

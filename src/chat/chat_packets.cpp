@@ -39,8 +39,8 @@ struct LineBuffer {
 
 } // namespace
 
-// The packet is read where it lies: its text goes straight into the line composed for it, and the only
-// block made on the way is the stored line's text.
+// The packet is read where it lies: its text goes straight into the line composed for it on the stack,
+// which the store copies into the line's own block.
 void CChatPanel::HandlePacket(int length, const void* packet) {
     if (length <= 0 || !packet) return;
     const unsigned char* bytes = static_cast<const unsigned char*>(packet);
@@ -151,10 +151,11 @@ void CChatPanel::HandleBroadcast(int senderId, const char* text, int length, con
 }
 
 void CChatPanel::HandleNotice(const char* text, int length, const HostCallScope& scope) {
-    const CString line(text, length); // the stored line's text, also what the listener hears
+    LineBuffer line; // the stored line's text, also what the listener hears
+    line.Append(text, length);
     if (listener) {
-        listener->OnSystemNotice(line.GetString());
+        listener->OnSystemNotice(line.bytes);
         if (ReleasedSince(scope)) return;
     }
-    AddHistoryLine(line, 1);
+    AddHistoryLine(line.bytes, line.length, 1);
 }

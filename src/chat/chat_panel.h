@@ -80,8 +80,11 @@ public:
 
     // Internal operations (public for the tests of this folder).
     const ChatUser* FindUser(int id) const;
-    void AddHistoryLine(CString text, int links);
+    void AddHistoryLine(const CString& text, int links);
     void AddAnnouncement(const CString& text);
+    // The same for the length bytes at text, which are copied into the slot's own block.
+    void AddHistoryLine(const char* text, int length, int links);
+    void AddAnnouncement(const char* text, int length);
     void ExpireOldestAnnouncement();
     void ScrollToBottom();
     void UpdateFirstRowFromThumb();

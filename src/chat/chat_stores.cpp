@@ -5,27 +5,34 @@
 
 namespace {
 
-// Gives a store slot its new text and runs. The old runs go first, so a slot reused for an empty
-// text (or parsed at a width the parser refuses) shows nothing of its earlier line.
-void FillLine(CRichLine& line, const CString& text, int flags, int width) {
+// Gives a store slot its new text, cut to the text budget, and runs. The old runs go first, so a slot
+// reused for an empty text (or parsed at a width the parser refuses) shows nothing of its earlier line.
+// The text is copied into the slot's own block (or one the block recycler holds), so storing a line
+// makes no block once the recycler has one of its size.
+void FillLine(CRichLine& line, const char* text, int length, int flags, int width) {
     line.ClearSegments();
-    line.SetText(text);
-    if (!text.IsEmpty()) line.Parse(flags, width);
+    line.SetText(text, CutToCharBoundary(text, length, CChatPanel::TextBudget));
+    if (!line.GetText().IsEmpty()) line.Parse(flags, width);
 }
 
 } // namespace
 
 void CChatPanel::SetAnnouncementCapacity(int count) { announcementCapacity = count; }
 
-void CChatPanel::AddHistoryLine(CString text, int links) {
+void CChatPanel::AddHistoryLine(const CString& text, int links) {
+    AddHistoryLine(text.GetString(), text.GetLength(), links);
+}
+
+void CChatPanel::AddAnnouncement(const CString& text) { AddAnnouncement(text.GetString(), text.GetLength()); }
+
+void CChatPanel::AddHistoryLine(const char* text, int length, int links) {
     if (historyCount >= HistoryCapacity) {
         // Start over: the old lines are no longer in use and are overwritten one by one.
         totalRows = 0;
         historyCount = 0;
     }
-    text = text.Left(CutToCharBoundary(text, TextBudget));
     CRichLine& line = history[historyCount];
-    FillLine(line, text, links ? (ParseMarkup | ParseLinks | ParseColours) : (ParseMarkup | ParseColours),
+    FillLine(line, text, length, links ? (ParseMarkup | ParseLinks | ParseColours) : (ParseMarkup | ParseColours),
              charsPerLine);
     totalRows += line.GetRowCount();
     ++historyCount;
@@ -33,7 +40,7 @@ void CChatPanel::AddHistoryLine(CString text, int links) {
     ScrollToBottom();
 }
 
-void CChatPanel::AddAnnouncement(const CString& text) {
+void CChatPanel::AddAnnouncement(const char* text, int length) {
     // The oldest may leave first: the rows it gives back for a moment must neither bring a view the
     // user scrolled up to the bottom nor pull it up. One decision for the whole step (ViewAnchor).
     const ViewAnchor anchor(*this);
@@ -46,7 +53,7 @@ void CChatPanel::AddAnnouncement(const CString& text) {
     if (announcementCount >= AnnouncementSlots) return;
 
     CRichLine& line = announcements[announcementCount];
-    FillLine(line, text.Left(CutToCharBoundary(text, TextBudget)), ParseMarkup | ParseColours, charsPerLine);
+    FillLine(line, text, length, ParseMarkup | ParseColours, charsPerLine);
     announcementTimers[announcementCount] = AnnouncementLifetime;
     ++announcementCount;
     UpdateVisibleRows(true);

@@ -3,7 +3,9 @@
 namespace block_recycler {
 namespace {
 
-constexpr int Rooms[] = {7, 15, 31, 63, 127, 255, LargestRoom};
+// Up to 71 bytes in steps of 16, so that a block (header, room and terminator) fills a 64-bit C
+// runtime's 16-byte granules exactly (the 32-bit header is 4 bytes shorter); wider steps above.
+constexpr int Rooms[] = {7, 23, 39, 55, 71, 103, 135, 199, 255, LargestRoom};
 constexpr int Classes = static_cast<int>(sizeof Rooms / sizeof Rooms[0]);
 
 // Constant-initialised, so valid before any constructor and after every destructor has run.
@@ -51,7 +53,11 @@ void Release(CString& s) {
 
 char* Rewrite(CString& s, int length) {
     const CStringData* held = s.GetData();
-    if (length <= 0 || (held->nRefs == 1 && length <= held->nAllocLength)) return s.Rewrite(length);
+    if (length <= 0) {
+        Release(s);
+        return nullptr;
+    }
+    if (held->nRefs == 1 && length <= held->nAllocLength) return s.Rewrite(length);
     Release(s);
     const int c = ClassFor(length);
     if (c < 0) return s.Reserve(length);

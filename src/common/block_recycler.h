@@ -2,8 +2,8 @@
 // its own text when it is parsed again, cleared or given a new text): such a block goes to a small free
 // list of its size class, and the next string of that class takes it instead of a new allocation.
 //
-// Each block stays its own allocation, made by CString with a room of exactly its class (7, 15, 31, 63,
-// 127, 255 or 511 bytes: never 64, 128, 256 or 512), so whoever ends up holding it frees it as any other
+// Each block stays its own allocation, made by CString with a room of exactly its class (7, 23, 39, 55,
+// 71, 103, 135, 199, 255 or 511 bytes: never 64, 128, 256 or 512), so whoever ends up holding it frees it as any other
 // block. A block another string still holds is never listed. The lists hold at most MaxPerClass blocks
 // each; FreeAll empties them (the panel pair's destructor, and the module's static destruction, after
 // which blocks are freed at once). Single-threaded, like the text type.
@@ -15,7 +15,7 @@ namespace block_recycler {
 
 // A stream of mixed lines moves a few dozen blocks between classes with each line: with 32 blocks per
 // class a 128-line history fed a random mix of lines still allocated 1.1 blocks per stored line, with
-// 256 0.04 (at most about 290 KB listed on 64-bit, all classes full).
+// 256 0.04 (at most about 400 KB listed on 64-bit, all ten classes full; a stream lists far fewer).
 enum : int { MaxPerClass = 256, LargestRoom = 511 };
 
 // What CString::Rewrite does (s keeps its block when it is the only holder and it has room), except

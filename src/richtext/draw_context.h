@@ -33,6 +33,6 @@ public:
 
 private:
     IHostImage* images_[MaxImages] = {}; // null from imageCount_ on
-    bool vacant_[MaxImages] = {}; // taken out by UnregisterImages
+    bool vacant_[MaxImages] = {};        // taken out by UnregisterImages
     int imageCount_ = 0;
 };

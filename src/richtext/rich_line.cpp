@@ -15,15 +15,23 @@ CRichLine::~CRichLine() {
     delete pool_;
 }
 
-void CRichLine::SetText(const char* text) {
+void CRichLine::SetText(const char* text) { SetText(text, text ? static_cast<int>(std::strlen(text)) : 0); }
+
+void CRichLine::SetText(const char* text, int length) {
+    if (!text || length < 0) length = 0;
+    // Up to the first zero byte, like a C string.
+    if (length > 0) {
+        const void* zero = std::memchr(text, '\0', static_cast<size_t>(length));
+        if (zero) length = static_cast<int>(static_cast<const char*>(zero) - text);
+    }
     const uintptr_t at = reinterpret_cast<uintptr_t>(text);
     const uintptr_t own = reinterpret_cast<uintptr_t>(text_.GetString());
-    if (at >= own && at <= own + static_cast<uintptr_t>(text_.GetLength())) {
-        text_ = CString(text); // a part of the line's own text: copied before the old block goes
+    if (length > 0 && at >= own && at <= own + static_cast<uintptr_t>(text_.GetLength())) {
+        text_ = CString(text, length); // a part of the line's own text: copied before the old block goes
         return;
     }
-    // Into the line's own block when nothing else holds it and it has room.
-    const int length = text ? static_cast<int>(std::strlen(text)) : 0;
+    // Into the line's own block when nothing else holds it and it has room, else into one the block
+    // recycler holds: storing a line allocates nothing once the recycler has blocks of its class.
     if (char* out = block_recycler::Rewrite(text_, length)) std::memcpy(out, text, static_cast<size_t>(length));
 }
 

@@ -51,24 +51,28 @@ private:
     const char* record_ = EmptyRecord;
 };
 
+// A run node. The fields are ordered by size, so that no padding falls between them: 72 bytes on
+// 64-bit, 56 on 32-bit. The small ones hold values the markup bounds: a column is less than the widest
+// wrap width (300), an image number and width come from two decimal bytes each (-9..99).
 struct RichSegment {
-    CString text;   // the run's bytes; empty for images
-    int offset = 0; // where the run begins in the line's text
-    int colour = DefaultColour;
-    LinkTarget linkTarget; // link runs only
-    // Link runs only: the payload of the run's zone, a number that names this run of this parse and
-    // no other (0 for other kinds).
-    intptr_t linkId = 0;
-    int row = 0;
-    int column = 0;
-    RECT box = {0, 0, 0, 0}; // relative to the line's origin
-    int startsRow = 0;
-    int image = 0;
-    int widthChars = 0;
-    int kind = KindText;
+    CString text; // the run's bytes; empty for images
     RichSegment* next = nullptr;
     RichSegment* prev = nullptr;
+    LinkTarget linkTarget;   // link runs only
+    RECT box = {0, 0, 0, 0}; // relative to the line's origin
+    int offset = 0;          // where the run begins in the line's text
+    int row = 0;
+    int colour = DefaultColour;
+    // Link runs only: the payload of the run's zone, a positive number that names this run of this
+    // parse and no other (0 for other kinds).
+    int32_t linkId = 0;
+    int16_t column = 0;
+    int16_t widthChars = 0;
+    int16_t image = 0;
+    uint8_t kind = KindText;
+    uint8_t startsRow = 0;
 };
+static_assert(sizeof(RichSegment) == 4 * sizeof(void*) + 40, "a run node has no padding");
 
 struct DrawPoint {
     int x;
@@ -83,6 +87,8 @@ public:
     ~CRichLine();
 
     void SetText(const char* text);
+    // The length bytes at text (up to a zero byte among them), copied into the line's own block.
+    void SetText(const char* text, int length);
     void SetText(const CString& text);
     const CString& GetText() const { return text_; }
 
@@ -135,7 +141,7 @@ private:
     // Run nodes reused from parse to parse and the text buffer of one parse (rich_line_pool.h).
     struct Pool;
     RichSegment* NewSegment();
-    static intptr_t NextLinkId();
+    static int32_t NextLinkId();
     static uint32_t linkSerial_;               // link runs made so far in the module (NextLinkId)
     static unsigned long long lastGeneration_; // the last number NextGeneration gave
     static unsigned long long NextGeneration() { return ++lastGeneration_; }

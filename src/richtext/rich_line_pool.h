@@ -208,11 +208,11 @@ inline void CRichLine::Keep(LinkTarget& target, const char* prefix, int prefixLe
 // number for each of 2^31 runs in a row, whatever node or text buffer the run reuses. The numbers
 // within 256 of an id belong to runs made millions of runs apart, so a payload made up from a real
 // one (one more, one string further) names no live link.
-inline intptr_t CRichLine::NextLinkId() {
+inline int32_t CRichLine::NextLinkId() {
     uint32_t id = 0;
     while (id == 0) {
         ++linkSerial_;
         id = (linkSerial_ * 0x5BD1E995u) & 0x7FFFFFFFu;
     }
-    return static_cast<intptr_t>(id);
+    return static_cast<int32_t>(id);
 }

@@ -163,7 +163,7 @@ struct CRichLine::Scanner {
         Emit(i);
         line.AppendImage(i, number, cells);
         Restart(i + ImageTagLength);
-        pending.widthChars = cells; // the next runs carry the image's width, as they always have
+        pending.widthChars = static_cast<int16_t>(cells); // the next runs carry the image's width, as they always have
         return i + ImageTagLength;
     }
 

@@ -53,7 +53,7 @@ void CRichLine::PlaceInRow(RichSegment* run, int startsRow) {
             run->column = 0;
         } else {
             run->row = prev->row;
-            run->column = prev->column + used;
+            run->column = static_cast<int16_t>(prev->column + used); // less than the wrap width
         }
     }
     if (run->kind == KindImage && run->column + 2 >= w) {
@@ -86,8 +86,8 @@ int CRichLine::AppendImage(int offset, int image, int cells) {
     run->linkTarget.Empty();
     if (!run->text.IsEmpty()) block_recycler::Release(run->text);
     run->startsRow = 0;
-    run->image = image;
-    run->widthChars = cells;
+    run->image = static_cast<int16_t>(image); // two decimal bytes: -9..99
+    run->widthChars = static_cast<int16_t>(cells);
     run->kind = KindImage;
     run->linkId = 0;
     PlaceInRow(run, 0);
@@ -108,7 +108,7 @@ int CRichLine::AppendPieces(RichSegment* pending, const char* bytes, int total, 
         // The node's text may hold a block of the last parse (only it holds it): written below.
         run->linkTarget = pending->linkTarget;
         const int startsRow = pending->startsRow;
-        run->startsRow = startsRow;
+        run->startsRow = pending->startsRow;
         run->image = pending->image;
         run->widthChars = pending->widthChars;
         run->kind = pending->kind;

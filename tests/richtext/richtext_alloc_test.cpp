@@ -71,6 +71,8 @@ int TargetChunks(const CRichLine& line) {
 class AllocationTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The counts below are of fresh blocks: none listed by an earlier test of the same program.
+        block_recycler::FreeAll();
         platform::SetScreenSizeForTesting(1920, 1080);
         context.renderer = &host;
         context.sink = &host;

@@ -314,9 +314,9 @@ TEST(LinkIdTest, NamesOnlyThisParsesLinks) {
     EXPECT_EQ(text->linkId, 0);
     EXPECT_GT(link->linkId, 0);
     EXPECT_EQ(line.FindLinkTarget(link->linkId), &link->linkTarget);
-    for (intptr_t forged :
-         {intptr_t{0}, intptr_t{-1}, link->linkId + 1, link->linkId - 1,
-          static_cast<intptr_t>(reinterpret_cast<uintptr_t>(&link->linkTarget)), other.FirstSegment()->linkId})
+    for (intptr_t forged : {intptr_t{0}, intptr_t{-1}, intptr_t{link->linkId} + 1, intptr_t{link->linkId} - 1,
+                            static_cast<intptr_t>(reinterpret_cast<uintptr_t>(&link->linkTarget)),
+                            intptr_t{other.FirstSegment()->linkId}})
         EXPECT_EQ(line.FindLinkTarget(forged), nullptr) << forged;
 
     // Parsed again, the line reuses the same run nodes, yet the earlier id names nothing.
