@@ -122,17 +122,20 @@ goal() { # NAME VALUE TARGET
 }
 
 table() {
-    local name n c
+    local name n c bytes
     echo "== roompanels instruction counts (callgrind; per operation, set-up excluded) =="
     printf '%-38s %12s %12s %12s\n' "work" "per op" "per row" "ceiling"
     for name in chat-frame chat-frame-top list-frame; do
         n=${counts[$name]}
         printf '%-38s %12d %12d %12s\n' "$name (20 rows)" "$n" $((n / 20)) "$(ceiling "$name")"
     done
+    printf '%-38s %12s %12s %12s\n' "" "per op" "per byte" ""
     for key in latin chinese system dense; do
+        bytes=$("$program" bytes "$key")
         for width in 40 300; do
             name="line-$key-$width"
-            printf '%-38s %12d %12s %12s\n' "$name (SetText + Parse)" "${counts[$name]}" "" "$(ceiling "$name")"
+            printf '%-38s %12d %12.1f %12s\n' "$name (SetText + Parse)" "${counts[$name]}" \
+                "$(awk -v n="${counts[$name]}" -v b="$bytes" 'BEGIN { print n / b }')" "$(ceiling "$name")"
         done
     done
     printf '%-38s %12d %12s %12s\n' "stream (AddMessage per line, mixed)" "${counts[stream]}" "" "$(ceiling stream)"

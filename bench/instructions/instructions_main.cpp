@@ -63,12 +63,23 @@ bool PaintFrames(const std::string& work, long count) {
 
 } // namespace
 
+// Prints the bytes of sample line key, for the table's instructions per byte.
+bool PrintBytes(const std::string& key) {
+    for (const LineSample& sample : LineSamples())
+        if (key == sample.key) {
+            std::printf("%zu\n", sample.markup.size());
+            return true;
+        }
+    return false;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "bytes") return PrintBytes(argv[2]) ? 0 : 2;
     const long count = argc == 3 ? std::atol(argv[2]) : 0;
     if (count <= 0 || !(ParseLines(argv[1], count) || PaintFrames(argv[1], count))) {
         std::fprintf(stderr,
                      "usage: roompanels_instructions chat-frame|chat-frame-top|list-frame|line-KEY-WIDTH COUNT "
-                     "(frames: COUNT at most %ld)\n",
+                     "(frames: COUNT at most %ld), or: roompanels_instructions bytes KEY\n",
                      static_cast<long>(MaxFrames));
         return 2;
     }
