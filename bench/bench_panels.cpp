@@ -11,6 +11,7 @@
 #include "bench_batches.h"
 #include "bench_register.h"
 #include "bench_room.h"
+#include "room_layout.h"
 
 const int GrowthHistories[GrowthHistoryCount] = {16, 32, 64, 128};
 
@@ -29,7 +30,7 @@ void StoreHistory(benchmark::State& state) {
     room.FillHistory(Room::HistoryCapacity);
     std::vector<ChatMessage> messages;
     for (int i = 0; i < 4; ++i)
-        messages.push_back(Room::HistoryMessage(i));
+        messages.push_back(room_layout::HistoryMessage(i));
     long long n = Room::HistoryCapacity; // stores so far
     for (auto _ : state) {
         room.chat->AddMessage(&messages[static_cast<size_t>(ShiftedMessage(n))]);
@@ -42,7 +43,7 @@ void StoreHistory(benchmark::State& state) {
 void StoreAnnouncement(benchmark::State& state) {
     Room& room = TheRoom();
     room.FillHistory(Room::HistoryCapacity);
-    const ChatMessage messages[2] = {Room::AnnouncementMessage(0), Room::AnnouncementMessage(1)};
+    const ChatMessage messages[2] = {room_layout::AnnouncementMessage(0), room_layout::AnnouncementMessage(1)};
     room.TopUpAnnouncements(2);
     int i = 0;
     for (auto _ : state) {

@@ -1,6 +1,5 @@
 #include "bench_room.h"
 
-#include <cstring>
 #include <string>
 
 #include "bench_texts.h"
@@ -46,36 +45,11 @@ std::vector<unsigned char> PacketOfKind(int kind, int i) {
 
 } // namespace
 
-ChatMessage MakeMessage(int kind, const char* text) {
-    ChatMessage m;
-    std::memset(&m, 0, sizeof m);
-    m.marker = 1;
-    m.kind = kind;
-    const size_t n = std::strlen(text);
-    const size_t keep = n < sizeof m.text - 1 ? n : sizeof m.text - 1; // the field keeps 255 bytes and a zero
-    std::memcpy(m.text, text, keep);
-    return m;
-}
-
-ChatMessage Room::HistoryMessage(int i) {
-    const LineSample& s = LineSamples()[static_cast<size_t>(i) % LineSamples().size()];
-    if (s.flags != 7) return MakeMessage(MessagePlain, s.markup.c_str());
-    // Lines with links go in as system messages, which bring their own badge.
-    const std::string badge = "/img0310";
-    const std::string text = s.markup.compare(0, badge.size(), badge) == 0 ? s.markup.substr(badge.size()) : s.markup;
-    return MakeMessage(MessageSystem, text.c_str());
-}
-
-ChatMessage Room::AnnouncementMessage(int i) {
-    const std::string text = AnnouncementText() + (i % 2 ? " 2" : " 1");
-    return MakeMessage(MessageAnnouncement, text.c_str());
-}
-
 int Room::HistoryRows(int lines) {
     CRichLine line;
     int rows = 0;
     for (int i = 0; i < lines; ++i) {
-        const ChatMessage m = HistoryMessage(i);
+        const ChatMessage m = room_layout::HistoryMessage(i);
         const std::string stored = (m.kind == MessageSystem ? std::string("/img0310") : std::string()) + m.text;
         const int keep = CutToCharBoundary(stored.c_str(), static_cast<int>(stored.size()), 254);
         line.SetText(stored.substr(0, static_cast<size_t>(keep)).c_str());
@@ -104,16 +78,7 @@ Room::~Room() {
     DestroyPanelPair(pair);
 }
 
-void Room::FillHistory(int lines) {
-    if (!chat) return;
-    chat->Clear();
-    pair->SetChatRect(&room_layout::ChatRect); // Clear leaves the rows the announcements took; this restores 20
-    for (int i = 0; i < lines; ++i) {
-        const ChatMessage m = HistoryMessage(i);
-        chat->AddMessage(&m);
-    }
-    pair->SetActive(TargetBoth, 1);
-}
+void Room::FillHistory(int lines) { room_layout::FillHistory(pair, chat, lines); }
 
 void Room::ScrollChatToTop() {
     if (!chat) return;
@@ -121,13 +86,7 @@ void Room::ScrollChatToTop() {
         chat->ScrollUp();
 }
 
-void Room::TopUpAnnouncements(int count) {
-    if (!chat) return;
-    for (int i = 0; chat->GetAnnouncementCount() < count && i < count; ++i) {
-        const ChatMessage m = AnnouncementMessage(i);
-        chat->AddMessage(&m);
-    }
-}
+void Room::TopUpAnnouncements(int count) { room_layout::TopUpAnnouncements(chat, count); }
 
 Room& TheRoom() {
     if (!theRoom) theRoom = new Room();

@@ -58,10 +58,6 @@ struct Room {
     // Rows the history holds after FillHistory(lines), worked out from the same lines.
     static int HistoryRows(int lines);
 
-    // The message FillHistory adds as its i-th line.
-    static ChatMessage HistoryMessage(int i);
-    static ChatMessage AnnouncementMessage(int i);
-
     int players = Players;
     // Every room draws on the one process-wide host (each panel draws through its own context).
     BenchHost& host;
@@ -87,9 +83,6 @@ std::vector<std::vector<unsigned char>> UserChatPackets(int users, int count);
 
 // Hands the packets to the room's chat panel one per iteration, in turn, for as long as state runs.
 void FeedPackets(benchmark::State& state, Room& room, const std::vector<std::vector<unsigned char>>& packets);
-
-// A new message: zeros, marker 1, kind, text cut to the field.
-ChatMessage MakeMessage(int kind, const char* text);
 
 // The packet flood, in order: of every 10 packets 7 are user chat from the 50 chatting users,
 // 2 system messages and 1 a broadcast.

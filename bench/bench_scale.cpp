@@ -15,17 +15,23 @@ const int RemovalSizes[RemovalSizeCount] = {2500, 5000, 10000, 20000};
 
 namespace {
 
+// Paints of panel (the room's chat panel or player list) for as long as state runs, with the host calls
+// per frame as the counter "calls".
+template <class Panel> void PaintFrames(benchmark::State& state, Room& room, Panel& panel) {
+    const long long before = room.host.PaintCalls();
+    for (auto _ : state)
+        panel.Paint(room.target);
+    state.counters["calls"] =
+        benchmark::Counter(static_cast<double>(room.host.PaintCalls() - before), benchmark::Counter::kAvgIterations);
+}
+
 // Paint of the full chat panel scrolled to the top of its 128-line history: the frame draws the first
 // rows and stops where the clip ends.
 void FrameChatScrolledUp(benchmark::State& state) {
     Room& room = TheRoom();
     room.FillHistory(Room::HistoryCapacity);
     room.ScrollChatToTop();
-    const long long before = room.host.PaintCalls();
-    for (auto _ : state)
-        room.chat->Paint(room.target);
-    state.counters["calls"] =
-        benchmark::Counter(static_cast<double>(room.host.PaintCalls() - before), benchmark::Counter::kAvgIterations);
+    PaintFrames(state, room, *room.chat);
 }
 
 // Paint of a list of players players scrolled to its last rows.
@@ -33,11 +39,7 @@ void FrameListAtBottom(benchmark::State& state, int players) {
     Room& room = RoomWithPlayers(players);
     for (int i = 0; i < players; ++i)
         room.list->ScrollDown();
-    const long long before = room.host.PaintCalls();
-    for (auto _ : state)
-        room.list->Paint(room.target);
-    state.counters["calls"] =
-        benchmark::Counter(static_cast<double>(room.host.PaintCalls() - before), benchmark::Counter::kAvgIterations);
+    PaintFrames(state, room, *room.list);
 }
 
 // User chat packets with users users known, senders spread over all of them.

@@ -12,6 +12,7 @@
 #include "bench_room.h"
 #include "bench_texts.h"
 #include "chat/chat_panel.h"
+#include "room_layout.h"
 
 void StreamInput::Feed(IChatPanel& chat) const {
     if (packet.empty())
@@ -30,7 +31,7 @@ StreamInput FromMessage(const std::string& key, const ChatMessage& message) {
 }
 
 StreamInput FromPacket(const std::string& key, const std::vector<unsigned char>& packet) {
-    StreamInput in = FromMessage(key, MakeMessage(MessagePlain, ""));
+    StreamInput in = FromMessage(key, room_layout::Message(MessagePlain, ""));
     in.packet = packet;
     return in;
 }
@@ -127,12 +128,12 @@ const std::vector<StreamInput>& StreamInputs() {
     static const std::vector<StreamInput> inputs = [] {
         std::vector<StreamInput> in;
         for (size_t i = 0; i < LineSamples().size(); ++i)
-            in.push_back(FromMessage(LineSamples()[i].key, Room::HistoryMessage(static_cast<int>(i))));
+            in.push_back(FromMessage(LineSamples()[i].key, room_layout::HistoryMessage(static_cast<int>(i))));
         const std::vector<std::vector<unsigned char>> chat = PacketsOfKind(0, 4); // four texts, four users
         for (size_t i = 0; i < chat.size(); ++i)
             in.push_back(FromPacket("userchat" + std::to_string(i), chat[i]));
         in.push_back(FromPacket("sysmsg", PacketsOfKind(1, 1)[0]));
-        in.push_back(FromMessage("broadcast", MakeMessage(MessagePlain, BroadcastLine().c_str())));
+        in.push_back(FromMessage("broadcast", room_layout::Message(MessagePlain, BroadcastLine().c_str())));
         return in;
     }();
     return inputs;

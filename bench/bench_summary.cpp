@@ -19,6 +19,7 @@
 #include "bench_texts.h"
 #include "chat/chat_panel.h"
 #include "richtext/rich_line.h"
+#include "room_layout.h"
 #include "support/counting_allocator.h"
 
 namespace {
@@ -239,11 +240,11 @@ void StoreSection(std::string& out, Room& room) {
     room.FillHistory(Room::HistoryCapacity);
     std::vector<ChatMessage> history;
     for (int i = 0; i < 4; ++i)
-        history.push_back(Room::HistoryMessage(i));
+        history.push_back(room_layout::HistoryMessage(i));
     const double perHistoryLine = AllocationsPer(256, [&](int i) {
         room.chat->AddMessage(&history[static_cast<size_t>(ShiftedMessage(Room::HistoryCapacity + i))]);
     });
-    const ChatMessage announcements[2] = {Room::AnnouncementMessage(0), Room::AnnouncementMessage(1)};
+    const ChatMessage announcements[2] = {room_layout::AnnouncementMessage(0), room_layout::AnnouncementMessage(1)};
     room.TopUpAnnouncements(2);
     const double perAnnouncement = AllocationsPer(100, [&](int i) { room.chat->AddMessage(&announcements[i & 1]); });
     AddLine(out,
@@ -451,7 +452,7 @@ void MemorySection(std::string& out) {
     AddLine(out, "  %-8s %6s %12s %10s\n", "line", "bytes", "heap/line", "heap/byte");
     for (size_t i = 0; i < LineSamples().size(); ++i) {
         const LineSample& s = LineSamples()[i];
-        const double heap = HeapPerStoredLine(Room::HistoryMessage(static_cast<int>(i)));
+        const double heap = HeapPerStoredLine(room_layout::HistoryMessage(static_cast<int>(i)));
         const double bytes = static_cast<double>(s.markup.size());
         AddLine(out, "  %-8s %6.0f %12.1f %10.2f\n", s.key, bytes, heap, heap / bytes);
         Goals().AtMost(std::string("memory.heap_per_stored_line.") + s.key, heap, 1024);

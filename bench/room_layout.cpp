@@ -23,6 +23,30 @@ PlayerInfo Player(int index) {
     return p;
 }
 
+ChatMessage Message(int kind, const char* text) {
+    ChatMessage m;
+    std::memset(&m, 0, sizeof m);
+    m.marker = 1;
+    m.kind = kind;
+    const size_t n = std::strlen(text);
+    const size_t keep = n < sizeof m.text - 1 ? n : sizeof m.text - 1; // the field keeps 255 bytes and a zero
+    std::memcpy(m.text, text, keep);
+    return m;
+}
+
+ChatMessage HistoryMessage(int i) {
+    const LineSample& s = LineSamples()[static_cast<size_t>(i) % LineSamples().size()];
+    if (s.flags != 7) return Message(MessagePlain, s.markup.c_str());
+    const std::string badge = "/img0310";
+    const std::string text = s.markup.compare(0, badge.size(), badge) == 0 ? s.markup.substr(badge.size()) : s.markup;
+    return Message(MessageSystem, text.c_str());
+}
+
+ChatMessage AnnouncementMessage(int i) {
+    const std::string text = AnnouncementText() + (i % 2 ? " 2" : " 1");
+    return Message(MessageAnnouncement, text.c_str());
+}
+
 bool SetUp(IPanelPair* pair, IHostRenderer* renderer, IHotZoneSink* sink, IChatListener* listener, int players) {
     if (!pair) return false;
     pair->Init(renderer, sink);
@@ -53,6 +77,25 @@ bool SetUp(IPanelPair* pair, IHostRenderer* renderer, IHotZoneSink* sink, IChatL
     }
     pair->SetActive(TargetBoth, 1);
     return chat && list;
+}
+
+void FillHistory(IPanelPair* pair, IChatPanel* chat, int lines) {
+    if (!chat) return;
+    chat->Clear();
+    pair->SetChatRect(&ChatRect); // Clear leaves the rows the announcements took; this restores 20
+    for (int i = 0; i < lines; ++i) {
+        const ChatMessage m = HistoryMessage(i);
+        chat->AddMessage(&m);
+    }
+    pair->SetActive(TargetBoth, 1);
+}
+
+void TopUpAnnouncements(IChatPanel* chat, int count) {
+    if (!chat) return;
+    for (int i = 0; chat->GetAnnouncementCount() < count && i < count; ++i) {
+        const ChatMessage m = AnnouncementMessage(i);
+        chat->AddMessage(&m);
+    }
 }
 
 } // namespace room_layout

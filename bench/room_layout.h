@@ -18,8 +18,22 @@ extern const RECT TrackRect;
 // The player with this index as the rooms add them (id FirstPlayerId + index; every fifth a VIP).
 PlayerInfo Player(int index);
 
+// A new message: zeros, marker 1, kind, text cut to the field.
+ChatMessage Message(int kind, const char* text);
+// The history's i-th line: the sample lines (bench_texts.h) in turn; lines with links go in as system
+// messages, which bring their own badge.
+ChatMessage HistoryMessage(int i);
+// Announcement i: the announcement text, numbered 1 or 2 in turn.
+ChatMessage AnnouncementMessage(int i);
+
 // Initialises pair on renderer and sink, lays the panels out, adds players players and activates
 // both panels; listener hears the chat panel. False when the pair has no panels.
 bool SetUp(IPanelPair* pair, IHostRenderer* renderer, IHotZoneSink* sink, IChatListener* listener, int players);
+
+// Empties chat (pair's chat panel), restores its 20 rows and adds the first lines history lines; leaves both
+// panels active.
+void FillHistory(IPanelPair* pair, IChatPanel* chat, int lines);
+// Adds announcements until chat holds count of them (capacity 2).
+void TopUpAnnouncements(IChatPanel* chat, int count);
 
 } // namespace room_layout

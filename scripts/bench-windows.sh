@@ -9,6 +9,8 @@
 # figures side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/windows-lean-build.sh
+. scripts/windows-lean-build.sh
 
 if [ "${1:-}" = "--linux" ]; then
     shift
@@ -19,13 +21,7 @@ if [ "${1:-}" = "--linux" ]; then
 fi
 
 build="${ROOMPANELS_BENCH_WINDOWS_BUILD:-build/mingw-i686}"
-cmake --preset mingw-i686 -B "$build" >/dev/null
-cmake --build "$build" --target roompanels_lean_bench >/dev/null
-export ROOMPANELS_WINEPREFIX
-ROOMPANELS_WINEPREFIX="$(cd "$build" && pwd)/wineprefix"
-if [ ! -f "$ROOMPANELS_WINEPREFIX/system.reg" ]; then
-    cmake/wine-run.sh wineboot -i >/dev/null 2>&1
-fi
+build_windows_lean "$build"
 # The summary path as Wine sees the build folder (drive Z: is the root of the file system).
 summary="$(cd "$build" && pwd)/bench-windows-summary.txt"
 cmake/wine-run.sh "$build/bench/lean/roompanels_lean_bench.exe" --summary="Z:${summary//\//\\}" "$@"

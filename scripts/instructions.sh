@@ -20,6 +20,8 @@
 # ROOMPANELS_BENCH_WINDOWS_BUILD names another).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/windows-lean-build.sh
+. scripts/windows-lean-build.sh
 
 check=0
 windows=1
@@ -45,13 +47,7 @@ cmake --build "$build" --target roompanels_instructions roompanels_lean_bench >/
 program="$build/bench/roompanels_instructions"
 lean="$build/bench/lean/roompanels_lean_bench"
 if [ "$windows" = 1 ]; then
-    cmake --preset mingw-i686 -B "$winbuild" >/dev/null
-    cmake --build "$winbuild" --target roompanels_lean_bench >/dev/null
-    export ROOMPANELS_WINEPREFIX
-    ROOMPANELS_WINEPREFIX="$(cd "$winbuild" && pwd)/wineprefix"
-    if [ ! -f "$ROOMPANELS_WINEPREFIX/system.reg" ]; then
-        cmake/wine-run.sh wineboot -i >/dev/null 2>&1
-    fi
+    build_windows_lean "$winbuild"
     winlean="$winbuild/bench/lean/roompanels_lean_bench.exe"
 fi
 

@@ -4,6 +4,7 @@
 
 #include "lean_heap.h"
 #include "lean_stream.h"
+#include "room_layout.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ enum : long { StreamBatch = 1024, SameBatch = 512, FrameBatch = 200, WarmupRound
 std::vector<ChatMessage> Messages() {
     std::vector<ChatMessage> m;
     for (int k = 0; k < SampleCount(); ++k)
-        m.push_back(SampleMessage(k));
+        m.push_back(room_layout::HistoryMessage(k));
     return m;
 }
 

@@ -6,6 +6,7 @@
 #include "lean_counting.h"
 #include "lean_room.h"
 #include "lean_stream.h"
+#include "room_layout.h"
 
 namespace {
 // Announcements leave after 1200 paints; frames counted stay below that, so none leaves during them.
@@ -20,7 +21,7 @@ bool RepeatWork(CreateOldMjVAROFunc factory, const char* work, long count) {
     if (std::strcmp(work, "stream") == 0) {
         std::vector<ChatMessage> messages;
         for (int k = 0; k < SampleCount(); ++k)
-            messages.push_back(SampleMessage(k));
+            messages.push_back(room_layout::HistoryMessage(k));
         LineStream stream(messages);
         for (int i = 0; i < 4 * LeanRoom::HistoryCapacity; ++i) // every slot has held a line of the stream
             room.chat->AddMessage(&stream.Next());

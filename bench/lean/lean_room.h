@@ -34,7 +34,5 @@ public:
     void* target = reinterpret_cast<void*>(0x1000); // opaque to the component
 };
 
-// The message that stores sample line k (bench_texts.h) in the history: lines with links go in as system
-// messages, which bring their own badge.
-ChatMessage SampleMessage(int k);
+// How many sample lines there are (bench_texts.h); room_layout::HistoryMessage(k) stores line k.
 int SampleCount();

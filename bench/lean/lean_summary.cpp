@@ -1,29 +1,13 @@
 #include "lean_summary.h"
 
-#include <cstdarg>
-#include <cstdio>
-
+#include "bench_goals.h"
 #include "bench_texts.h"
 
 namespace {
 
-void Add(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void Add(std::string& out, const char* format, ...) {
-    char line[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    out += line;
-}
-
-void Goal(std::string& out, const std::string& name, double value, double target) {
-    Add(out, "goal %-34s %10.2f %s %8.2f %s\n", name.c_str(), value, "<=", target, value <= target ? "met" : "NOT-MET");
-}
-
 void Timing(std::string& out, const char* label, const Series& s, double divisor, const char* unit) {
-    Add(out, "  %-36s median %9.1f  mean %9.1f %s  (spread %4.1f%%, %d batches)\n", label, s.Median() / divisor,
-        s.Mean() / divisor, unit, s.SpreadPercent(), s.Batches());
+    AddLine(out, "  %-36s median %9.1f  mean %9.1f %s  (spread %4.1f%%, %d batches)\n", label, s.Median() / divisor,
+            s.Mean() / divisor, unit, s.SpreadPercent(), s.Batches());
 }
 
 } // namespace
@@ -31,70 +15,71 @@ void Timing(std::string& out, const char* label, const Series& s, double divisor
 std::string LeanSummary(const LeanFigures& f, const std::string& build) {
     std::string out;
     const auto& samples = LineSamples();
-    Add(out, "\n== roompanels lean benchmark summary (%s) ==\n", build.c_str());
-    Add(out,
-        "timings: batches of %ld lines / %ld frames, rounds of every figure in turn; spread: interquartile\n"
-        "  range over the median of the batches\n",
-        f.streamBatch, f.frameBatch);
-    Add(out,
-        "Stream (AddMessage into the full 128-slot history, a fixed-seed mix of the %d sample lines, each\n"
-        "  slot getting a different line than it held):\n",
-        static_cast<int>(samples.size()));
+    AddLine(out, "\n== roompanels lean benchmark summary (%s) ==\n", build.c_str());
+    AddLine(out,
+            "timings: batches of %ld lines / %ld frames, rounds of every figure in turn; spread: interquartile\n"
+            "  range over the median of the batches\n",
+            f.streamBatch, f.frameBatch);
+    AddLine(out,
+            "Stream (AddMessage into the full 128-slot history, a fixed-seed mix of the %d sample lines, each\n"
+            "  slot getting a different line than it held):\n",
+            static_cast<int>(samples.size()));
     Timing(out, "stream", f.stream, 1, "ns/line");
-    Add(out, "Same line (AddMessage of one sample line into slots that held it):\n");
+    AddLine(out, "Same line (AddMessage of one sample line into slots that held it):\n");
     for (size_t k = 0; k < f.sameLine.size() && k < samples.size(); ++k)
         Timing(out, samples[k].key, f.sameLine[k], 1, "ns/line");
     const double same = f.SameLineMean();
-    Add(out, "  same-line mean (mean of the %d means) %.1f ns/line; stream mean / same-line mean %.2f\n",
-        static_cast<int>(f.sameLine.size()), same, same > 0 ? f.stream.Mean() / same : 0);
-    Add(out, "Frames (host: a renderer and sink that only count):\n");
+    AddLine(out, "  same-line mean (mean of the %d means) %.1f ns/line; stream mean / same-line mean %.2f\n",
+            static_cast<int>(f.sameLine.size()), same, same > 0 ? f.stream.Mean() / same : 0);
+    AddLine(out, "Frames (host: a renderer and sink that only count):\n");
     Timing(out, "chat panel (128 lines, 2 ann., 20 rows)", f.chatFrame, 1, "ns/frame");
     Timing(out, "chat panel, no announcements", f.historyFrame, 1, "ns/frame");
     Timing(out, "player list (200 players, 20 rows)", f.listFrame, 1, "ns/frame");
-    Add(out,
-        "  per row (20 rows): chat %.1f ns (median %.1f), without announcements %.1f ns (median %.1f),\n"
-        "  player list %.1f ns (median %.1f)\n",
-        f.chatFrame.Mean() / LeanRoom::VisibleRows, f.chatFrame.Median() / LeanRoom::VisibleRows,
-        f.historyFrame.Mean() / LeanRoom::VisibleRows, f.historyFrame.Median() / LeanRoom::VisibleRows,
-        f.listFrame.Mean() / LeanRoom::VisibleRows, f.listFrame.Median() / LeanRoom::VisibleRows);
-    Add(out, "  (a frame with announcements asks the system for the screen's size once)\n");
+    AddLine(out,
+            "  per row (20 rows): chat %.1f ns (median %.1f), without announcements %.1f ns (median %.1f),\n"
+            "  player list %.1f ns (median %.1f)\n",
+            f.chatFrame.Mean() / LeanRoom::VisibleRows, f.chatFrame.Median() / LeanRoom::VisibleRows,
+            f.historyFrame.Mean() / LeanRoom::VisibleRows, f.historyFrame.Median() / LeanRoom::VisibleRows,
+            f.listFrame.Mean() / LeanRoom::VisibleRows, f.listFrame.Median() / LeanRoom::VisibleRows);
+    AddLine(out, "  (a frame with announcements asks the system for the screen's size once)\n");
     if (f.heapWatched) {
-        Add(out, "Heap (the component's own blocks, requested bytes, allocator overhead not included%s):\n",
-            f.heapOverflowed ? "; TABLE OVERFLOWED, figures too low" : "");
-        Add(out, "  stream: %.2f allocations per stored line; the history holds %.1f bytes per line after it\n",
-            f.streamAllocations, f.streamBytesPerLine);
-        Add(out, "  %-8s %5s %12s %14s %18s %16s\n", "line", "bytes", "bytes/line", "blocks/line", "after the stream",
-            "allocs same line");
+        AddLine(out, "Heap (the component's own blocks, requested bytes, allocator overhead not included%s):\n",
+                f.heapOverflowed ? "; TABLE OVERFLOWED, figures too low" : "");
+        AddLine(out, "  stream: %.2f allocations per stored line; the history holds %.1f bytes per line after it\n",
+                f.streamAllocations, f.streamBytesPerLine);
+        AddLine(out, "  %-8s %5s %12s %14s %18s %16s\n", "line", "bytes", "bytes/line", "blocks/line",
+                "after the stream", "allocs same line");
         for (size_t k = 0; k < f.samples.size() && k < samples.size(); ++k) {
             const SampleHeap& s = f.samples[k];
-            Add(out, "  %-8s %5d %12.1f %14.2f %18.1f %16.2f\n", samples[k].key,
-                static_cast<int>(samples[k].markup.size()), s.bytesFresh, s.blocksFresh, s.bytesAfterStream,
-                s.allocationsSame);
+            AddLine(out, "  %-8s %5d %12.1f %14.2f %18.1f %16.2f\n", samples[k].key,
+                    static_cast<int>(samples[k].markup.size()), s.bytesFresh, s.blocksFresh, s.bytesAfterStream,
+                    s.allocationsSame);
         }
-        Add(out, "  (bytes/line: 128 of the line stored in a new room; after the stream: the same once the slots\n"
-                 "   held 1024 lines of the stream)\n");
-        Add(out, "Allocations per Paint frame: chat panel %.2f %s, player list %.2f %s\n", f.chatFrameAllocations,
-            f.chatFrameAllocations == 0 ? "(ok)" : "(MUST BE 0)", f.listFrameAllocations,
-            f.listFrameAllocations == 0 ? "(ok)" : "(MUST BE 0)");
+        AddLine(out, "  (bytes/line: 128 of the line stored in a new room; after the stream: the same once the slots\n"
+                     "   held 1024 lines of the stream)\n");
+        AddLine(out, "Allocations per Paint frame: chat panel %.2f %s, player list %.2f %s\n", f.chatFrameAllocations,
+                f.chatFrameAllocations == 0 ? "(ok)" : "(MUST BE 0)", f.listFrameAllocations,
+                f.listFrameAllocations == 0 ? "(ok)" : "(MUST BE 0)");
     } else {
-        Add(out, "Heap: the library's heap calls could not be reached; no heap figures\n");
+        AddLine(out, "Heap: the library's heap calls could not be reached; no heap figures\n");
     }
 
-    Add(out, "Goals (one per line: goal NAME VALUE OP TARGET met|NOT-MET):\n");
-    Goal(out, "stream.mean_per_same_line_mean", same > 0 ? f.stream.Mean() / same : 0, 1.3);
-    Goal(out, "frame.chat.ns_per_visible_row", f.chatFrame.Median() / LeanRoom::VisibleRows, 20);
-    Goal(out, "frame.list.ns_per_row", f.listFrame.Median() / LeanRoom::VisibleRows, 35);
+    AddLine(out, "Goals (one per line: goal NAME VALUE OP TARGET met|NOT-MET):\n");
+    GoalSheet goals;
+    goals.AtMost("stream.mean_per_same_line_mean", same > 0 ? f.stream.Mean() / same : 0, 1.3);
+    goals.AtMost("frame.chat.ns_per_visible_row", f.chatFrame.Median() / LeanRoom::VisibleRows, 20);
+    goals.AtMost("frame.list.ns_per_row", f.listFrame.Median() / LeanRoom::VisibleRows, 35);
     if (f.heapWatched) {
-        Goal(out, "paint.allocations.chat", f.chatFrameAllocations, 0);
-        Goal(out, "paint.allocations.list", f.listFrameAllocations, 0);
+        goals.AtMost("paint.allocations.chat", f.chatFrameAllocations, 0);
+        goals.AtMost("paint.allocations.list", f.listFrameAllocations, 0);
         // A stored line may hold 600 bytes of heap on the 32-bit build, 1 KB on the 64-bit one.
         const bool narrow = sizeof(void*) == 4;
         const std::string bits = narrow ? "32bit" : "64bit";
         const double most = narrow ? 600 : 1024;
         for (size_t k = 0; k < f.samples.size() && k < samples.size(); ++k) {
-            Goal(out, "heap.bytes_per_line." + bits + "." + samples[k].key, f.samples[k].bytesFresh, most);
-            Goal(out, "heap.bytes_after_stream." + bits + "." + samples[k].key, f.samples[k].bytesAfterStream, most);
+            goals.AtMost("heap.bytes_per_line." + bits + "." + samples[k].key, f.samples[k].bytesFresh, most);
+            goals.AtMost("heap.bytes_after_stream." + bits + "." + samples[k].key, f.samples[k].bytesAfterStream, most);
         }
     }
-    return out;
+    return out + goals.Lines();
 }

@@ -230,17 +230,21 @@ void GdiRenderer::ShadeRect(void* target, int left, int top, int width, int heig
 }
 
 void GdiRenderer::FillBox(int left, int top, int width, int height, uint32_t colour) {
-    if (!surface_ || width <= 0 || height <= 0) return;
-    HBRUSH brush = CreateSolidBrush(ToColorRef(colour));
-    const RECT r = {left, top, left + width, top + height};
-    FillRect(surface_->Dc(), &r, brush);
-    DeleteObject(brush);
+    Box(left, top, width, height, colour, true);
 }
 
 void GdiRenderer::FrameBox(int left, int top, int width, int height, uint32_t colour) {
+    Box(left, top, width, height, colour, false);
+}
+
+void GdiRenderer::Box(int left, int top, int width, int height, uint32_t colour, bool fill) {
     if (!surface_ || width <= 0 || height <= 0) return;
     HBRUSH brush = CreateSolidBrush(ToColorRef(colour));
     const RECT r = {left, top, left + width, top + height};
-    FrameRect(surface_->Dc(), &r, brush);
+    if (fill) {
+        FillRect(surface_->Dc(), &r, brush);
+    } else {
+        FrameRect(surface_->Dc(), &r, brush);
+    }
     DeleteObject(brush);
 }

@@ -60,6 +60,8 @@ private:
     bool Accepts(const void* target) const { return surface_ && target == surface_; }
     void Text(const char* text, int length, int x, int y, uint32_t colour, const char* source);
     void Blend(int left, int top, int width, int height, uint32_t colour, int strengthPercent);
+    // An opaque box (fill) or its one-pixel frame, in colour.
+    void Box(int left, int top, int width, int height, uint32_t colour, bool fill);
 
     static constexpr int MaxImages = 32;
 
