@@ -18,8 +18,9 @@ namespace {
 std::string filePath;
 
 // Lines as the loader reads them: ended by LF, one CR before the LF dropped, a last line without an
-// end still a line.
+// end still a line, and at most the first 256 bytes of each kept (the reader skips the rest).
 std::vector<std::string> SplitLines(const uint8_t* data, size_t size) {
+    enum : size_t { LineLimit = 256 };
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < size) {
@@ -28,6 +29,7 @@ std::vector<std::string> SplitLines(const uint8_t* data, size_t size) {
             ++end;
         std::string line(reinterpret_cast<const char*>(data) + start, end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > LineLimit) line.resize(LineLimit);
         lines.push_back(line);
         start = end + 1;
     }
