@@ -48,15 +48,20 @@ inline void RecordRun(FrameCalls& out, const DrawContext& context, const RichSeg
     } else if (kind == KindLink) {
         if (run.text.IsEmpty()) return;
         const int atX = run.box.left + x, atY = run.box.top + y;
+        const int width = run.box.right - run.box.left, height = run.box.bottom - run.box.top;
+        // The underline goes where the text went, 6 pixels above the box's bottom.
+        const int underline = run.box.bottom + y - 6;
+        if (context.renderer && context.sink) {
+            // Text, underline and zone as one recorded call (the usual case; see FrameCalls::Link).
+            out.Link(run.text, atX, atY, width, height, static_cast<uint32_t>(run.colour), underline, UnderlineColour,
+                     context.linkOwnerId, run.linkId);
+            return;
+        }
         if (context.renderer) {
-            // The underline goes where the text went, 6 pixels above the box's bottom.
-            const int underline = run.box.bottom + y - 6;
             out.Text(run.text, atX, atY, static_cast<uint32_t>(run.colour), 0);
             out.Line(atX, underline, run.box.right + x, underline, UnderlineColour, 1);
         }
-        if (context.sink)
-            out.Zone(atX, atY, run.box.right - run.box.left, run.box.bottom - run.box.top, context.linkOwnerId,
-                     run.linkId);
+        if (context.sink) out.Zone(atX, atY, width, height, context.linkOwnerId, run.linkId);
     } else if (kind == KindImage) {
         if (IHostImage* image = context.LookupImage(run.image)) out.Image(image, run.box.left + x, run.box.top + y, 0);
     }
