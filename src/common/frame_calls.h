@@ -138,7 +138,7 @@ private:
     template <class T> static intptr_t AsWord(T* pointer) noexcept { return reinterpret_cast<intptr_t>(pointer); }
 
     // Each recorder writes only the fields its call is made from (a text has no c, d; an image no
-    // colour): a store or two fewer a call, about 130 instructions off a chat and a list frame.
+    // colour): a store or two fewer a call, about 120 instructions off a chat and a list frame together.
     Call& Put(Kind kind, int a, int b, int extra, intptr_t word) noexcept {
         Call& call = *next_++;
         call.kind = kind;
