@@ -29,6 +29,6 @@ bool FrameCalls::MoveTo(size_t capacity) noexcept {
 
 void FrameCalls::DropHeld() noexcept {
     for (Call* call = held_; call < next_; ++call)
-        if (call->kind == CallText) CString::Adopt(call->Text());
+        if (call->HoldsText()) CString::Adopt(call->Text());
     held_ = next_;
 }

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "common/int_range.h"
 #include "common/text_arg.h"
 #include "roompanels/host.h"
 
@@ -55,22 +56,38 @@ public:
     // of the frame: a frame that cannot be recorded whole is cut short, never drawn out of order. Once
     // replayed (or while it is), a frame takes no more calls until the next Begin.
     void Text(const CString& text, int x, int y, uint32_t colour, int flags) noexcept {
-        if (!Full()) *next_++ = Call{CallText, x, y, 0, 0, colour, flags, AsWord(text.AddRefData())};
+        if (!Full()) Put(CallText, x, y, flags, AsWord(text.AddRefData())).colour = colour;
     }
     void Line(int x1, int y1, int x2, int y2, uint32_t colour, int width) noexcept {
-        if (!Full()) *next_++ = Call{CallLine, x1, y1, x2, y2, colour, width, 0};
+        if (!Full()) PutBox(CallLine, x1, y1, x2, y2, colour, width, 0);
     }
     void Highlight(int left, int top, int width, int height, uint32_t colour) noexcept {
-        if (!Full()) *next_++ = Call{CallHighlight, left, top, width, height, colour, 0, 0};
+        if (!Full()) PutBox(CallHighlight, left, top, width, height, colour, 0, 0);
     }
     void Shade(int left, int top, int width, int height, uint32_t colour) noexcept {
-        if (!Full()) *next_++ = Call{CallShade, left, top, width, height, colour, 0, 0};
+        if (!Full()) PutBox(CallShade, left, top, width, height, colour, 0, 0);
     }
     void Image(IHostImage* image, int x, int y, int flags) noexcept {
-        if (image && !Full()) *next_++ = Call{CallImage, x, y, 0, 0, 0, flags, AsWord(image)};
+        if (image && !Full()) Put(CallImage, x, y, flags, AsWord(image));
     }
     void Zone(int left, int top, int width, int height, int ownerId, intptr_t payload) noexcept {
-        if (!Full()) *next_++ = Call{CallZone, left, top, width, height, 0, ownerId, payload};
+        if (!Full()) {
+            Call& call = Put(CallZone, left, top, ownerId, payload);
+            call.c = width;
+            call.d = height;
+        }
+    }
+    // A link drawn with both a renderer and a sink, three host calls: its text at (left, top), its
+    // underline, width 1, from (left, lineY) to (left + width, lineY), and its zone (left, top, width,
+    // height). Made as Text, Line and Zone would make them, each followed by the stop check; recorded
+    // as one call, which takes about 450 instructions off a chat frame of 13 links (of 6,160).
+    void Link(const CString& text, int left, int top, int width, int height, uint32_t colour, int lineY,
+              uint32_t lineColour, int ownerId, int32_t payload) noexcept {
+        if (Full()) return;
+        Call& call = PutBox(CallLink, left, top, width, height, colour, ownerId, AsWord(text.AddRefData()));
+        call.lineColour = lineColour;
+        call.lineY = lineY;
+        call.payload = payload;
     }
 
     size_t Size() const noexcept { return static_cast<size_t>(next_ - calls_.get()); }
@@ -90,7 +107,7 @@ public:
         Call* call = held_;
         Call* const end = next_;
         while (call != end) {
-            const bool made = Make(*call++, renderer, sink, target);
+            const bool made = Make(*call++, renderer, sink, target, stopped);
             if (made && stopped()) {
                 whole = false;
                 break;
@@ -103,19 +120,41 @@ public:
     }
 
 private:
-    enum Kind : int { CallText, CallLine, CallHighlight, CallShade, CallImage, CallZone };
+    enum Kind : int { CallText, CallLine, CallHighlight, CallShade, CallImage, CallZone, CallLink };
     struct Call {
         Kind kind;
         int a, b, c, d; // x, y (and x2, y2) or left, top, width, height
         uint32_t colour;
-        int extra; // DrawText's flags, DrawLine's width, Draw's flags, AddZone's owner id
-        // DrawText: the text's data, whose reference the call holds until it is made or dropped;
-        // Draw: the image; AddZone: the payload.
+        int extra;           // DrawText's flags, DrawLine's width, Draw's flags, AddZone's (and a link's) owner id
+        uint32_t lineColour; // a link's underline (in what would be padding on a 64-bit build)
+        // DrawText and a link: the text's data, whose reference the call holds until it is made or
+        // dropped; Draw: the image; AddZone: the payload.
         intptr_t word;
+        int lineY;       // a link's underline
+        int32_t payload; // a link's zone payload
         char* Text() const noexcept { return reinterpret_cast<char*>(word); }
+        bool HoldsText() const noexcept { return kind == CallText || kind == CallLink; }
     };
     template <class T> static intptr_t AsWord(T* pointer) noexcept { return reinterpret_cast<intptr_t>(pointer); }
 
+    // Each recorder writes only the fields its call is made from (a text has no c, d; an image no
+    // colour): a store or two fewer a call, about 120 instructions off a chat and a list frame together.
+    Call& Put(Kind kind, int a, int b, int extra, intptr_t word) noexcept {
+        Call& call = *next_++;
+        call.kind = kind;
+        call.a = a;
+        call.b = b;
+        call.extra = extra;
+        call.word = word;
+        return call;
+    }
+    Call& PutBox(Kind kind, int a, int b, int c, int d, uint32_t colour, int extra, intptr_t word) noexcept {
+        Call& call = Put(kind, a, b, extra, word);
+        call.c = c;
+        call.d = d;
+        call.colour = colour;
+        return call;
+    }
     // True when the next call finds no room: one compare while there is. Grow, out of line
     // (frame_calls.cpp), makes more, and refuses for a closed frame, whose limit_ is pulled in to next_.
     bool Full() noexcept { return next_ == limit_ && !Grow(); }
@@ -130,8 +169,10 @@ private:
     }
     // Makes one call, handing a text's reference to the callee (or dropping it when there is no
     // renderer); false when there was nobody to make it to (nothing happened at the host).
-    static bool Make(const Call& call, IHostRenderer* renderer, IHotZoneSink* sink, void* target) noexcept {
-        // Tested in the order of how often frames hold them (texts, zones, lines, images).
+    template <class StopCheck>
+    static bool Make(const Call& call, IHostRenderer* renderer, IHotZoneSink* sink, void* target,
+                     StopCheck stopped) noexcept {
+        // Tested in the order of how often frames hold them (texts, zones, images, links).
         const Kind kind = call.kind;
         if (kind == CallText) {
             if (!renderer) {
@@ -150,6 +191,7 @@ private:
             reinterpret_cast<IHostImage*>(call.word)->Draw(target, call.a, call.b, call.extra);
             return true;
         }
+        if (kind == CallLink) return MakeLink(call, renderer, sink, target, stopped);
         if (!renderer) return false;
         if (kind == CallLine)
             renderer->DrawLine(target, call.a, call.b, call.c, call.d, call.colour, call.extra);
@@ -157,6 +199,27 @@ private:
             renderer->HighlightRect(target, call.a, call.b, call.c, call.d, call.colour);
         else // CallShade
             renderer->ShadeRect(target, call.a, call.b, call.c, call.d, call.colour);
+        return true;
+    }
+    // A link's three calls, as Make would make its text, its underline and its zone. The stop checks
+    // after the text and the underline are made here; one that says stop returns at once, and the
+    // replay's own check after it, with no host call between, says stop again.
+    template <class StopCheck>
+    static bool MakeLink(const Call& call, IHostRenderer* renderer, IHotZoneSink* sink, void* target,
+                         StopCheck stopped) noexcept {
+        if (renderer) {
+            renderer->DrawText(target, PassTextRef(call.Text()), call.a, call.b, call.colour, 0);
+            if (stopped()) return true;
+            // The right end is left + width in 32 bits: the box's right edge moved by the origin, as
+            // the recorder's caller formed left and width from the box.
+            const int right = WrapToInt(static_cast<long long>(call.a) + call.c);
+            renderer->DrawLine(target, call.a, call.lineY, right, call.lineY, call.lineColour, 1);
+            if (!sink || stopped()) return true;
+        } else {
+            CString::Adopt(call.Text());
+            if (!sink) return false;
+        }
+        sink->AddZone(call.a, call.b, call.c, call.d, call.extra, call.payload);
         return true;
     }
     // Drops the text references the calls from held_ to next_ still hold (recorded, not made).

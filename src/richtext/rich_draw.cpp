@@ -37,26 +37,40 @@ inline bool BoundsInside(const RECT& bounds, const RECT& clip, int x, int y) {
            wideY + bounds.bottom <= clip.bottom;
 }
 
+// Who a line's calls go to, read once a line rather than once a run (each text recorded writes a
+// reference count, after which the context would be read again): about 35 instructions a chat frame.
+struct Callees {
+    explicit Callees(const DrawContext& context)
+        : renderer(context.renderer != nullptr), sink(context.sink != nullptr) {}
+    bool renderer, sink;
+};
+
 // One run inside the clip, recorded at the line's origin (x, y); inside the clip, so in the int range.
 // Kinds are tested in the order of how often lines hold them: text, then link, then image. An empty
 // text or link run (a cut in a row's last cell can leave one) draws nothing and gets no zone.
-inline void RecordRun(FrameCalls& out, const DrawContext& context, const RichSegment& run, int x, int y) {
+inline void RecordRun(FrameCalls& out, const DrawContext& context, Callees callees, const RichSegment& run, int x,
+                      int y) {
     const int kind = run.kind;
     if (kind == KindText) {
-        if (!run.text.IsEmpty() && context.renderer)
+        if (callees.renderer && !run.text.IsEmpty())
             out.Text(run.text, run.box.left + x, run.box.top + y, static_cast<uint32_t>(run.colour), 0);
     } else if (kind == KindLink) {
         if (run.text.IsEmpty()) return;
         const int atX = run.box.left + x, atY = run.box.top + y;
-        if (context.renderer) {
-            // The underline goes where the text went, 6 pixels above the box's bottom.
-            const int underline = run.box.bottom + y - 6;
+        const int width = run.box.right - run.box.left, height = run.box.bottom - run.box.top;
+        // The underline goes where the text went, 6 pixels above the box's bottom.
+        const int underline = run.box.bottom + y - 6;
+        if (callees.renderer && callees.sink) {
+            // Text, underline and zone as one recorded call (the usual case; see FrameCalls::Link).
+            out.Link(run.text, atX, atY, width, height, static_cast<uint32_t>(run.colour), underline, UnderlineColour,
+                     context.linkOwnerId, run.linkId);
+            return;
+        }
+        if (callees.renderer) {
             out.Text(run.text, atX, atY, static_cast<uint32_t>(run.colour), 0);
             out.Line(atX, underline, run.box.right + x, underline, UnderlineColour, 1);
         }
-        if (context.sink)
-            out.Zone(atX, atY, run.box.right - run.box.left, run.box.bottom - run.box.top, context.linkOwnerId,
-                     run.linkId);
+        if (callees.sink) out.Zone(atX, atY, width, height, context.linkOwnerId, run.linkId);
     } else if (kind == KindImage) {
         if (IHostImage* image = context.LookupImage(run.image)) out.Image(image, run.box.left + x, run.box.top + y, 0);
     }
@@ -138,10 +152,11 @@ DrawPoint CRichLine::DrawAt(void* target, const DrawContext& context, int x, int
 
 int CRichLine::DrawInside(FrameCalls& out, const DrawContext& context, int x, int y, const RECT& clip) {
     const RichSegment* run = segments_;
+    const Callees callees(context);
     // A line wholly inside the clip (most lines of a frame) needs no test per run.
     if (run && BoundsInside(RunBounds(), clip, x, y)) {
         for (; run; run = run->next)
-            RecordRun(out, context, *run, x, y);
+            RecordRun(out, context, callees, *run, x, y);
     } else if (run) {
         const LineClip moved{int64_t{clip.left} - x, int64_t{clip.top} - y, int64_t{clip.right} - x,
                              int64_t{clip.bottom} - y};
@@ -149,7 +164,7 @@ int CRichLine::DrawInside(FrameCalls& out, const DrawContext& context, int x, in
             // Runs are in row order and every run ends at its row's bottom (an image too), so no run
             // after one that ends below the clip ends inside it.
             if (run->box.bottom > moved.bottom) break;
-            if (WhollyInside(run->box, moved)) RecordRun(out, context, *run, x, y);
+            if (WhollyInside(run->box, moved)) RecordRun(out, context, callees, *run, x, y);
         }
     }
     if (!last_) return y;
