@@ -3,6 +3,7 @@
 // end of the array, and with negative ids and 0.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <random>
 
