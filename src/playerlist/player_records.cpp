@@ -9,8 +9,8 @@ size_t LowBit(size_t node) { return node & (0 - node); }
 
 PlayerEntry* PlayerRecords::Find(int id) const {
     if (Trusted()) {
-        const auto it = index_.find(id);
-        return it == index_.end() ? nullptr : it->second.first;
+        const IdIndex::Cell* cell = index_.Find(id);
+        return cell ? cell->first : nullptr;
     }
     for (const std::unique_ptr<PlayerEntry>& entry : slots_)
         if (entry && entry->info.id == id) return entry.get();
@@ -75,7 +75,7 @@ PlayerEntry* PlayerRecords::Append(std::unique_ptr<PlayerEntry> entry) {
         const size_t node = slot + 1;
         const long long range = ShownBefore(slot) - ShownBefore(node - LowBit(node));
         tree_.push_back(static_cast<int>(1 + range));
-        index_.emplace(added->info.id, IdRecords{added, 1});
+        index_.Add(added->info.id, added);
         ++shown_;
     } catch (...) {
         valid_ = false;
@@ -93,17 +93,15 @@ void PlayerRecords::Remove(PlayerEntry* entry) {
             AddShown(slot, -1);
             --shown_;
         }
-        const auto it = index_.find(id);
-        if (it != index_.end()) {
-            IdRecords& records = it->second;
-            if (--records.count == 0) {
-                index_.erase(it);
-            } else if (records.first == entry) {
+        if (IdIndex::Cell* records = index_.Find(id)) {
+            if (--records->count == 0) {
+                index_.Erase(records);
+            } else if (records->first == entry) {
                 // Another record has the id (a swap handler wrote it): the next one is the first now.
-                records.first = nullptr;
-                for (size_t i = slot + 1; i < slots_.size() && !records.first; ++i)
-                    if (slots_[i] && slots_[i]->info.id == id) records.first = slots_[i].get();
-                if (!records.first) valid_ = false;
+                records->first = nullptr;
+                for (size_t i = slot + 1; i < slots_.size() && !records->first; ++i)
+                    if (slots_[i] && slots_[i]->info.id == id) records->first = slots_[i].get();
+                if (!records->first) valid_ = false;
             }
         }
     }
@@ -122,14 +120,13 @@ void PlayerRecords::Clear() {
 void PlayerRecords::Rebuild() {
     valid_ = true;
     Compact();
-    index_.clear();
     try {
-        index_.reserve(slots_.size());
+        index_.Reset(slots_.size());
         for (const std::unique_ptr<PlayerEntry>& entry : slots_)
-            ++index_.emplace(entry->info.id, IdRecords{entry.get(), 0}).first->second.count;
+            index_.Add(entry->info.id, entry.get()); // in slot order: the first record of an id stays first
     } catch (...) {
         valid_ = false;
-        index_.clear();
+        index_.Release();
     }
 }
 

@@ -17,9 +17,9 @@
 
 #include <cstddef>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
+#include "playerlist/id_index.h"
 #include "roompanels/cstring.h"
 #include "roompanels/player_info.h"
 
@@ -71,11 +71,6 @@ public:
     }
 
 private:
-    struct IdRecords {
-        PlayerEntry* first; // the first record with the id
-        int count;          // records with the id
-    };
-
     bool Trusted() const { return valid_ && writers_ == 0; }
     bool IsShown(size_t slot) const { return slots_[slot] && slots_[slot]->info.id != 0; }
     // Compacts the slots and makes the index and the tree from the records.
@@ -88,9 +83,9 @@ private:
 
     std::vector<std::unique_ptr<PlayerEntry>> slots_; // null: a removed record's place, until compacted
     size_t emptySlots_ = 0;
-    std::vector<int> tree_;                    // Fenwick tree over the slots: 1 for a shown record
-    long long shown_ = 0;                      // shown records, while the tree is trusted
-    std::unordered_map<int, IdRecords> index_; // by id, while trusted
-    bool valid_ = true;                        // index_ and tree_ match the slots (memory did not run out)
-    int writers_ = 0;                          // swap handler calls under way
+    std::vector<int> tree_; // Fenwick tree over the slots: 1 for a shown record
+    long long shown_ = 0;   // shown records, while the tree is trusted
+    IdIndex index_;         // by id, while trusted
+    bool valid_ = true;     // index_ and tree_ match the slots (memory did not run out)
+    int writers_ = 0;       // swap handler calls under way
 };
