@@ -195,15 +195,13 @@ TEST_F(ReentryTest, TheRendererMayReleaseTheFacadeInAnyCallOfAPaint) {
                 chat->Paint(nullptr);
             if (callsAtRelease == 0) continue; // this panel makes no such call
             EXPECT_EQ(facade, nullptr);
-            if (panel == 0) {
-                // The chat frame stops at once: no call of it follows the one that released.
-                for (size_t i = callsAtRelease; i < host.calls.size(); ++i)
-                    ADD_FAILURE() << "called after the release: " << Describe(host.calls[i]);
-                continue;
+            // The frame stops at once: no call of it follows the one that released. A list whose
+            // destruction waited for its paint to return hands back its (empty) badge slot then.
+            for (size_t i = callsAtRelease; i < host.calls.size(); ++i) {
+                const HostCall& call = host.calls[i];
+                if (panel == 1 && call.op == HostCall::ReleaseImage && !call.image) continue;
+                ADD_FAILURE() << "called after the release: " << Describe(call);
             }
-            // After the release the list stops: only the rest of the run being drawn may follow.
-            for (size_t i = callsAtRelease; i < host.calls.size(); ++i)
-                EXPECT_NE(host.calls[i].op, HostCall::ImageDraw) << "an image drawn after it was handed back";
         }
     }
 }
