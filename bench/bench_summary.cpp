@@ -287,11 +287,13 @@ void PacketSection(std::string& out, Room& room) {
         }
         const double n = static_cast<double>(k.packets.size());
         const double ns = Ns(k.bench);
+        // A block the recycler hands the line is new to it without an allocation, so the line may have
+        // more new blocks than there were allocations: nothing is then beyond it.
+        const long long beyond = allocations > lineBlocks ? allocations - lineBlocks : 0;
         AddLine(out, "  %-10s %8.1f ns/packet %12.0f packets/s  %5.2f allocations/packet, %5.2f beyond the line's\n",
-                k.name, ns, 1e9 / ns, static_cast<double>(allocations) / n,
-                static_cast<double>(allocations - lineBlocks) / n);
+                k.name, ns, 1e9 / ns, static_cast<double>(allocations) / n, static_cast<double>(beyond) / n);
         Goals().AtMost((std::string("packet.allocations_beyond_line.") + k.name).c_str(),
-                       static_cast<double>(allocations - lineBlocks) / n, 1);
+                       static_cast<double>(beyond) / n, 1);
     }
     AddLine(out, "  (flood: of every 10 packets 7 user chat from 50 users, 2 system messages, 1 broadcast)\n");
 }
