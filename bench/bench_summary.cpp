@@ -241,9 +241,14 @@ void StoreSection(std::string& out, Room& room) {
     std::vector<ChatMessage> history;
     for (int i = 0; i < 4; ++i)
         history.push_back(room_layout::HistoryMessage(i));
-    const double perHistoryLine = AllocationsPer(256, [&](int i) {
+    // Counted in steady state: eight rounds of the history first, so that the recycler's lists hold
+    // what the lines let go of.
+    const auto store = [&](int i) {
         room.chat->AddMessage(&history[static_cast<size_t>(ShiftedMessage(Room::HistoryCapacity + i))]);
-    });
+    };
+    for (int i = 0; i < 8 * Room::HistoryCapacity; ++i)
+        store(i);
+    const double perHistoryLine = AllocationsPer(256, [&](int i) { store(8 * Room::HistoryCapacity + i); });
     const ChatMessage announcements[2] = {room_layout::AnnouncementMessage(0), room_layout::AnnouncementMessage(1)};
     room.TopUpAnnouncements(2);
     const double perAnnouncement = AllocationsPer(100, [&](int i) { room.chat->AddMessage(&announcements[i & 1]); });
