@@ -68,41 +68,6 @@ TEST_F(ChatTest, FixedAnswersOfTheSmallOperations) {
     EXPECT_EQ(DrawnTexts(), (std::vector<std::string>{"line0", "line1"}));
 }
 
-struct ThumbRow {
-    const char* name;
-    int lines; // one-row history lines; 10 rows are visible
-    int y;
-    int thumb;
-    int firstRow;
-};
-
-void PrintTo(const ThumbRow& row, std::ostream* out) { *out << row.name; }
-
-const ThumbRow thumbRows[] = {
-    {"SnapsUp", 30, 157, 160, 6},        {"HalfWayGoesDown", 30, 155, 150, 5},
-    {"BelowTheTrack", 30, 350, 300, 20}, {"AboveTheTrack", 30, 50, 100, 0},
-    {"AtTheTop", 30, 100, 100, 0},       {"RoundedThumbLandsARowLower", 13, 233, 233, 1},
-    {"HistoryFits", 10, 250, 250, 0},    {"HistorySmaller", 4, 180, 180, 0},
-};
-
-class ThumbDrag : public ChatTest, public ::testing::WithParamInterface<ThumbRow> {};
-
-TEST_P(ThumbDrag, SnapsAndScrolls) {
-    const ThumbRow& row = GetParam();
-    AddLines(row.lines);
-    const RECT track = MakeRect(0, 100, 10, 300);
-    panel.SetTrackRect(&track);
-    panel.SetThumbPos(row.y);
-    EXPECT_EQ(panel.ThumbPos(), row.thumb);
-    EXPECT_EQ(panel.FirstRow(), row.firstRow);
-    EXPECT_EQ(panel.FirstMessage(), row.firstRow); // one row per line
-    EXPECT_EQ(panel.RowOffset(), 0);
-    EXPECT_EQ(DrawnTexts().front(), "line" + std::to_string(row.firstRow));
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, ThumbDrag, ::testing::ValuesIn(thumbRows),
-                         [](const ::testing::TestParamInfo<ThumbRow>& param) { return param.param.name; });
-
 struct TrackRow {
     const char* name;
     int top, bottom;

@@ -9,15 +9,9 @@
 #include "chat/chat_fixture.h"
 #include "common/block_recycler.h"
 #include "support/counting_allocator.h"
+#include "support/records.h"
 
 namespace {
-
-std::string Repeat(const std::string& unit, size_t length) {
-    std::string s;
-    while (s.size() < length)
-        s += unit;
-    return s.substr(0, length);
-}
 
 class StoreAllocationTest : public ChatTest {
 protected:
@@ -28,8 +22,9 @@ protected:
                                     MakeUser(9, "vip", PlayerVip)};
         for (const PlayerInfo& u : users)
             panel.UpdateUser(&u);
-        const std::string chinese = Repeat("\xBD\xF1\xCD\xED\xB0\xCB\xB5\xE3\xBE\xD9\xD0\xD0\xC2\xE9\xBD\xAB", 252);
-        const std::string dense = Repeat("/img0104/<c=ff8800>ab/<e0001x.cn>go</e>www.a.cn\nyz", 250);
+        const std::string chinese =
+            RepeatToLength("\xBD\xF1\xCD\xED\xB0\xCB\xB5\xE3\xBE\xD9\xD0\xD0\xC2\xE9\xBD\xAB", 252);
+        const std::string dense = RepeatToLength("/img0104/<c=ff8800>ab/<e0001x.cn>go</e>www.a.cn\nyz", 250);
         messages = {Message(MessagePlain, "/img0004/<c=ffffff>Player07\xA3\xBA gg, one more round?"),
                     Message(MessagePlain, chinese + "!"),
                     Message(MessageSystem, "join /<e0001www.mjroom.example/signup>signup</e> or see www.a.cn"),

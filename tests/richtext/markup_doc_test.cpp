@@ -86,8 +86,8 @@ struct ExpectedRun {
 };
 
 // Reads one run's description; false when it does not follow the page's notation.
-bool ParseRun(const std::string& spec, ExpectedRun* out) {
-    std::istringstream in(spec);
+bool ParseRun(const std::string& notation, ExpectedRun* out) {
+    std::istringstream in(notation);
     std::string kind;
     in >> kind;
     RunView& r = out->run;
@@ -133,28 +133,28 @@ bool ParseRun(const std::string& spec, ExpectedRun* out) {
 }
 
 // The runs cell split at "; " outside quotes.
-std::vector<std::string> RunSpecs(const std::string& cell) {
-    std::vector<std::string> specs;
-    std::string spec;
+std::vector<std::string> RunNotations(const std::string& cell) {
+    std::vector<std::string> notations;
+    std::string notation;
     bool quoted = false;
     for (size_t i = 0; i < cell.size(); ++i) {
         if (cell[i] == '\\' && quoted && i + 1 < cell.size()) {
-            spec += cell[i];
-            spec += cell[++i];
+            notation += cell[i];
+            notation += cell[++i];
             continue;
         }
         if (cell[i] == '"') quoted = !quoted;
         if (!quoted && cell[i] == ';') {
-            specs.push_back(spec);
-            spec.clear();
+            notations.push_back(notation);
+            notation.clear();
             while (i + 1 < cell.size() && cell[i + 1] == ' ')
                 ++i;
             continue;
         }
-        spec += cell[i];
+        notation += cell[i];
     }
-    specs.push_back(spec);
-    return specs;
+    notations.push_back(notation);
+    return notations;
 }
 
 struct DocRow {
@@ -208,9 +208,9 @@ TEST(MarkupDoc, EveryExampleRowIsWhatTheParserMakes) {
 
         std::vector<ExpectedRun> expected;
         if (row.runs != "none") {
-            for (const std::string& spec : RunSpecs(row.runs)) {
+            for (const std::string& notation : RunNotations(row.runs)) {
                 ExpectedRun run;
-                ASSERT_TRUE(ParseRun(spec, &run)) << "a run the page's notation does not allow: " << spec;
+                ASSERT_TRUE(ParseRun(notation, &run)) << "a run the page's notation does not allow: " << notation;
                 expected.push_back(run);
             }
         }

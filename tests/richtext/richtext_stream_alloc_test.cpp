@@ -9,25 +9,19 @@
 #include "common/block_recycler.h"
 #include "richtext/rich_line.h"
 #include "support/counting_allocator.h"
+#include "support/records.h"
 
 namespace {
-
-std::string Repeat(const std::string& unit, size_t length) {
-    std::string s;
-    while (s.size() < length)
-        s += unit;
-    return s.substr(0, length);
-}
 
 // Lines like those a chat panel stores: a user's Latin chat line, 253 bytes of Chinese, a system message
 // with two links and colours, and a line as dense in markup as it gets (each at most 253 bytes).
 std::vector<std::string> StreamLines() {
     return {
         "/img0004/<c=ffffff>Player07\xA3\xBA gg, one more round after dinner?",
-        Repeat("\xBD\xF1\xCD\xED\xB0\xCB\xB5\xE3\xBE\xD9\xD0\xD0\xC2\xE9\xBD\xAB", 252) + "!",
+        RepeatToLength("\xBD\xF1\xCD\xED\xB0\xCB\xB5\xE3\xBE\xD9\xD0\xD0\xC2\xE9\xBD\xAB", 252) + "!",
         "/img0310/<c=00ffff> : /<c=ffff00>\xB1\xBE\xD6\xDC\xBB\xFD\xB7\xD6\xC8\xFC /<e0001www.mjroom.example/"
         "signup>signup</e>/<c=00ffff>, \xB9\xE6\xD4\xF2 http://www.mjroom.example/rules",
-        Repeat("/img0104/<c=ff8800>ab/<e0001x.cn>go</e>www.a.cn\nyz", 253),
+        RepeatToLength("/img0104/<c=ff8800>ab/<e0001x.cn>go</e>www.a.cn\nyz", 253),
     };
 }
 

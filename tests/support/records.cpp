@@ -53,3 +53,10 @@ ChatMessage Message(int kind, const std::string& text, int flags) {
     std::memcpy(m.text, text.data(), text.size() < sizeof(m.text) - 1 ? text.size() : sizeof(m.text) - 1);
     return m;
 }
+
+std::string RepeatToLength(const std::string& unit, size_t length) {
+    std::string s;
+    while (s.size() < length)
+        s += unit;
+    return s.substr(0, length);
+}

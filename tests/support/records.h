@@ -25,6 +25,9 @@ private:
 
 RECT MakeRect(int left, int top, int right, int bottom);
 
+// unit repeated and cut to exactly length bytes (a long line of test text).
+std::string RepeatToLength(const std::string& unit, size_t length);
+
 // A whole chat packet as WriteChatPacket lays it out.
 std::vector<unsigned char> Packet(int senderId, int chatFlags, int noticeFlag, int broadcastFlag,
                                   const std::string& text, const std::string& name = "");

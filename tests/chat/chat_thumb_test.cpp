@@ -1,7 +1,8 @@
-// The thumb's rounding on tracks whose pixels per row are not whole numbers: p = single(H / R), the
-// row the thumb snaps to (half-way down, decided on single(q)), the snapped thumb rounded to a pixel,
-// and the first row truncated from the pixel, which can land a row below the one snapped to. Each
-// row gives the intermediate values it was worked out from.
+// Dragging the thumb: it is kept on the track, snaps to the nearest row and the view scrolls there.
+// On tracks whose pixels per row are not whole numbers the rounding shows: p = single(H / R), the row
+// the thumb snaps to (half-way down, decided on single(q)), the snapped thumb rounded to a pixel, and
+// the first row truncated from the pixel, which can land a row below the one snapped to. Those rows
+// give the intermediate values they were worked out from.
 #include "chat/chat_fixture.h"
 
 namespace {
@@ -18,6 +19,15 @@ struct ThumbRoundingRow {
 void PrintTo(const ThumbRoundingRow& row, std::ostream* out) { *out << row.name; }
 
 const ThumbRoundingRow thumbRoundingRows[] = {
+    // H 200 from 100: whole pixels per row, or histories with nothing to scroll.
+    {"SnapsUp", 100, 300, 30, 157, 160, 6},
+    {"HalfWayGoesDown", 100, 300, 30, 155, 150, 5},
+    {"BelowTheTrack", 100, 300, 30, 350, 300, 20},
+    {"AboveTheTrack", 100, 300, 30, 50, 100, 0},
+    {"AtTheTop", 100, 300, 30, 100, 100, 0},
+    {"RoundedThumbLandsARowLower", 100, 300, 13, 233, 233, 1},
+    {"HistoryFits", 100, 300, 10, 250, 250, 0},
+    {"HistorySmaller", 100, 300, 4, 180, 180, 0},
     // H 200, R 3: p = 66.666664.
     // q = 100 / p = 1.50000006, single(q) = 1.5: half-way, row 1; s = p, thumb 166 + 1; f = 0.335.
     {"SingleQHalfWayGoesDown", 100, 300, 13, 200, 167, 1},
@@ -57,9 +67,9 @@ const ThumbRoundingRow thumbRoundingRows[] = {
     {"RowsShorterThanAPixelNearTheTop", 0, 7, 30, 1, 1, 2},
 };
 
-class ThumbRounding : public ChatTest, public ::testing::WithParamInterface<ThumbRoundingRow> {};
+class ThumbDrag : public ChatTest, public ::testing::WithParamInterface<ThumbRoundingRow> {};
 
-TEST_P(ThumbRounding, SnapsRoundsAndTruncates) {
+TEST_P(ThumbDrag, SnapsRoundsAndScrolls) {
     const ThumbRoundingRow& row = GetParam();
     AddLines(row.lines);
     const RECT track = MakeRect(0, row.top, 10, row.bottom);
@@ -69,9 +79,10 @@ TEST_P(ThumbRounding, SnapsRoundsAndTruncates) {
     EXPECT_EQ(panel.FirstRow(), row.firstRow);
     EXPECT_EQ(panel.FirstMessage(), row.firstRow); // one row per line
     EXPECT_EQ(panel.RowOffset(), 0);
+    EXPECT_EQ(DrawnTexts().front(), "line" + std::to_string(row.firstRow));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ThumbRounding, ::testing::ValuesIn(thumbRoundingRows),
+INSTANTIATE_TEST_SUITE_P(Rows, ThumbDrag, ::testing::ValuesIn(thumbRoundingRows),
                          [](const ::testing::TestParamInfo<ThumbRoundingRow>& param) { return param.param.name; });
 
 } // namespace
