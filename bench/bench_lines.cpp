@@ -15,7 +15,7 @@
 
 int CountRuns(const CRichLine& line) {
     int n = 0;
-    for (const RichSegment* run = line.FirstSegment(); run; run = run->next)
+    for (const RichRun& run : line.Runs())
         ++n;
     return n;
 }

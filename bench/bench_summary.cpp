@@ -26,14 +26,14 @@ namespace {
 
 double Ns(const std::string& name) {
     const MeasuredRun* run = FindRun(name);
-    return run ? run->nsPerIteration : NAN;
+    return run ? run.nsPerIteration : NAN;
 }
 
 double Counter(const std::string& name, const char* counter) {
     const MeasuredRun* run = FindRun(name);
     if (!run) return NAN;
-    const auto it = run->counters.find(counter);
-    return it == run->counters.end() ? NAN : it->second;
+    const auto it = run.counters.find(counter);
+    return it == run.counters.end() ? NAN : it->second;
 }
 
 // Allocations per call of op, over calls calls.
@@ -47,8 +47,8 @@ template <class Op> double AllocationsPer(int calls, Op op) {
 // Adds the blocks line's runs hold (their texts; link targets are kept in the line) to blocks; the empty text's block
 // is left out.
 void AddRunBlocks(const CRichLine& line, std::set<const CStringData*>& blocks) {
-    for (const RichSegment* run = line.FirstSegment(); run; run = run->next)
-        if (!run->text.IsEmpty()) blocks.insert(run->text.GetData());
+    for (const RichRun& run : line.Runs())
+        if (!run.text.IsEmpty()) blocks.insert(run.text.GetData());
 }
 
 // The text blocks a line's runs hold: one per run text. Each is its own allocation: a host may keep any

@@ -134,16 +134,17 @@ void LinkLedger::Record(const CChatPanel& panel, const std::vector<FuzzZone>& zo
         return at != holders.end() && at->first == payload ? at : holders.end();
     };
     ForLinesInUse(panel, [&](const CRichLine& line) {
-        for (const RichSegment* run = line.FirstSegment(); run; run = run->next) {
-            if (run->kind != KindLink || run->text.IsEmpty()) continue;
-            const auto holder = holderOf(run->linkId);
+        for (const RichRun& run : line.Runs()) {
+            if (run.kind != KindLink || run.text.IsEmpty()) continue;
+            const auto holder = holderOf(run.linkId);
             if (holder != holders.end() && !holder->second) holder->second = &line;
         }
     });
     for (const FuzzZone& z : zones) {
         const auto holder = holderOf(z.payload);
         const CRichLine* line = holder == holders.end() ? nullptr : holder->second;
-        FUZZ_CHECK(line && line->FindLinkTarget(z.payload), "a zone's payload %lld names no link of a line in use",
+        LinkTarget target;
+        FUZZ_CHECK(line && line->FindLinkTarget(z.payload, target), "a zone's payload %lld names no link of a line in use",
                    static_cast<long long>(z.payload));
         const unsigned long long generation = line->RunsGeneration();
         auto known = generations_.find(z.payload);

@@ -17,21 +17,28 @@ bool LineSnapshot::operator==(const LineSnapshot& o) const {
            (runs.empty() || pixelWidth == o.pixelWidth) && wrapWidth == o.wrapWidth;
 }
 
+std::string TargetText(const LinkTarget& target) {
+    std::string out(static_cast<size_t>(target.GetLength()) + 1, '\0');
+    target.CopyTo(&out[0], static_cast<int>(out.size()));
+    out.pop_back();
+    return out;
+}
+
 LineSnapshot Snapshot(const CRichLine& line) {
     LineSnapshot s;
-    for (const RichSegment* r = line.FirstSegment(); r; r = r->next) {
+    for (const RichRun& r : line.Runs()) {
         RunSnapshot run;
-        run.text.assign(r->text.GetString(), static_cast<size_t>(r->text.GetLength()));
-        run.linkTarget.assign(r->linkTarget.GetString(), static_cast<size_t>(r->linkTarget.GetLength()));
-        run.offset = r->offset;
-        run.colour = r->colour;
-        run.row = r->row;
-        run.column = r->column;
-        run.image = r->image;
-        run.widthChars = r->widthChars;
-        run.kind = r->kind;
-        run.box = {static_cast<int>(r->box.left), static_cast<int>(r->box.top), static_cast<int>(r->box.right),
-                   static_cast<int>(r->box.bottom)};
+        run.text.assign(r.text.GetString(), static_cast<size_t>(r.text.GetLength()));
+        run.linkTarget = TargetText(r.linkTarget);
+        run.offset = r.offset;
+        run.colour = r.colour;
+        run.row = r.row;
+        run.column = r.column;
+        run.image = r.image;
+        run.widthChars = r.widthChars;
+        run.kind = r.kind;
+        run.box = {static_cast<int>(r.box.left), static_cast<int>(r.box.top), static_cast<int>(r.box.right),
+                   static_cast<int>(r.box.bottom)};
         s.runs.push_back(run);
         FUZZ_CHECK(s.runs.size() <= 100000, "run list does not end");
     }
@@ -69,98 +76,101 @@ std::string Difference(const LineSnapshot& a, const LineSnapshot& b) {
 void CheckLine(const CRichLine& line, int flags) {
     const CString& text = line.GetText();
     const int length = text.GetLength();
-    const RichSegment* first = line.FirstSegment();
-    if (!first) {
+    if (line.RunCount() == 0) {
         FUZZ_CHECK(line.GetRowCount() == 0, "no runs but %d rows", line.GetRowCount());
         return;
     }
     const int width = line.GetWrapWidth();
     FUZZ_CHECK(width >= 1 && width <= 300, "a line with runs has wrap width %d", width);
 
-    const RichSegment* prev = nullptr;
+    RichRun first, prev;
     int runs = 0;
     int nextOffset = 0;
     int rowChanges = 0;
     bool negativeImage = false;
-    long long maxRight = first->box.right;
+    long long maxRight = 0;
     std::string joined;
-    for (const RichSegment* r = first; r; prev = r, r = r->next) {
+    for (const RichRun& r : line.Runs()) {
         ++runs;
+        if (runs == 1) {
+            first = r;
+            maxRight = r.box.right;
+        }
         FUZZ_CHECK(runs <= 2 * length + 4, "%d runs from %d bytes", runs, length);
-        FUZZ_CHECK(r->prev == prev, "run %d: prev does not point back", runs);
-        FUZZ_CHECK(r->kind == KindText || r->kind == KindLink || r->kind == KindImage, "run %d: kind %d", runs,
-                   r->kind);
-        FUZZ_CHECK((static_cast<unsigned>(r->colour) & 0xFF000000u) == 0, "run %d: colour %x", runs, r->colour);
-        const int n = r->text.GetLength();
-        FUZZ_CHECK(r->text.GetString()[n] == '\0', "run %d: text not terminated", runs);
+        FUZZ_CHECK(r.kind == KindText || r.kind == KindLink || r.kind == KindImage, "run %d: kind %d", runs,
+                   r.kind);
+        FUZZ_CHECK((static_cast<unsigned>(r.colour) & 0xFF000000u) == 0, "run %d: colour %x", runs, r.colour);
+        const int n = r.text.GetLength();
 
         // The run's bytes are the line's bytes at its offset, and runs follow the text in order.
-        FUZZ_CHECK(r->offset >= 0 && r->offset <= length && n <= length - r->offset,
-                   "run %d: offset %d length %d outside the line's %d bytes", runs, r->offset, n, length);
-        FUZZ_CHECK(std::memcmp(text.GetString() + r->offset, r->text.GetString(), static_cast<size_t>(n)) == 0,
-                   "run %d: bytes differ from the line's text at offset %d", runs, r->offset);
-        FUZZ_CHECK(r->offset >= nextOffset, "run %d: offset %d goes back before %d", runs, r->offset, nextOffset);
-        nextOffset = r->offset + n;
-        joined += std::string(r->text.GetString(), static_cast<size_t>(n));
+        FUZZ_CHECK(r.offset >= 0 && r.offset <= length && n <= length - r.offset,
+                   "run %d: offset %d length %d outside the line's %d bytes", runs, r.offset, n, length);
+        FUZZ_CHECK(std::memcmp(text.GetString() + r.offset, r.text.GetString(), static_cast<size_t>(n)) == 0,
+                   "run %d: bytes differ from the line's text at offset %d", runs, r.offset);
+        FUZZ_CHECK(r.offset >= nextOffset, "run %d: offset %d goes back before %d", runs, r.offset, nextOffset);
+        nextOffset = r.offset + n;
+        joined += std::string(r.text.GetString(), static_cast<size_t>(n));
 
-        if (r->kind == KindImage) {
+        if (r.kind == KindImage) {
             FUZZ_CHECK(n == 0, "image run with %d bytes of text", n);
-            FUZZ_CHECK(r->linkTarget.IsEmpty(), "image run with a link target");
-        } else if (r->kind == KindLink) {
-            FUZZ_CHECK(IsWebTarget(r->linkTarget.GetString()), "link run with target '%.60s'",
-                       r->linkTarget.GetString());
+            FUZZ_CHECK(r.linkTarget.IsEmpty(), "image run with a link target");
+        } else if (r.kind == KindLink) {
+            const std::string target = TargetText(r.linkTarget);
+            FUZZ_CHECK(IsWebTarget(target.c_str()), "link run with target '%.60s'", target.c_str());
             FUZZ_CHECK(flags < 0 || (flags & ParseLinks), "link run although flags %d have no links", flags);
         } else {
-            FUZZ_CHECK(r->linkTarget.IsEmpty(), "text run with a link target '%.60s'", r->linkTarget.GetString());
+            FUZZ_CHECK(r.linkTarget.IsEmpty(), "text run with a link target '%.60s'", TargetText(r.linkTarget).c_str());
         }
         if (flags >= 0 && !(flags & ParseColours)) {
-            FUZZ_CHECK(static_cast<unsigned>(r->colour) == DefaultColour ||
-                           static_cast<unsigned>(r->colour) == LinkColour,
-                       "colour %x without the colour flag", r->colour);
+            FUZZ_CHECK(static_cast<unsigned>(r.colour) == DefaultColour ||
+                           static_cast<unsigned>(r.colour) == LinkColour,
+                       "colour %x without the colour flag", r.colour);
         }
 
         // Rows never go back; only a picture may skip a row (narrow widths).
-        if (prev) {
-            const int step = r->row - prev->row;
-            FUZZ_CHECK(step == 0 || step == 1 || (step == 2 && r->kind == KindImage), "run %d: row %d after row %d",
-                       runs, r->row, prev->row);
+        if (runs > 1) {
+            const int step = r.row - prev.row;
+            FUZZ_CHECK(step == 0 || step == 1 || (step == 2 && r.kind == KindImage), "run %d: row %d after row %d",
+                       runs, r.row, prev.row);
         } else {
             // A picture that does not fit a narrow row moves down one row even as the first run.
-            FUZZ_CHECK((r->row == 0 || (r->row == 1 && r->kind == KindImage)) && r->column == 0,
-                       "first run at row %d column %d", r->row, r->column);
+            FUZZ_CHECK((r.row == 0 || (r.row == 1 && r.kind == KindImage)) && r.column == 0,
+                       "first run at row %d column %d", r.row, r.column);
         }
         // An image tag may give a negative width ("/img00-5"); the runs after it start further left.
-        FUZZ_CHECK(r->column >= 0 || negativeImage, "run %d: column %d", runs, r->column);
-        if (r->kind == KindImage && r->widthChars < 0) negativeImage = true;
-        if (r->kind != KindImage) {
+        FUZZ_CHECK(r.column >= 0 || negativeImage, "run %d: column %d", runs, r.column);
+        if (r.kind == KindImage && r.widthChars < 0) negativeImage = true;
+        if (r.kind != KindImage) {
             // A run fits its row, or it is the one whole character put on a fresh row that is too narrow.
-            FUZZ_CHECK(r->column + n <= width || (r->column == 0 && n <= 2),
-                       "run %d: column %d + %d bytes past width %d", runs, r->column, n, width);
+            FUZZ_CHECK(r.column + n <= width || (r.column == 0 && n <= 2),
+                       "run %d: column %d + %d bytes past width %d", runs, r.column, n, width);
         }
 
         // Layout: boxes follow the cells and rows.
-        const long long cellsWide = r->kind == KindImage ? r->widthChars : n;
-        const long long boxWidth = static_cast<long long>(r->box.right) - r->box.left;
-        const long long boxHeight = static_cast<long long>(r->box.bottom) - r->box.top;
-        if (r->kind == KindImage) {
+        const long long cellsWide = r.kind == KindImage ? r.widthChars : n;
+        const long long boxWidth = static_cast<long long>(r.box.right) - r.box.left;
+        const long long boxHeight = static_cast<long long>(r.box.bottom) - r.box.top;
+        if (r.kind == KindImage) {
             FUZZ_CHECK(boxHeight == 23 && boxWidth == cellsWide * 6 - 2, "image run %d: box %lldx%lld", runs, boxWidth,
                        boxHeight);
         } else {
             FUZZ_CHECK(boxHeight == 20 && boxWidth == cellsWide * 6, "text run %d: box %lldx%lld", runs, boxWidth,
                        boxHeight);
         }
-        if (prev && r->row != prev->row) ++rowChanges;
-        const long long left = (prev ? static_cast<long long>(r->column) * 6 : 0) + (r->kind == KindImage ? 2 : 0);
-        const long long top = 20LL * rowChanges - (r->kind == KindImage ? 3 : 0);
-        FUZZ_CHECK(r->box.left == left && r->box.top == top, "run %d: box at (%lld,%lld), expected (%lld,%lld)", runs,
-                   static_cast<long long>(r->box.left), static_cast<long long>(r->box.top), left, top);
-        if (r->box.right > maxRight) maxRight = r->box.right;
+        if (runs > 1 && r.row != prev.row) ++rowChanges;
+        const long long left = (runs > 1 ? static_cast<long long>(r.column) * 6 : 0) + (r.kind == KindImage ? 2 : 0);
+        const long long top = 20LL * rowChanges - (r.kind == KindImage ? 3 : 0);
+        FUZZ_CHECK(r.box.left == left && r.box.top == top, "run %d: box at (%lld,%lld), expected (%lld,%lld)", runs,
+                   static_cast<long long>(r.box.left), static_cast<long long>(r.box.top), left, top);
+        if (r.box.right > maxRight) maxRight = r.box.right;
+        prev = r;
     }
-    FUZZ_CHECK(line.GetRowCount() == prev->row + 1, "row count %d, last run on row %d", line.GetRowCount(), prev->row);
-    const long long height = static_cast<long long>(prev->box.bottom) - first->box.top;
+    FUZZ_CHECK(runs == line.RunCount(), "%d runs walked of %d", runs, line.RunCount());
+    FUZZ_CHECK(line.GetRowCount() == prev.row + 1, "row count %d, last run on row %d", line.GetRowCount(), prev.row);
+    const long long height = static_cast<long long>(prev.box.bottom) - first.box.top;
     FUZZ_CHECK(line.GetPixelHeight() == height, "pixel height %d, expected %lld", line.GetPixelHeight(), height);
-    FUZZ_CHECK(line.GetPixelWidth() == maxRight - first->box.left, "pixel width %d, expected %lld",
-               line.GetPixelWidth(), maxRight - first->box.left);
+    FUZZ_CHECK(line.GetPixelWidth() == maxRight - first.box.left, "pixel width %d, expected %lld",
+               line.GetPixelWidth(), maxRight - first.box.left);
     if (flags == 0) {
         FUZZ_CHECK(joined == std::string(text.GetString(), static_cast<size_t>(length)),
                    "flags 0: the runs do not hold the whole text");

@@ -1,5 +1,4 @@
-// Checks of a parsed CRichLine that every target applies to the lines it can reach: the run list is
-// well linked, every run's bytes are the line's bytes at the run's offset, rows never go back, the
+// Checks of a parsed CRichLine that every target applies to the lines it can reach: every run's bytes are the line's bytes at the run's offset, rows never go back, the
 // row count follows the last run, wrapping keeps to the width, and the layout matches the rows.
 #pragma once
 
@@ -24,6 +23,9 @@ struct LineSnapshot {
     int rowCount, pixelHeight, pixelWidth, wrapWidth;
     bool operator==(const LineSnapshot& o) const;
 };
+
+// A link target's whole text.
+std::string TargetText(const LinkTarget& target);
 
 LineSnapshot Snapshot(const CRichLine& line);
 // Describes the first difference, for the failure message.

@@ -58,29 +58,33 @@ void DrawAndCheck(CRichLine& line, const DrawContext& context, FuzzHost& host, F
     size_t texts = 0, zones = 0;
     std::set<intptr_t> payloads; // of this draw's zones
     int underlines = 0, images = 0;
-    const RichSegment* last = nullptr;
-    for (const RichSegment* r = line.FirstSegment(); r; r = r->next) {
-        last = r;
-        if (!Inside(clip, static_cast<long long>(x) + r->box.left, static_cast<long long>(y) + r->box.top,
-                    static_cast<long long>(x) + r->box.right, static_cast<long long>(y) + r->box.bottom))
+    bool any = false;
+    long long lastBottom = 0;
+    for (const RichRun& r : line.Runs()) {
+        any = true;
+        lastBottom = r.box.bottom;
+        if (!Inside(clip, static_cast<long long>(x) + r.box.left, static_cast<long long>(y) + r.box.top,
+                    static_cast<long long>(x) + r.box.right, static_cast<long long>(y) + r.box.bottom))
             continue;
         // An empty text or link run draws nothing and registers no zone.
-        if ((r->kind == KindText || r->kind == KindLink) && r->text.IsEmpty()) continue;
-        if (r->kind == KindText || r->kind == KindLink) {
+        if ((r.kind == KindText || r.kind == KindLink) && r.text.IsEmpty()) continue;
+        if (r.kind == KindText || r.kind == KindLink) {
             FUZZ_CHECK(texts < host.texts.size(), "a run inside the clip was not drawn");
-            FUZZ_CHECK(host.texts[texts] == std::string(r->text.GetString()), "drawn text differs from its run");
+            FUZZ_CHECK(host.texts[texts] == std::string(r.text.GetString(), static_cast<size_t>(r.text.GetLength())), "drawn text differs from its run");
             ++texts;
         }
-        if (r->kind == KindLink) {
+        if (r.kind == KindLink) {
             ++underlines;
             FUZZ_CHECK(zones < host.zones.size(), "a link inside the clip registered no zone");
             const FuzzZone& z = host.zones[zones++];
-            FUZZ_CHECK(z.payload == r->linkId && z.payload > 0, "zone payload is not the run's link id");
+            FUZZ_CHECK(z.payload == r.linkId && z.payload > 0, "zone payload is not the run's link id");
             FUZZ_CHECK(z.ownerId == context.linkOwnerId, "zone owner %d", z.ownerId);
-            FUZZ_CHECK(line.FindLinkTarget(z.payload) == &r->linkTarget, "the zone's payload names another target");
+            LinkTarget found;
+            FUZZ_CHECK(line.FindLinkTarget(z.payload, found) && TargetText(found) == TargetText(r.linkTarget),
+                       "the zone's payload names another target");
             FUZZ_CHECK(payloads.insert(z.payload).second, "two zones of one line share a payload");
         }
-        if (r->kind == KindImage && context.LookupImage(r->image)) ++images;
+        if (r.kind == KindImage && context.LookupImage(r.image)) ++images;
     }
     FUZZ_CHECK(texts == host.texts.size(), "%zu texts drawn, %zu runs inside the clip", host.texts.size(), texts);
     FUZZ_CHECK(zones == host.zones.size(), "%zu zones, %zu links inside the clip", host.zones.size(), zones);
@@ -91,17 +95,19 @@ void DrawAndCheck(CRichLine& line, const DrawContext& context, FuzzHost& host, F
     FUZZ_CHECK(imagesAfter - imagesBefore == images, "images drawn %d, expected %d", imagesAfter - imagesBefore,
                images);
     FUZZ_CHECK(next.x == x, "next line at x %d, drawn at %d", next.x, x);
-    long long expectedY = last ? static_cast<long long>(y) + last->box.bottom : y;
+    long long expectedY = any ? static_cast<long long>(y) + lastBottom : y;
     if (expectedY > INT32_MAX) expectedY = INT32_MAX;
     if (expectedY < INT32_MIN) expectedY = INT32_MIN;
     FUZZ_CHECK(next.y == static_cast<int>(expectedY), "next line at y %d, expected %lld", next.y, expectedY);
     // Nothing may be found for a forged payload: an address, numbers next to a real payload, none.
     int forged = 0;
-    FUZZ_CHECK(!line.FindLinkTarget(reinterpret_cast<intptr_t>(&forged)) && !line.FindLinkTarget(0) &&
-                   !line.FindLinkTarget(-1),
+    LinkTarget found;
+    FUZZ_CHECK(!line.FindLinkTarget(reinterpret_cast<intptr_t>(&forged), found) && !line.FindLinkTarget(0, found) &&
+                   !line.FindLinkTarget(-1, found),
                "line finds a link for a forged payload");
     for (intptr_t p : payloads)
-        FUZZ_CHECK(payloads.count(p + 1) || !line.FindLinkTarget(p + 1), "a payload next to a real one opens a link");
+        FUZZ_CHECK(payloads.count(p + 1) || !line.FindLinkTarget(p + 1, found),
+                   "a payload next to a real one opens a link");
 }
 
 } // namespace
@@ -149,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(after == beforeParse, "Parse(%d, %d) changed the line: %s", flags, width,
                    Difference(after, beforeParse).c_str());
     } else if (width == 0) {
-        FUZZ_CHECK(line.FirstSegment() == nullptr && line.GetRowCount() == 0, "width 0 left runs");
+        FUZZ_CHECK(line.RunCount() == 0 && line.GetRowCount() == 0, "width 0 left runs");
     } else {
         FUZZ_CHECK(line.GetWrapWidth() == width, "wrap width %d after Parse at %d", line.GetWrapWidth(), width);
         CheckLine(line, flags);
@@ -166,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A copy has the same runs, whatever the copy held before. A line whose text was replaced
     // without a parse that rebuilt it still holds the runs of its earlier text; its copy is parsed
     // from the new text, so it is compared only while runs and text belong together.
-    const bool coherent = rebuilt || !line.FirstSegment() || text == earlier;
+    const bool coherent = rebuilt || line.RunCount() == 0 || text == earlier;
     if (coherent) {
         CRichLine copy;
         if (mode & 1) {

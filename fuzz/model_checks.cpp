@@ -28,9 +28,9 @@ void CheckAgainstReading(const CRichLine& line, int flags, const char* what, int
 ref::Line LineOf(const CRichLine& line) {
     ref::Line out;
     out.rowCount = line.GetRowCount();
-    for (const RichSegment* r = line.FirstSegment(); r; r = r->next)
-        out.runs.push_back(ref::Run{r->kind, std::string(r->text.GetString(), static_cast<size_t>(r->text.GetLength())),
-                                    r->box.left, r->box.top, r->box.right, r->box.bottom, r->image});
+    for (const RichRun& r : line.Runs())
+        out.runs.push_back(ref::Run{r.kind, std::string(r.text.GetString(), static_cast<size_t>(r.text.GetLength())),
+                                    r.box.left, r.box.top, r.box.right, r.box.bottom, r.image});
     return out;
 }
 
@@ -40,7 +40,7 @@ void LineOracle::Check(const CChatPanel& constPanel, const std::vector<int>& his
         auto seen = checked_.find(&line);
         if (seen != checked_.end() && seen->second == line.RunsGeneration()) return;
         checked_[&line] = line.RunsGeneration();
-        if (!line.FirstSegment()) {
+        if (line.RunCount() == 0) {
             // No runs: the line was parsed at a width of 0 or past 300, or its reading shows nothing
             // (at any width; the line's own is as good as another).
             const std::string text = TextOf(line);
@@ -64,7 +64,7 @@ void LineOracle::Check(const CChatPanel& constPanel, const std::vector<int>& his
 
 const ref::Line* PaintOracle::Cached(const CRichLine& line) {
     auto& entry = lines_[&line];
-    if (entry.first != line.RunsGeneration() || entry.second.runs.empty() != (line.FirstSegment() == nullptr)) {
+    if (entry.first != line.RunsGeneration() || entry.second.runs.empty() != (line.RunCount() == 0)) {
         entry.first = line.RunsGeneration();
         entry.second = LineOf(line);
     }

@@ -76,7 +76,7 @@ int Cells(const RichSegment& s) { return s.kind == KindImage ? s.widthChars : s.
 
 int CountRuns(const CRichLine& line) {
     int n = 0;
-    for (const RichSegment* s = line.FirstSegment(); s; s = s->next)
+    for (const RichRun& s : line.Runs())
         ++n;
     return n;
 }
@@ -90,18 +90,18 @@ void PrintTable(FILE* out, const ReportInput& in) {
     std::fprintf(out, "%3s  %-5s %4s %4s  %-22s %-8s %5s  %-30s %s\n", "#", "kind", "row", "col", "box (l, t, r, b)",
                  "colour", "cells", "text", "link target");
     int n = 0;
-    for (const RichSegment* s = line.FirstSegment(); s; s = s->next, ++n) {
+    for (const RichRun& s : line.Runs()) {
         char box[64];
-        std::snprintf(box, sizeof box, "(%d, %d, %d, %d)", s->box.left, s->box.top, s->box.right, s->box.bottom);
+        std::snprintf(box, sizeof box, "(%d, %d, %d, %d)", s.box.left, s.box.top, s.box.right, s.box.bottom);
         char colour[16];
-        std::snprintf(colour, sizeof colour, "#%06X", static_cast<unsigned>(s->colour) & 0xFFFFFFu);
+        std::snprintf(colour, sizeof colour, "#%06X", static_cast<unsigned>(s.colour) & 0xFFFFFFu);
         std::string text;
-        if (s->kind == KindImage)
-            text = "[image " + std::to_string(s->image) + "]";
+        if (s.kind == KindImage)
+            text = "[image " + std::to_string(s.image) + "]";
         else
-            text = "\"" + Visible(Utf8(s->text)) + "\"";
-        std::fprintf(out, "%3d  %-5s %4d %4d  %-22s %-8s %5d  %s %s\n", n, KindName(s->kind), s->row, s->column, box,
-                     colour, Cells(*s), Pad(text, 30).c_str(), s->kind == KindLink ? Utf8(s->linkTarget).c_str() : "");
+            text = "\"" + Visible(Utf8(s.text)) + "\"";
+        std::fprintf(out, "%3d  %-5s %4d %4d  %-22s %-8s %5d  %s %s\n", n, KindName(s.kind), s.row, s.column, box,
+                     colour, Cells(*s), Pad(text, 30).c_str(), s.kind == KindLink ? Utf8(s.linkTarget).c_str() : "");
     }
 }
 
@@ -111,15 +111,15 @@ void PrintJson(FILE* out, const ReportInput& in) {
                  "{\"width\": %d, \"flags\": %d, \"rows\": %d, \"pixelWidth\": %d, \"pixelHeight\": %d, \"runs\": [",
                  in.width, in.flags, line.GetRowCount(), line.GetPixelWidth(), line.GetPixelHeight());
     bool first = true;
-    for (const RichSegment* s = line.FirstSegment(); s; s = s->next) {
+    for (const RichRun& s : line.Runs()) {
         std::fprintf(out,
                      "%s\n  {\"kind\": \"%s\", \"row\": %d, \"column\": %d, \"box\": [%d, %d, %d, %d], "
                      "\"colour\": \"#%06X\", \"cells\": %d, \"text\": %s",
-                     first ? "" : ",", KindName(s->kind), s->row, s->column, s->box.left, s->box.top, s->box.right,
-                     s->box.bottom, static_cast<unsigned>(s->colour) & 0xFFFFFFu, Cells(*s),
-                     JsonString(Utf8(s->text)).c_str());
-        if (s->kind == KindImage) std::fprintf(out, ", \"image\": %d", s->image);
-        if (s->kind == KindLink) std::fprintf(out, ", \"link\": %s", JsonString(Utf8(s->linkTarget)).c_str());
+                     first ? "" : ",", KindName(s.kind), s.row, s.column, s.box.left, s.box.top, s.box.right,
+                     s.box.bottom, static_cast<unsigned>(s.colour) & 0xFFFFFFu, Cells(*s),
+                     JsonString(Utf8(s.text)).c_str());
+        if (s.kind == KindImage) std::fprintf(out, ", \"image\": %d", s.image);
+        if (s.kind == KindLink) std::fprintf(out, ", \"link\": %s", JsonString(Utf8(s.linkTarget)).c_str());
         std::fprintf(out, "}");
         first = false;
     }

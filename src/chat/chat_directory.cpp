@@ -98,23 +98,27 @@ void CChatPanel::SetPanelId(int id) {
 
 // The target of the link that payload names in a line in use (history lines in use, announcements
 // stored), or null. The payload is compared with the lines' link ids only, never read.
-const LinkTarget* CChatPanel::FindLinkTarget(intptr_t payload) const {
+bool CChatPanel::FindLinkTarget(intptr_t payload, LinkTarget& out) const {
     for (int i = 0; i < historyCount; ++i)
-        if (const LinkTarget* target = history[i].FindLinkTarget(payload)) return target;
+        if (history[i].FindLinkTarget(payload, out)) return true;
     for (int i = 0; i < announcementCount; ++i)
-        if (const LinkTarget* target = announcements[i].FindLinkTarget(payload)) return target;
-    return nullptr;
+        if (announcements[i].FindLinkTarget(payload, out)) return true;
+    return false;
 }
 
 void CChatPanel::OpenLink(int ownerId, intptr_t payload) {
     if (ownerId != panelId) return;
     // A payload of an earlier parse of its line (re-parsed, cleared, or no longer in use) or a made-up
     // one names no link: ignored.
-    const LinkTarget* target = FindLinkTarget(payload);
-    if (!target) return;
+    LinkTarget found;
+    if (!FindLinkTarget(payload, found)) return;
+    // A stored line is under 256 bytes: a longer target is not opened.
+    char target[320 + 1];
+    const int length = found.CopyTo(target, sizeof target);
+    if (length < 0) return;
     // Web addresses only, and only bytes that may stand in a URL: the rest is percent-encoded.
-    if (!HasWebPrefix(target->GetString(), target->GetLength())) return;
-    char encoded[3 * 320 + 1]; // a stored line is under 256 bytes; a longer target is not opened
-    if (EncodeUrlForShell(target->GetString(), target->GetLength(), encoded, sizeof(encoded)) < 0) return;
+    if (!HasWebPrefix(target, length)) return;
+    char encoded[3 * 320 + 1];
+    if (EncodeUrlForShell(target, length, encoded, sizeof(encoded)) < 0) return;
     platform::ShellOpen(encoded);
 }

@@ -65,10 +65,21 @@ void CChatPanel::RecordFrame() {
     // row below the pen, and the pen only moves down: once a row from the pen would end below the
     // clip, nothing more of the history is inside it.
     const long long lastTop = static_cast<long long>(clip.bottom) - RowHeight; // of a row ending inside it
-    for (int k = 0, shown = 0; k < historyCount - firstMessage && shown < visibleRows; ++k) {
+    int k = 0;
+    for (int shown = 0; k < historyCount - firstMessage && shown < visibleRows; ++k) {
         if (pen.y > lastTop) break;
         CRichLine& line = history[firstMessage + k];
         if (line.GetRowCount() > 0) ++shown;
         pen.y = line.DrawInside(frameCalls, drawContext, pen.x, pen.y, clip);
     }
+    NoteDrawnLines(firstMessage, firstMessage + k);
+}
+
+void CChatPanel::NoteDrawnLines(int first, int end) {
+    // The lines the last frame drew and this one did not let go of their texts (the calls recorded
+    // hold references of their own); usually none, as the view moves a line at a time if at all.
+    for (int i = drawnFirst; i < drawnEnd; ++i)
+        if ((i < first || i >= end) && i < HistoryCapacity) history[i].DropDrawnTexts();
+    drawnFirst = first;
+    drawnEnd = end;
 }

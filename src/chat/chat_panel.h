@@ -149,7 +149,9 @@ private:
     }
     // Takes the five badges out of the panel and its context, then hands each back (NoteRelease first).
     void HandBackImages();
-    const LinkTarget* FindLinkTarget(intptr_t payload) const;
+    bool FindLinkTarget(intptr_t payload, LinkTarget& out) const;
+    // The history lines [first, end) were recorded by this frame.
+    void NoteDrawnLines(int first, int end);
 
     CRichLine history[HistoryCapacity];
     // rowsBefore[i]: the rows of history[0..i-1], for i up to historyCount (rowsBefore[0] is always 0),
@@ -166,6 +168,10 @@ private:
     int visibleRows = 0;
     int totalRows = 0;
     int firstMessage = 0;
+    // The history lines [drawnFirst, drawnEnd) were recorded by the last frame: they hold the texts made
+    // for drawing, which a line leaving the view lets go of.
+    int drawnFirst = 0;
+    int drawnEnd = 0;
     int firstRow = 0;
     int rowOffset = 0;
     int charsPerLine = 0;

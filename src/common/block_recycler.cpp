@@ -1,5 +1,8 @@
 #include "common/block_recycler.h"
 
+#include <climits>
+#include <new>
+
 namespace block_recycler {
 namespace {
 
@@ -12,6 +15,12 @@ constexpr int Classes = static_cast<int>(sizeof Rooms / sizeof Rooms[0]);
 CStringData* lists[Classes][MaxPerClass];
 int counts[Classes];
 bool closed = false; // the module is being unloaded: nothing is listed any more
+
+// Plain blocks, one list per granule count (index 0: one granule).
+constexpr int PlainClasses = LargestPlainBytes / PlainGranule;
+void* plainLists[PlainClasses][MaxPlainPerClass];
+int plainCounts[PlainClasses];
+int plainListedBytes = 0;
 
 // The class whose room is exactly room, or -1.
 int ClassOfRoom(int room) {
@@ -77,7 +86,37 @@ char* Rewrite(CString& s, int length) {
     return text;
 }
 
+int PlainSize(int bytes) {
+    if (bytes <= 0 || bytes > INT_MAX - PlainGranule) return 0;
+    return (bytes + PlainGranule - 1) / PlainGranule * PlainGranule;
+}
+
+void* TakePlain(int size) {
+    const int c = size / PlainGranule - 1;
+    if (c >= 0 && c < PlainClasses && plainCounts[c] > 0) {
+        plainListedBytes -= size;
+        return plainLists[c][--plainCounts[c]];
+    }
+    return ::operator new(static_cast<size_t>(size), std::nothrow);
+}
+
+void GivePlain(void* block, int size) {
+    if (!block) return;
+    const int c = size / PlainGranule - 1;
+    if (c < 0 || c >= PlainClasses || plainCounts[c] >= MaxPlainPerClass ||
+        plainListedBytes > MaxPlainListedBytes - size || closed) {
+        ::operator delete(block);
+        return;
+    }
+    plainListedBytes += size;
+    plainLists[c][plainCounts[c]++] = block;
+}
+
 void FreeAll() {
+    for (int c = 0; c < PlainClasses; ++c)
+        while (plainCounts[c] > 0)
+            ::operator delete(plainLists[c][--plainCounts[c]]);
+    plainListedBytes = 0;
     for (int c = 0; c < Classes; ++c)
         while (counts[c] > 0) {
             const CString last = CString::Adopt(lists[c][--counts[c]]->data()); // frees it
@@ -88,6 +127,8 @@ int ListedForTesting() {
     int n = 0;
     for (int c = 0; c < Classes; ++c)
         n += counts[c];
+    for (int c = 0; c < PlainClasses; ++c)
+        n += plainCounts[c];
     return n;
 }
 

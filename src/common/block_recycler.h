@@ -27,6 +27,18 @@ char* Rewrite(CString& s, int length);
 // s becomes empty; its block is listed when s was its only holder.
 void Release(CString& s);
 
+// Plain storage the component keeps to itself (a line's run records), in sizes of whole granules, so
+// that a block given back serves the next request of the same rounded size. Sizes up to
+// LargestPlainBytes are listed, at most MaxPlainPerClass blocks a size and MaxPlainListedBytes in all.
+enum : int { PlainGranule = 16, LargestPlainBytes = 4096, MaxPlainPerClass = 32, MaxPlainListedBytes = 1 << 17 };
+// bytes rounded up to whole granules (0 for bytes <= 0 or too many to round).
+int PlainSize(int bytes);
+// A block of size bytes (a PlainSize): a listed one when there is, else a new one; null when memory
+// runs out.
+void* TakePlain(int size);
+// Gives back a block TakePlain gave for size: listed, or freed when its list is full.
+void GivePlain(void* block, int size);
+
 // Frees every listed block.
 void FreeAll();
 

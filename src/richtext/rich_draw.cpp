@@ -1,10 +1,14 @@
 // Drawing a laid-out line: text and link runs as text, images through the context's image table, link
 // runs with an underline and a hot zone. Only runs wholly inside the clip are drawn. A line records
 // its calls into a frame's list (common/frame_calls.h) and calls nothing itself, so no callback can
-// change its runs while they are walked. Nothing here allocates: texts are recorded as references.
+// change its runs while they are walked. A run's text is made the first time it is drawn and kept (a
+// block from the recycler when it has one); texts are recorded as references.
 #include <cstdint>
+#include <new>
 
+#include "common/block_recycler.h"
 #include "common/frame_calls.h"
+#include "common/short_copy.h"
 #include "common/int_range.h"
 #include "platform/platform.h"
 #include "richtext/draw_context.h"
@@ -31,49 +35,21 @@ inline bool WhollyInside(const RECT& box, const LineClip& clip) {
 // The box of RunBounds moved by (x, y) lies wholly inside clip: the moved edges are formed wide, and
 // the box's left edge never lies right of its right one nor its top below its bottom, so each edge
 // needs one compare.
-inline bool BoundsInside(const RECT& bounds, const RECT& clip, int x, int y) {
-    const int64_t wideX = x, wideY = y;
+inline bool BoundsInside(const RECT& bounds, const RECT& clip, int64_t wideX, int64_t wideY) {
     return wideX + bounds.left >= clip.left && wideX + bounds.right <= clip.right && wideY + bounds.top >= clip.top &&
            wideY + bounds.bottom <= clip.bottom;
 }
 
-// Who a line's calls go to, read once a line rather than once a run (each text recorded writes a
-// reference count, after which the context would be read again): about 35 instructions a chat frame.
-struct Callees {
-    explicit Callees(const DrawContext& context)
-        : renderer(context.renderer != nullptr), sink(context.sink != nullptr) {}
-    bool renderer, sink;
-};
-
-// One run inside the clip, recorded at the line's origin (x, y); inside the clip, so in the int range.
-// Kinds are tested in the order of how often lines hold them: text, then link, then image. An empty
-// text or link run (a cut in a row's last cell can leave one) draws nothing and gets no zone.
-inline void RecordRun(FrameCalls& out, const DrawContext& context, Callees callees, const RichSegment& run, int x,
-                      int y) {
-    const int kind = run.kind;
-    if (kind == KindText) {
-        if (callees.renderer && !run.text.IsEmpty())
-            out.Text(run.text, run.box.left + x, run.box.top + y, static_cast<uint32_t>(run.colour), 0);
-    } else if (kind == KindLink) {
-        if (run.text.IsEmpty()) return;
-        const int atX = run.box.left + x, atY = run.box.top + y;
-        const int width = run.box.right - run.box.left, height = run.box.bottom - run.box.top;
-        // The underline goes where the text went, 6 pixels above the box's bottom.
-        const int underline = run.box.bottom + y - 6;
-        if (callees.renderer && callees.sink) {
-            // Text, underline and zone as one recorded call (the usual case; see FrameCalls::Link).
-            out.Link(run.text, atX, atY, width, height, static_cast<uint32_t>(run.colour), underline, UnderlineColour,
-                     context.linkOwnerId, run.linkId);
-            return;
-        }
-        if (callees.renderer) {
-            out.Text(run.text, atX, atY, static_cast<uint32_t>(run.colour), 0);
-            out.Line(atX, underline, run.box.right + x, underline, UnderlineColour, 1);
-        }
-        if (callees.sink) out.Zone(atX, atY, width, height, context.linkOwnerId, run.linkId);
-    } else if (kind == KindImage) {
-        if (IHostImage* image = context.LookupImage(run.image)) out.Image(image, run.box.left + x, run.box.top + y, 0);
+// A run's box from its record, at rowTop (the top of its row) with the line's origin at x: text one
+// cell per byte and one row high; an image its width in cells, moved 2 pixels right and 3 up.
+inline RECT BoxOf(const RunRecord& run, int x, int rowTop) {
+    const int left = x + run.column * CRichLine::CharWidth;
+    RECT box{left, rowTop, left + run.Width() * CRichLine::CharWidth, rowTop + CRichLine::RowHeight};
+    if (run.Kind() == KindImage) {
+        box.left += 2;
+        box.top -= 3;
     }
+    return box;
 }
 
 // What a line drawn by DrawAt was recorded from. A callback that changes it (its images handed back,
@@ -109,27 +85,6 @@ SharedCalls sharedCalls;
 
 } // namespace
 
-const RECT& CRichLine::RunBounds() {
-    if (boundsSerial_ != layoutSerial_) {
-        RECT b = {0, 0, 0, 0};
-        if (segments_) b = RECT{segments_->box.left, segments_->box.top, segments_->box.left, segments_->box.top};
-        const auto take = [](decltype(b.left) edge, decltype(b.left)& low, decltype(b.left)& high) {
-            if (edge < low) low = edge;
-            if (edge > high) high = edge;
-        };
-        for (const RichSegment* run = segments_; run; run = run->next) {
-            // Every edge: an image of negative width has its right edge left of its left one.
-            take(run->box.left, b.left, b.right);
-            take(run->box.right, b.left, b.right);
-            take(run->box.top, b.top, b.bottom);
-            take(run->box.bottom, b.top, b.bottom);
-        }
-        runBounds_ = b;
-        boundsSerial_ = layoutSerial_;
-    }
-    return runBounds_;
-}
-
 int CRichLine::ClassifyRect(const RECT& clip, const RECT& box) {
     if (box.left > clip.right || box.right < clip.left || box.bottom < clip.top || box.top > clip.bottom) return -1;
     return WhollyInside(box, LineClip{clip.left, clip.top, clip.right, clip.bottom}) ? 1 : 0;
@@ -150,23 +105,96 @@ DrawPoint CRichLine::DrawAt(void* target, const DrawContext& context, int x, int
     return DrawPoint{x, next};
 }
 
+// The text made for drawing run k: a block of its own (the line's whole text when the run is all of
+// it), made at the first draw and kept; empty when memory runs out.
+const CString& CRichLine::DrawnText(int k) {
+    static const CString none;
+    if (!drawn_) {
+        const int count = runs_->count;
+        void* at = block_recycler::TakePlain(block_recycler::PlainSize(count * static_cast<int>(sizeof(CString))));
+        if (!at) return none;
+        drawn_ = static_cast<CString*>(at);
+        for (int n = 0; n < count; ++n)
+            new (&drawn_[n]) CString;
+    }
+    CString& text = drawn_[k];
+    if (text.IsEmpty()) {
+        const RunRecord& run = runs_->Records()[k];
+        if (run.offset == 0 && run.length == parsedText_.GetLength())
+            text = parsedText_;
+        else if (char* out = block_recycler::Rewrite(text, run.length))
+            CopyPiece(out, parsedText_.GetString() + run.offset, run.length);
+    }
+    return text;
+}
+
+// One run inside the clip, box being its box with the line at (x, y); inside the clip, so in the int
+// range. Kinds are tested in the order of how often lines hold them: text, then link, then image. An
+// empty text or link run (a cut in a row's last cell can leave one) draws nothing and gets no zone.
+inline void CRichLine::RecordRun(FrameCalls& out, const DrawContext& context, bool renderer, bool sink, int k,
+                                 const RECT& box) {
+    const RunRecord& run = runs_->Records()[k];
+    const int kind = run.Kind();
+    if (kind == KindText) {
+        if (!renderer || run.length == 0) return;
+        const CString& text = DrawnText(k);
+        if (!text.IsEmpty()) out.Text(text, box.left, box.top, static_cast<uint32_t>(run.Colour()), 0);
+    } else if (kind == KindLink) {
+        if (run.length == 0) return;
+        const int width = box.right - box.left, height = box.bottom - box.top;
+        // The underline goes where the text went, 6 pixels above the box's bottom.
+        const int underline = box.bottom - 6;
+        const int32_t id = run.extra;
+        if (renderer) {
+            const CString& text = DrawnText(k);
+            if (text.IsEmpty()) return;
+            if (sink) {
+                // Text, underline and zone as one recorded call (the usual case; see FrameCalls::Link).
+                out.Link(text, box.left, box.top, width, height, static_cast<uint32_t>(run.Colour()), underline,
+                         UnderlineColour, context.linkOwnerId, id);
+                return;
+            }
+            out.Text(text, box.left, box.top, static_cast<uint32_t>(run.Colour()), 0);
+            out.Line(box.left, underline, box.right, underline, UnderlineColour, 1);
+        }
+        if (sink) out.Zone(box.left, box.top, width, height, context.linkOwnerId, id);
+    } else if (kind == KindImage) {
+        if (IHostImage* image = context.LookupImage(run.Image())) out.Image(image, box.left, box.top, 0);
+    }
+}
+
 int CRichLine::DrawInside(FrameCalls& out, const DrawContext& context, int x, int y, const RECT& clip) {
-    const RichSegment* run = segments_;
-    const Callees callees(context);
-    // A line wholly inside the clip (most lines of a frame) needs no test per run.
-    if (run && BoundsInside(RunBounds(), clip, x, y)) {
-        for (; run; run = run->next)
-            RecordRun(out, context, callees, *run, x, y);
-    } else if (run) {
-        const LineClip moved{int64_t{clip.left} - x, int64_t{clip.top} - y, int64_t{clip.right} - x,
-                             int64_t{clip.bottom} - y};
-        for (; run; run = run->next) {
+    if (!runs_) return y;
+    const RunRecord* runs = runs_->Records();
+    const int count = runs_->count;
+    // Who the calls go to, read once a line rather than once a run.
+    const bool renderer = context.renderer != nullptr, sink = context.sink != nullptr;
+    // The runs' boxes with the line's origin, relative to (x, y).
+    const int64_t wideX = int64_t{x} + originX_, wideY = int64_t{y} + originY_;
+    int rowTop = 0; // relative to wideY
+    if (BoundsInside(runBounds_, clip, wideX, wideY)) {
+        // A line wholly inside the clip (most lines of a frame) needs no test per run; every box moved
+        // by the origin and (x, y) is inside the clip, so in the int range.
+        const int atX = static_cast<int>(wideX), atY = static_cast<int>(wideY);
+        for (int k = 0; k < count; ++k) {
+            if (k > 0 && runs[k].row != runs[k - 1].row) rowTop += RowHeight;
+            RecordRun(out, context, renderer, sink, k, BoxOf(runs[k], atX, atY + rowTop));
+        }
+    } else {
+        const LineClip moved{int64_t{clip.left} - wideX, int64_t{clip.top} - wideY, int64_t{clip.right} - wideX,
+                             int64_t{clip.bottom} - wideY};
+        for (int k = 0; k < count; ++k) {
+            if (k > 0 && runs[k].row != runs[k - 1].row) rowTop += RowHeight;
+            const RECT box = BoxOf(runs[k], 0, rowTop);
             // Runs are in row order and every run ends at its row's bottom (an image too), so no run
             // after one that ends below the clip ends inside it.
-            if (run->box.bottom > moved.bottom) break;
-            if (WhollyInside(run->box, moved)) RecordRun(out, context, callees, *run, x, y);
+            if (box.bottom > moved.bottom) break;
+            if (WhollyInside(box, moved)) {
+                const int dx = static_cast<int>(wideX), dy = static_cast<int>(wideY);
+                RecordRun(out, context, renderer, sink, k,
+                          RECT{box.left + dx, box.top + dy, box.right + dx, box.bottom + dy});
+            }
         }
     }
-    if (!last_) return y;
-    return SaturateToInt(int64_t{y} + last_->box.bottom);
+    return SaturateToInt(wideY + runBounds_.bottom);
 }

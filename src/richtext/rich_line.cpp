@@ -1,4 +1,4 @@
-// CRichLine: construction, the run list's storage, clearing and copying.
+// CRichLine: construction, the text, clearing, copying and the walk over the runs.
 #include "richtext/rich_line.h"
 
 #include <cstring>
@@ -6,14 +6,63 @@
 #include <utility>
 
 #include "common/block_recycler.h"
-#include "richtext/rich_line_pool.h"
+#include "common/web_address.h"
+
+int LinkTarget::CopyTo(char* out, int room) const {
+    const int total = GetLength();
+    if (!out || room <= total) return -1;
+    int at = 0;
+    if (prefixed) {
+        std::memcpy(out, WebPrefix, WebPrefixLength);
+        at = WebPrefixLength;
+    }
+    if (rest.length > 0) std::memcpy(out + at, rest.bytes, static_cast<size_t>(rest.length));
+    out[total] = '\0';
+    return total;
+}
+
+void RunRange::Iterator::Load() {
+    const CRichLine::RunBlock* block = line_->runs_;
+    if (!block || index_ >= block->count) return;
+    const RunRecord* records = block->Records();
+    const RunRecord& r = records[index_];
+    if (index_ == 0)
+        rowTop_ = line_->originY_;
+    else if (r.row != records[index_ - 1].row)
+        rowTop_ += CRichLine::RowHeight;
+    RichRun& run = run_;
+    run.offset = static_cast<int>(r.offset);
+    run.row = r.row;
+    run.column = r.column;
+    run.colour = r.Colour();
+    run.kind = r.Kind();
+    run.startsRow = r.StartsRow() ? 1 : 0;
+    run.text = TextSpan{line_->parsedText_.GetString() + r.offset, r.length};
+    run.linkTarget = LinkTarget();
+    run.image = 0;
+    run.linkId = 0;
+    run.widthChars = r.Width();
+    const int left = line_->originX_ + r.column * CRichLine::CharWidth;
+    run.box = RECT{left, rowTop_, left + r.Width() * CRichLine::CharWidth, rowTop_ + CRichLine::RowHeight};
+    if (run.kind == KindImage) {
+        run.image = r.Image();
+        run.box.left += 2;
+        run.box.top -= 3;
+    } else if (run.kind == KindLink) {
+        run.linkId = r.extra;
+        if (targetIndex_ < block->targetCount) {
+            const TargetRecord& t = block->Targets()[targetIndex_];
+            run.linkTarget.rest = TextSpan{line_->parsedText_.GetString() + t.offset,
+                                           static_cast<int>(t.lengthAndPrefix & 0x7FFFFFFFu)};
+            run.linkTarget.prefixed = (t.lengthAndPrefix >> 31) != 0;
+        }
+        ++targetIndex_;
+    }
+}
 
 CRichLine::CRichLine() = default;
 
-CRichLine::~CRichLine() {
-    ClearSegments();
-    delete pool_;
-}
+CRichLine::~CRichLine() { DropRuns(); }
 
 void CRichLine::SetText(const char* text) { SetText(text, text ? static_cast<int>(std::strlen(text)) : 0); }
 
@@ -30,8 +79,9 @@ void CRichLine::SetText(const char* text, int length) {
         text_ = CString(text, length); // a part of the line's own text: copied before the old block goes
         return;
     }
-    // Into the line's own block when nothing else holds it and it has room, else into one the block
-    // recycler holds: storing a line allocates nothing once the recycler has blocks of its class.
+    // Into the line's own block when nothing else holds it (the runs hold the text they were parsed
+    // from) and it has room, else into one the block recycler holds: storing a line allocates nothing
+    // once the recycler has blocks of its class.
     if (char* out = block_recycler::Rewrite(text_, length)) std::memcpy(out, text, static_cast<size_t>(length));
 }
 
@@ -44,30 +94,41 @@ void CRichLine::SetText(const CString& text) {
         text_ = CString(text.GetString(), length);
 }
 
-void CRichLine::ClearSegments() {
-    // The nodes go back to the pool with their blocks, as at the start of a parse (DropRuns), except
-    // that a run text shared with another string (the line's own text, or a host's copy) is let go now:
-    // the line's next SetText can then write its own block in place.
-    if (pool_) {
-        // The line's runs are the nodes taken, in order: visited by address, not along the links.
-        pool_->ForEachTaken([](RichSegment& run) {
-            if (!run.text.IsEmpty() && run.text.GetData()->nRefs != 1) run.text.Empty();
-            return true;
-        });
+void CRichLine::ClearSegments() { DropRuns(); }
+
+void CRichLine::DropDrawnTexts() {
+    if (!drawn_) return;
+    const int count = RunCount();
+    for (int k = 0; k < count; ++k) {
+        if (!drawn_[k].IsEmpty()) block_recycler::Release(drawn_[k]);
+        drawn_[k].~CString();
     }
-    DropRuns();
+    block_recycler::GivePlain(drawn_, block_recycler::PlainSize(count * static_cast<int>(sizeof(CString))));
+    drawn_ = nullptr;
 }
 
 void CRichLine::DropRuns() {
-    if (pool_) pool_->GiveBackAll();
-    segments_ = nullptr;
-    last_ = nullptr;
+    DropDrawnTexts();
+    if (runs_) {
+        block_recycler::GivePlain(runs_, runs_->size);
+        runs_ = nullptr;
+    }
+    // The parsed text's block goes back to the recycler when the line's text has moved on from it.
+    if (!parsedText_.IsEmpty()) block_recycler::Release(parsedText_);
     generation_ = NextGeneration();
-    RunsChanged();
     rowCount_ = 0;
     wrapWidth_ = 40;
     pixelHeight_ = 0;
+    originX_ = 0;
+    originY_ = 0;
+    runBounds_ = RECT{0, 0, 0, 0};
     clip_ = nullptr;
+}
+
+void CRichLine::Layout(int x, int y) {
+    if (!runs_) return;
+    originX_ = x;
+    originY_ = y;
 }
 
 void CRichLine::CopyFrom(const CRichLine& source) {
@@ -82,33 +143,36 @@ void CRichLine::CopyFrom(const CRichLine& source) {
     SetText(source.text_);
     // Re-parsed with the flags and width the source was parsed with, so the copy shows exactly the
     // source's runs. A source without runs gives a copy without runs.
-    if (source.segments_) Parse(source.lastFlags_, source.wrapWidth_);
+    if (source.runs_) Parse(source.lastFlags_, source.wrapWidth_);
 }
 
 void CRichLine::SwapWith(CRichLine& other) noexcept {
     if (&other == this) return;
-    std::swap(text_, other.text_);
-    std::swap(segments_, other.segments_);
-    std::swap(last_, other.last_);
+    text_.Swap(other.text_);
+    parsedText_.Swap(other.parsedText_);
+    std::swap(runs_, other.runs_);
+    std::swap(drawn_, other.drawn_);
     std::swap(rowCount_, other.rowCount_);
     std::swap(wrapWidth_, other.wrapWidth_);
     std::swap(pixelHeight_, other.pixelHeight_);
     std::swap(pixelWidth_, other.pixelWidth_);
+    std::swap(originX_, other.originX_);
+    std::swap(originY_, other.originY_);
     std::swap(clip_, other.clip_);
     std::swap(lastFlags_, other.lastFlags_);
-    std::swap(pool_, other.pool_);
     std::swap(generation_, other.generation_);
     std::swap(runBounds_, other.runBounds_);
-    std::swap(layoutSerial_, other.layoutSerial_);
-    std::swap(boundsSerial_, other.boundsSerial_);
 }
 
-const LinkTarget* CRichLine::FindLinkTarget(intptr_t payload) const {
-    if (payload <= 0) return nullptr;
-    for (const RichSegment* run = segments_; run; run = run->next)
+bool CRichLine::FindLinkTarget(intptr_t payload, LinkTarget& out) const {
+    if (payload <= 0 || !runs_) return false;
+    for (const RichRun& run : Runs())
         // An empty link run gets no zone, so no payload names it.
-        if (run->kind == KindLink && run->linkId == payload && !run->text.IsEmpty()) return &run->linkTarget;
-    return nullptr;
+        if (run.kind == KindLink && run.linkId == payload && !run.text.IsEmpty()) {
+            out = run.linkTarget;
+            return true;
+        }
+    return false;
 }
 
 uint32_t CRichLine::linkSerial_ = 0;

@@ -1,10 +1,13 @@
-// CRichLine: one line of chat markup, parsed into a doubly linked list of RichSegment runs, wrapped
-// into rows of wrapWidth character cells (6 pixels each) and laid out in rows of 20 pixels.
+// CRichLine: one line of chat markup, parsed into runs, wrapped into rows of wrapWidth character cells
+// (6 pixels each) and laid out in rows of 20 pixels.
 //
-// Allocation: the line keeps its run nodes and its link targets in a pool that it reuses from parse to
-// parse; each run text is a block of its own (a host may keep any of them). A first parse allocates one
-// block per run text; a later one writes into the blocks of the runs it replaces where nothing else
-// holds them and they have room. Drawing never allocates.
+// Storage: a run is a record of 20 bytes in one block of the line's own (a run's text is where it lies
+// in the text the line was parsed from, its box is worked out as the runs are walked), and a link
+// run's target is where it lies in that text too. A stored line so costs its text and a block of its
+// runs' records. The texts the host receives are made when the line is first drawn, one block each
+// (a host may keep any of them), and kept until the runs change or the line's owner drops them
+// (DropDrawnTexts). Blocks come from and go back to the block recycler, so parsing or drawing a line
+// allocates nothing once it holds blocks of the sizes needed.
 #pragma once
 
 #include <cstdint>
@@ -30,54 +33,76 @@ enum SegmentKind : int {
 
 enum : unsigned { DefaultColour = 0xFFFFFF, LinkColour = 0xCFE7F1, UnderlineColour = 0xFFFFFF00 };
 
-// A link run's target: bytes kept in the line's own storage (never handed to the host), valid until
-// the line's next parse, ClearSegments or destruction. It points at a record of the storage: the length
-// as an int, then the bytes and a zero byte.
-class LinkTarget {
-public:
-    LinkTarget() = default;
-    explicit LinkTarget(const char* record) : record_(record) {}
-    const char* GetString() const { return record_ + sizeof(int); }
-    int GetLength() const {
-        int length;
-        std::memcpy(&length, record_, sizeof length);
-        return length;
-    }
-    bool IsEmpty() const { return GetLength() == 0; }
-    void Empty() { record_ = EmptyRecord; }
-
-private:
-    static constexpr char EmptyRecord[sizeof(int) + 1] = {};
-    const char* record_ = EmptyRecord;
+// Bytes of a run's text: a view into the text its line was parsed from, not terminated. Valid until
+// the line's next parse, ClearSegments or destruction.
+struct TextSpan {
+    const char* bytes = "";
+    int length = 0;
+    const char* GetString() const { return bytes; }
+    int GetLength() const { return length; }
+    bool IsEmpty() const { return length == 0; }
 };
 
-// A run node. The fields are ordered by size, so that no padding falls between them: 72 bytes on
-// 64-bit, 56 on 32-bit. The small ones hold values the markup bounds: a column is less than the widest
-// wrap width (300), an image number and width come from two decimal bytes each (-9..99).
-struct RichSegment {
-    CString text; // the run's bytes; empty for images
-    RichSegment* next = nullptr;
-    RichSegment* prev = nullptr;
+// A link run's target: "http://" when the markup's target lacked a web prefix, then bytes of the text
+// the line was parsed from. It never reaches the host. Valid as a TextSpan is.
+struct LinkTarget {
+    TextSpan rest;
+    bool prefixed = false; // "http://" comes first
+    int GetLength() const { return rest.length + (prefixed ? 7 : 0); }
+    bool IsEmpty() const { return GetLength() == 0; }
+    // The whole target and a zero byte into out (room bytes): its length, or -1 when it does not fit.
+    int CopyTo(char* out, int room) const;
+};
+
+// A run as the line's readers see it, worked out from its record as RunRange walks the runs.
+struct RichRun {
+    TextSpan text;           // empty for images
     LinkTarget linkTarget;   // link runs only
     RECT box = {0, 0, 0, 0}; // relative to the line's origin
     int offset = 0;          // where the run begins in the line's text
     int row = 0;
+    int column = 0;
     int colour = DefaultColour;
+    int kind = KindText;
+    int startsRow = 0;  // the run was made to start a row (a line break, or the rest of a split)
+    int image = 0;      // image runs: the image number (-9..99; -1 when the tag held none)
+    int widthChars = 0; // cells wide: an image's width from its tag, a text's length
     // Link runs only: the payload of the run's zone, a positive number that names this run of this
     // parse and no other (0 for other kinds).
     int32_t linkId = 0;
-    int16_t column = 0;
-    int16_t widthChars = 0;
-    int16_t image = 0;
-    uint8_t kind = KindText;
-    uint8_t startsRow = 0;
 };
-static_assert(sizeof(RichSegment) == 4 * sizeof(void*) + 40, "a run node has no padding");
+
+// The stored form of a run: 20 bytes, 4-aligned, on every build.
+struct RunRecord {
+    uint32_t offset; // where the run's text begins in the parsed text
+    int32_t row;
+    uint32_t look;  // colour in bits 0..23, kind in bits 24..26, "starts a row" in bit 27
+    int16_t column; // less than the widest wrap width
+    uint16_t length; // bytes of text: a piece never holds more than a row of cells (or one character)
+    int32_t extra;   // link runs: the link id; image runs: the number (low 16 bits) and the cells (high 16)
+
+    int Kind() const { return static_cast<int>(look >> 24 & 7u); }
+    int Colour() const { return static_cast<int>(look & 0xFFFFFFu); }
+    bool StartsRow() const { return (look >> 27 & 1u) != 0; }
+    int Image() const { return static_cast<int16_t>(static_cast<uint32_t>(extra) & 0xFFFFu); }
+    int Cells() const { return static_cast<int16_t>(static_cast<uint32_t>(extra) >> 16); }
+    // Cells the run takes in its row.
+    int Width() const { return Kind() == 4 ? Cells() : length; }
+};
+static_assert(sizeof(RunRecord) == 20, "a run record is 20 bytes");
+
+// Where a link run's target lies: length in bits 0..30, "http://" first in bit 31.
+struct TargetRecord {
+    uint32_t offset;
+    uint32_t lengthAndPrefix;
+};
 
 struct DrawPoint {
     int x;
     int y;
 };
+
+class RunRange;
 
 class CRichLine {
 public:
@@ -111,10 +136,12 @@ public:
     int GetPixelWidth() const { return pixelWidth_; }
     int GetWrapWidth() const { return wrapWidth_; }
     int GetLastFlags() const { return lastFlags_; }
-    const RichSegment* FirstSegment() const { return segments_; }
-    // The target of the link run whose zone carries payload, or null. payload is only compared with
-    // the runs' link ids, never read as an address.
-    const LinkTarget* FindLinkTarget(intptr_t payload) const;
+    int RunCount() const { return runs_ ? runs_->count : 0; }
+    // The runs in order, each worked out as it is reached.
+    RunRange Runs() const;
+    // The target of the link run whose zone carries payload into out: false (out untouched) when no
+    // run of the line has it. payload is only compared with the runs' link ids, never read as an address.
+    bool FindLinkTarget(intptr_t payload, LinkTarget& out) const;
     // A module-wide number that changes (to one no line has had) whenever the line's runs are dropped:
     // the runs made since belong to it. SwapWith moves it with the runs.
     unsigned long long RunsGeneration() const { return generation_; }
@@ -123,65 +150,108 @@ public:
     void SetClip(const RECT* clip) { clip_ = clip; }
     // Records the line's host calls with its origin at (x, y), the runs wholly inside clip, into out:
     // texts and underlines when context has a renderer, zones when it has a sink, images that its
-    // table selects now. Nothing is called. Returns the y where the next line goes (its x is x).
+    // table selects now. Nothing is called. A run's text is made the first time it is recorded (a block
+    // from the recycler when it has one) and kept for the next frames. Returns the y where the next
+    // line goes (its x is x).
     int DrawInside(FrameCalls& out, const DrawContext& context, int x, int y, const RECT& clip);
     // Records the line with its origin at (x, y) inside the clip SetClip gave (else the screen), then
     // makes the calls through context onto target; a callback that changes what context holds ends
     // them. Returns where the next line goes.
     DrawPoint DrawAt(void* target, const DrawContext& context, int x, int y);
+    // Lets go of the texts made for drawing (a line out of view): blocks no host holds go back to the
+    // recycler. The next DrawInside makes them again.
+    void DropDrawnTexts();
+    bool HasDrawnTexts() const { return drawn_ != nullptr; }
 
     // -1 wholly outside, 0 partly inside, 1 wholly inside (edges inclusive).
     static int ClassifyRect(const RECT& clip, const RECT& box);
 
-    // Exposed for tests of the wrap rules: appends a copy of pending and wraps it; 0 for none.
-    int AppendSegment(RichSegment* pending);
+    // Moves the line's origin: every box is then relative to (x, y) (Parse puts it back at (0, 0)).
     void Layout(int x, int y);
 
+    // The block of a line's runs: this header, then capacity run records, then the link runs' target
+    // records in the order of those runs. Exposed for RunRange.
+    struct RunBlock {
+        int size;        // bytes of the block (a plain block of the recycler)
+        int count;       // runs
+        int targetCount; // link runs
+        int reserved;
+        const RunRecord* Records() const { return reinterpret_cast<const RunRecord*>(this + 1); }
+        RunRecord* Records() { return reinterpret_cast<RunRecord*>(this + 1); }
+        const TargetRecord* Targets() const { return reinterpret_cast<const TargetRecord*>(Records() + count); }
+        TargetRecord* Targets() { return reinterpret_cast<TargetRecord*>(Records() + count); }
+    };
+
 private:
-    // Run nodes reused from parse to parse and the text buffer of one parse (rich_line_pool.h).
-    struct Pool;
-    RichSegment* NewSegment();
+    friend class RunRange;
     static int32_t NextLinkId();
     static uint32_t linkSerial_;               // link runs made so far in the module (NextLinkId)
     static unsigned long long lastGeneration_; // the last number NextGeneration gave
     static unsigned long long NextGeneration() { return ++lastGeneration_; }
-    // AppendSegment for the bytes of pending's text; whole, when given, holds exactly those bytes.
-    int AppendPieces(RichSegment* pending, const char* bytes, int length, const CString* whole);
-    // Makes target hold prefix then bytes, in the line's target storage.
-    void Keep(LinkTarget& target, const char* prefix, int prefixLength, const char* bytes, int length);
-    // The scan of one parse (rich_parse.cpp).
+    // The scan of one parse (rich_parse.cpp) and the runs it appends (rich_wrap.cpp).
     struct Scanner;
-    // Empties the run list and restores the default metrics; the nodes go back to the pool with every
-    // block they hold.
+    struct Pending;
+    class Builder;
+    static Builder builder_; // the one builder of the module (rich_wrap.cpp)
+    // Empties the run list and restores the default metrics; the blocks go back to the recycler.
     void DropRuns();
-    // A node for a new run, linked after the last run; null when memory runs out.
-    RichSegment* LinkNewRun();
-    // Gives run, just linked, its row and column after the run before it (startsRow: it starts a row).
-    void PlaceInRow(RichSegment* run, int startsRow);
-    // Gives run, just placed and given its text, its box relative to the line's origin.
-    void PlaceBox(RichSegment* run);
-    // Appends an image run at offset with the image number and width in cells, in the default colour.
-    int AppendImage(int offset, int image, int cells);
+    // Moves the runs the builder made into the line's own block.
+    void StoreRuns(const Builder& built);
+    // Drawing (rich_draw.cpp): run k's text for the host, made when first needed; one run's calls.
+    const CString& DrawnText(int k);
+    void RecordRun(FrameCalls& out, const DrawContext& context, bool renderer, bool sink, int k, const RECT& box);
 
     CString text_;
-    RichSegment* segments_ = nullptr;
-    RichSegment* last_ = nullptr;
+    CString parsedText_; // the text the runs were parsed from (the same block as text_ until SetText)
+    RunBlock* runs_ = nullptr;
+    CString* drawn_ = nullptr; // a text per run while the line has been drawn (null: none made)
     int rowCount_ = 0;
     int wrapWidth_ = 40;
     int pixelHeight_ = 0;
     int pixelWidth_ = 0;
+    int originX_ = 0;
+    int originY_ = 0;
     const RECT* clip_ = nullptr;
     int lastFlags_ = 0;
-    Pool* pool_ = nullptr;
-    // During a parse only: the widest run's right edge.
-    int layoutRight_ = 0;
     unsigned long long generation_ = NextGeneration();
-    // The box that holds every edge of every run, for DrawInside's test of a line wholly inside its clip.
-    // layoutSerial_ changes (to a module-wide number no line has had) whenever runs are added, moved or
-    // dropped; RunBounds works the box out again when it was worked out at another serial.
-    void RunsChanged() { layoutSerial_ = NextGeneration(); }
-    const RECT& RunBounds();
+    // The box that holds every edge of every run, relative to the origin, for DrawInside's test of a
+    // line wholly inside its clip; worked out when the runs are stored.
     RECT runBounds_ = {};
-    unsigned long long layoutSerial_ = NextGeneration();
-    unsigned long long boundsSerial_ = 0;
 };
+
+// Walks a line's runs in order, working out each run's box from its row and column (a row further
+// down is one row lower, however many rows the numbers differ by).
+class RunRange {
+public:
+    class Iterator {
+    public:
+        const RichRun& operator*() const { return run_; }
+        const RichRun* operator->() const { return &run_; }
+        Iterator& operator++() {
+            ++index_;
+            Load();
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return index_ != other.index_; }
+        bool operator==(const Iterator& other) const { return index_ == other.index_; }
+        int Index() const { return index_; }
+
+    private:
+        friend class RunRange;
+        Iterator(const CRichLine* line, int index) : line_(line), index_(index) { Load(); }
+        void Load();
+        const CRichLine* line_;
+        int index_;
+        int rowTop_ = 0;
+        int targetIndex_ = 0;
+        RichRun run_;
+    };
+    explicit RunRange(const CRichLine* line) : line_(line) {}
+    Iterator begin() const { return Iterator(line_, 0); }
+    Iterator end() const { return Iterator(line_, line_->RunCount()); }
+
+private:
+    const CRichLine* line_;
+};
+
+inline RunRange CRichLine::Runs() const { return RunRange(this); }

@@ -23,7 +23,8 @@
 #include "platform/platform.h"
 #include "richtext/markup_number.h"
 #include "richtext/rich_line.h"
-#include "richtext/rich_line_pool.h"
+#include "richtext/rich_builder.h"
+#include "common/block_recycler.h"
 
 namespace {
 
@@ -87,29 +88,34 @@ bool MatchesNoCase(const char* s, int at, int length, const char* word) {
 
 // The state of one scan: the text, its length, the flags and the pending run.
 struct CRichLine::Scanner {
-    CRichLine& line;
+    Builder& out;
     const char* s;
     int length;
     int flags;
-    RichSegment pending;
+    Pending pending;
 
-    Scanner(CRichLine& owner, int parseFlags)
-        : line(owner), s(owner.text_.GetString()), length(owner.text_.GetLength()), flags(parseFlags) {}
+    Scanner(Builder& builder, const CString& text, int parseFlags)
+        : out(builder), s(text.GetString()), length(text.GetLength()), flags(parseFlags) {}
 
-    // Back to a plain run in the default colour from offset on, with no row break pending. The image
-    // width stays, and the fields only the append sets (text, box, link id, links) are left as they are.
+    // Back to a plain run in the default colour from offset on, with no row break pending.
     void Restart(int offset) {
-        if (!pending.linkTarget.IsEmpty()) pending.linkTarget.Empty();
+        pending.ClearTarget();
         pending.offset = offset;
         pending.colour = DefaultColour;
         pending.startsRow = 0;
-        pending.image = 0;
         pending.kind = KindText;
     }
 
     void Emit(int end) {
         if (pending.offset >= end) return;
-        line.AppendPieces(&pending, s + pending.offset, end - pending.offset, nullptr);
+        out.AppendPieces(pending, s + pending.offset, end - pending.offset);
+    }
+
+    // A link's target: the bytes s[from, from + k), with "http://" first unless they begin with a web
+    // prefix.
+    void Keep(int from, int k) {
+        const bool prefixed = !HasWebPrefix(s + from, k);
+        pending.target = TargetRecord{static_cast<uint32_t>(from), static_cast<uint32_t>(k) | (prefixed ? 1u << 31 : 0u)};
     }
 
     // Each construct at i: the index after it, or -1 when the bytes there are not that construct.
@@ -132,9 +138,8 @@ struct CRichLine::Scanner {
         pending.kind = KindLink;
         pending.colour = LinkColour;
         if (flags & ParseLinks) {
-            const bool prefixed = HasWebPrefix(s + i, k);
-            line.Keep(pending.linkTarget, WebPrefix, prefixed ? 0 : WebPrefixLength, s + i, k);
-            line.AppendPieces(&pending, s + i, k, nullptr);
+            Keep(i, k);
+            out.AppendPieces(pending, s + i, k);
         }
         Restart(end);
         return end;
@@ -161,9 +166,8 @@ struct CRichLine::Scanner {
         const int number = ImageField(i + ImageNumberAt, -1);
         const int cells = ImageField(i + ImageCellsAt, ImageDefaultCells);
         Emit(i);
-        line.AppendImage(i, number, cells);
+        out.AppendImage(i, number, cells);
         Restart(i + ImageTagLength);
-        pending.widthChars = static_cast<int16_t>(cells); // the next runs carry the image's width, as they always have
         return i + ImageTagLength;
     }
 
@@ -194,22 +198,24 @@ struct CRichLine::Scanner {
         pending.kind = KindLink;
         const int from = i + LinkOpenLength;
         const int end = LinkTargetEnd(from); // the target is s[from, end)
-        const int k = end - from;
         const bool closed = end < length && s[end] == '>';
         if (flags & ParseLinks) {
-            if (closed) {
-                const bool prefixed = HasWebPrefix(s + from, k);
-                line.Keep(pending.linkTarget, WebPrefix, prefixed ? 0 : WebPrefixLength, s + from, k);
-            } else if (!HasWebPrefix(pending.linkTarget.GetString(), pending.linkTarget.GetLength())) {
-                const LinkTarget old = pending.linkTarget;
-                line.Keep(pending.linkTarget, WebPrefix, WebPrefixLength, old.GetString(), old.GetLength());
-            }
+            if (closed)
+                Keep(from, end - from);
+            else
+                pending.target.lengthAndPrefix |= WebPrefixed(pending.target) ? 0u : 1u << 31; // keeps the last target
         } else {
             Restart(end + 1);
         }
         // One byte past the target: its '>' (or '<'); past the end of the text for an unclosed tag.
         pending.offset = end + 1;
         return end + 1;
+    }
+
+    // The target reads with a web prefix: "http://" comes first, or its bytes begin with one.
+    bool WebPrefixed(const TargetRecord& t) const {
+        return (t.lengthAndPrefix >> 31) != 0 ||
+               HasWebPrefix(s + t.offset, static_cast<int>(t.lengthAndPrefix & 0x7FFFFFFFu));
     }
 
     int SlashTag(int i) {
@@ -257,33 +263,25 @@ struct CRichLine::Scanner {
 void CRichLine::Parse(int flags, int width) {
     if (width < 0 || width > MaxWrapWidth) return;
     if (text_.IsEmpty()) return;
-    // The nodes keep whatever blocks they hold: the parse writes into those only it holds and lets go
-    // of the others as it reaches them (Rewrite, Keep), and DropUnused frees those it leaves.
-    if (segments_) DropRuns();
+    if (runs_)
+        DropRuns();
+    else if (!parsedText_.IsEmpty())
+        block_recycler::Release(parsedText_);
     lastFlags_ = flags;
-    if (width == 0) {
-        if (pool_) pool_->DropUnused();
-        return;
-    }
+    if (width == 0) return;
     wrapWidth_ = width;
-    if (!pool_) pool_ = new (std::nothrow) Pool;
-    if (!pool_) return;
-
+    // The runs hold the text they are parsed from: a SetText before the next parse leaves them whole.
+    parsedText_ = text_;
+    Builder& built = builder_;
+    built.Begin(width);
     if (flags == 0) {
         // No markup: the whole text is one run, wrapped.
-        RichSegment pending;
-        pending.offset = 0;
-        pending.text = text_;
-        AppendSegment(&pending);
+        Pending pending;
+        built.AppendPieces(pending, parsedText_.GetString(), parsedText_.GetLength());
     } else {
-        Scanner scanner(*this, flags);
+        Scanner scanner(built, parsedText_, flags);
         scanner.Run();
     }
-    RunsChanged();
-    pool_->DropUnused();
-    if (segments_) {
-        rowCount_ = last_->row + 1;
-        pixelHeight_ = last_->box.bottom - segments_->box.top;
-        pixelWidth_ = layoutRight_ - segments_->box.left;
-    }
+    StoreRuns(built);
+    built.Trim();
 }

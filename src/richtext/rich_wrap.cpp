@@ -1,125 +1,185 @@
 // Appending runs and the wrap rules: each run is placed into a row and column as it arrives, split at
-// the row's end (never inside a double-byte character: CutToCharBoundary) and given its pixel box;
-// Layout lays out a whole line again.
+// the row's end (never inside a double-byte character: CutToCharBoundary) and laid out; the runs of a
+// parse then move into the line's own block.
+#include <climits>
+#include <cstring>
+#include <new>
+
 #include "common/block_recycler.h"
-#include "common/short_copy.h"
 #include "common/text_cut.h"
+#include "richtext/rich_builder.h"
 #include "richtext/rich_line.h"
-#include "richtext/rich_line_pool.h"
 
 namespace {
 
-// A run's box from its top-left cell corner: text one cell per byte and one row high; an image its
-// width in cells, moved 2 pixels right and 3 up.
-void SizeRunBox(RECT& box, const RichSegment& run) {
-    box.bottom = box.top + CRichLine::RowHeight;
-    if (run.kind == KindImage) {
-        box.right = box.left + run.widthChars * CRichLine::CharWidth;
-        box.left += 2;
-        box.top -= 3;
-    } else {
-        box.right = box.left + run.text.GetLength() * CRichLine::CharWidth;
-    }
+// The look field of a run record.
+uint32_t Look(int colour, int kind, int startsRow) {
+    return (static_cast<uint32_t>(colour) & 0xFFFFFFu) | static_cast<uint32_t>(kind & 7) << 24 |
+           (startsRow ? 1u << 27 : 0u);
+}
+
+// Storage a parse of an unusually long line grew to is given back after it: beyond this many runs.
+enum : int { KeptRuns = 1024, KeptTargets = 256, FirstRuns = 64, FirstTargets = 16 };
+
+// Grows storage of capacity records of T, holding count, to at least twice; false when memory runs out.
+template <typename T> bool Grow(T*& storage, int count, int& capacity, int first) {
+    if (capacity > INT_MAX / 2 / static_cast<int>(sizeof(T))) return false;
+    const int wanted = capacity ? capacity * 2 : first;
+    T* grown = static_cast<T*>(::operator new(sizeof(T) * static_cast<size_t>(wanted), std::nothrow));
+    if (!grown) return false;
+    if (count > 0) std::memcpy(grown, storage, sizeof(T) * static_cast<size_t>(count));
+    ::operator delete(storage);
+    storage = grown;
+    capacity = wanted;
+    return true;
+}
+
+// Widens [low, high] to hold edge.
+void Take(decltype(RECT::left) edge, decltype(RECT::left)& low, decltype(RECT::left)& high) {
+    if (edge < low) low = edge;
+    if (edge > high) high = edge;
 }
 
 } // namespace
 
-RichSegment* CRichLine::LinkNewRun() {
-    RichSegment* run = NewSegment();
-    if (!run) return nullptr;
-    run->next = nullptr;
-    run->prev = last_;
-    if (last_)
-        last_->next = run;
-    else
-        segments_ = run;
-    last_ = run;
-    return run;
+// Constant-initialised; its storage goes when the module unloads.
+CRichLine::Builder CRichLine::builder_;
+
+CRichLine::Builder::~Builder() {
+    ::operator delete(runs_);
+    ::operator delete(targets_);
+    runs_ = nullptr;
+    targets_ = nullptr;
+    count_ = capacity_ = targetCount_ = targetCapacity_ = 0;
 }
 
-void CRichLine::PlaceInRow(RichSegment* run, int startsRow) {
-    const RichSegment* prev = run->prev;
-    const int w = wrapWidth_;
-    if (!prev) {
-        run->row = 0;
-        run->column = 0;
-    } else if (startsRow) {
-        run->row = prev->row + 1;
-        run->column = 0;
+void CRichLine::Builder::Begin(int width) {
+    count_ = 0;
+    targetCount_ = 0;
+    width_ = width;
+    rowTop_ = 0;
+    firstLeft_ = firstTop_ = lastBottom_ = maxRight_ = 0;
+    bounds_ = RECT{0, 0, 0, 0};
+}
+
+void CRichLine::Builder::Trim() {
+    if (capacity_ > KeptRuns) {
+        ::operator delete(runs_);
+        runs_ = nullptr;
+        capacity_ = 0;
+    }
+    if (targetCapacity_ > KeptTargets) {
+        ::operator delete(targets_);
+        targets_ = nullptr;
+        targetCapacity_ = 0;
+    }
+    count_ = targetCount_ = 0;
+}
+
+RunRecord* CRichLine::Builder::NewRun() {
+    if (count_ == capacity_ && !Grow(runs_, count_, capacity_, FirstRuns)) return nullptr;
+    return &runs_[count_++];
+}
+
+bool CRichLine::Builder::PushTarget(const TargetRecord& target) {
+    if (targetCount_ == targetCapacity_ && !Grow(targets_, targetCount_, targetCapacity_, FirstTargets)) return false;
+    targets_[targetCount_++] = target;
+    return true;
+}
+
+void CRichLine::Builder::PlaceInRow(RunRecord& run, int startsRow) const {
+    const int w = width_;
+    if (count_ == 1) {
+        run.row = 0;
+        run.column = 0;
     } else {
-        const int used = prev->kind == KindImage ? prev->widthChars : prev->text.GetLength();
-        if (prev->column + used >= w) {
-            run->row = prev->row + 1;
-            run->column = 0;
+        const RunRecord& prev = runs_[count_ - 2];
+        const int used = prev.Width();
+        if (startsRow || prev.column + used >= w) {
+            run.row = prev.row + 1;
+            run.column = 0;
         } else {
-            run->row = prev->row;
-            run->column = static_cast<int16_t>(prev->column + used); // less than the wrap width
+            run.row = prev.row;
+            run.column = static_cast<int16_t>(prev.column + used); // less than the wrap width
         }
     }
-    if (run->kind == KindImage && run->column + 2 >= w) {
-        run->row += 1;
-        run->column = 0;
+    if (run.Kind() == KindImage && run.column + 2 >= w) {
+        run.row += 1;
+        run.column = 0;
     }
 }
 
-void CRichLine::PlaceBox(RichSegment* run) {
-    const RichSegment* prev = run->prev;
-    RECT& box = run->box;
-    if (!prev) {
+void CRichLine::Builder::PlaceBox(const RunRecord& run) {
+    RECT box;
+    if (count_ == 1) {
+        rowTop_ = 0;
         box.left = 0;
-        box.top = 0;
     } else {
         // A row further down is one row lower, however many rows the numbers differ by.
-        const int prevRowTop = prev->box.top + (prev->kind == KindImage ? 3 : 0);
-        box.left = run->column * CharWidth;
-        box.top = run->row != prev->row ? prevRowTop + RowHeight : prevRowTop;
+        if (run.row != runs_[count_ - 2].row) rowTop_ += RowHeight;
+        box.left = run.column * CharWidth;
     }
-    SizeRunBox(box, *run);
-    if (!prev || box.right > layoutRight_) layoutRight_ = box.right;
+    box.top = rowTop_;
+    box.right = box.left + run.Width() * CharWidth;
+    box.bottom = rowTop_ + RowHeight;
+    if (run.Kind() == KindImage) {
+        box.left += 2;
+        box.top -= 3;
+    }
+    if (count_ == 1) {
+        firstLeft_ = box.left;
+        firstTop_ = box.top;
+        maxRight_ = box.right;
+        bounds_ = RECT{box.left, box.top, box.left, box.top};
+    } else if (box.right > maxRight_) {
+        maxRight_ = box.right;
+    }
+    lastBottom_ = box.bottom;
+    // Every edge: an image of negative width has its right edge left of its left one.
+    Take(box.left, bounds_.left, bounds_.right);
+    Take(box.right, bounds_.left, bounds_.right);
+    Take(box.top, bounds_.top, bounds_.bottom);
+    Take(box.bottom, bounds_.top, bounds_.bottom);
 }
 
-int CRichLine::AppendImage(int offset, int image, int cells) {
-    RichSegment* run = LinkNewRun();
-    if (!run) return 1; // out of memory: the image is dropped
-    run->offset = offset;
-    run->colour = DefaultColour;
-    run->linkTarget.Empty();
-    if (!run->text.IsEmpty()) block_recycler::Release(run->text);
-    run->startsRow = 0;
-    run->image = static_cast<int16_t>(image); // two decimal bytes: -9..99
-    run->widthChars = static_cast<int16_t>(cells);
-    run->kind = KindImage;
-    run->linkId = 0;
-    PlaceInRow(run, 0);
-    PlaceBox(run);
-    return 1;
+bool CRichLine::Builder::AppendImage(int offset, int image, int cells) {
+    RunRecord* run = NewRun();
+    if (!run) return false; // out of memory: the image is dropped
+    run->offset = static_cast<uint32_t>(offset);
+    run->look = Look(DefaultColour, KindImage, 0);
+    run->length = 0;
+    // Two decimal bytes each: -9..99.
+    run->extra = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(image)) |
+                                      static_cast<uint32_t>(static_cast<uint16_t>(cells)) << 16);
+    PlaceInRow(*run, 0);
+    PlaceBox(*run);
+    return true;
 }
 
-int CRichLine::AppendPieces(RichSegment* pending, const char* bytes, int total, const CString* whole) {
-    // One pass per piece: a split moves on past the piece and goes round again for the rest. Each
-    // piece's text is copied once, straight into its own block (a piece that is all of whole shares it).
+bool CRichLine::Builder::AppendPieces(Pending& pending, const char* bytes, int total) {
+    // One pass per piece: a split moves on past the piece and goes round again for the rest.
     int pos = 0;
     for (;;) {
-        RichSegment* run = LinkNewRun();
-        if (!run) return 1; // out of memory: the rest of the run is dropped
-        // Every field of pending but the text, which is the piece's own; row, column and box follow.
-        run->offset = pending->offset;
-        run->colour = pending->colour;
-        // The node's text may hold a block of the last parse (only it holds it): written below.
-        run->linkTarget = pending->linkTarget;
-        const int startsRow = pending->startsRow;
-        run->startsRow = pending->startsRow;
-        run->image = pending->image;
-        run->widthChars = pending->widthChars;
-        run->kind = pending->kind;
-        // Every link run, each piece of a split one too, gets a zone payload of its own.
-        run->linkId = run->kind == KindLink ? NextLinkId() : 0;
+        RunRecord* run = NewRun();
+        if (!run) return false; // out of memory: the rest of the run is dropped
+        const int startsRow = pending.startsRow;
+        run->offset = static_cast<uint32_t>(pending.offset);
+        run->look = Look(pending.colour, pending.kind, startsRow);
+        run->extra = 0;
+        if (pending.kind == KindLink) {
+            // Every link run, each piece of a split one too, gets a zone payload of its own.
+            run->extra = NextLinkId();
+            if (!PushTarget(pending.target)) {
+                --count_;
+                return false;
+            }
+        }
         // The first run starts the line; its row-break flag is ignored and left in pending.
-        PlaceInRow(run, startsRow);
-        if (startsRow && run->prev) pending->startsRow = 0;
+        PlaceInRow(*run, startsRow);
+        if (startsRow && count_ > 1) pending.startsRow = 0;
 
         const int length = total - pos;
-        const int room = wrapWidth_ - run->column;
+        const int room = width_ - run->column;
         int n = length;
         if (room < length) {
             n = CutToCharBoundary(bytes + pos, length, room);
@@ -128,52 +188,29 @@ int CRichLine::AppendPieces(RichSegment* pending, const char* bytes, int total, 
             if (n == 0 && run->column == 0) n = CharLengthAt(bytes + pos, length);
         }
         const bool last = n >= length;
-        if (length == 0) {
-            if (!run->text.IsEmpty()) block_recycler::Release(run->text); // an empty piece has no text
-        } else if (last && pos == 0 && whole) {
-            block_recycler::Release(run->text);
-            run->text = *whole;
-        } else if (char* out = block_recycler::Rewrite(run->text, last ? length : n)) {
-            CopyPiece(out, bytes + pos, last ? length : n); // the piece's bytes
-        }
-        PlaceBox(run);
-        if (last) {
-            // Only the wrap rules' own callers read the rest of a split from pending's text.
-            if (whole) pending->text = run->text;
-            return 1;
-        }
+        // At most a row of cells (the column is at least -32768) or one character: it fits.
+        run->length = static_cast<uint16_t>(last ? length : n);
+        PlaceBox(*run);
+        if (last) return true;
         pos += n;
-        pending->offset += n;
-        pending->startsRow = 1;
+        pending.offset += n;
+        pending.startsRow = 1;
     }
 }
 
-int CRichLine::AppendSegment(RichSegment* pending) {
-    if (!pending) return 0;
-    RunsChanged();
-    const CString whole = pending->text;
-    return AppendPieces(pending, whole.GetString(), whole.GetLength(), &whole);
-}
-
-void CRichLine::Layout(int x, int y) {
-    if (!segments_) return;
-    RunsChanged();
-    int rowTop = y;
-    int maxRight = 0;
-    const RichSegment* first = segments_;
-    for (RichSegment* run = segments_; run; run = run->next) {
-        RECT& box = run->box;
-        if (run == first) {
-            box.left = x;
-            box.top = y;
-        } else {
-            box.left = x + run->column * CharWidth;
-            if (run->row != run->prev->row) rowTop += RowHeight;
-            box.top = rowTop;
-        }
-        SizeRunBox(box, *run);
-        if (run == first || box.right > maxRight) maxRight = box.right;
-    }
-    pixelHeight_ = last_->box.bottom - first->box.top;
-    pixelWidth_ = maxRight - first->box.left;
+void CRichLine::StoreRuns(const Builder& built) {
+    const int n = built.Count(), t = built.TargetCount();
+    if (n == 0) return;
+    const long long bytes = static_cast<long long>(sizeof(RunBlock)) + static_cast<long long>(n) * sizeof(RunRecord) +
+                            static_cast<long long>(t) * sizeof(TargetRecord);
+    const int size = bytes < INT_MAX ? block_recycler::PlainSize(static_cast<int>(bytes)) : 0;
+    void* at = size > 0 ? block_recycler::TakePlain(size) : nullptr;
+    if (!at) return; // out of memory: the line shows nothing
+    runs_ = new (at) RunBlock{size, n, t, 0};
+    std::memcpy(runs_->Records(), built.Records(), sizeof(RunRecord) * static_cast<size_t>(n));
+    if (t > 0) std::memcpy(runs_->Targets(), built.Targets(), sizeof(TargetRecord) * static_cast<size_t>(t));
+    rowCount_ = built.RowCount();
+    pixelHeight_ = built.PixelHeight();
+    pixelWidth_ = built.PixelWidth();
+    runBounds_ = built.Bounds();
 }

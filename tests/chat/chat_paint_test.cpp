@@ -216,10 +216,22 @@ TEST(ChatPaintAllocations, FrameOfAFullPanelAllocatesNothing) {
     EXPECT_EQ(counter.Count(), 0);
     EXPECT_GT(host.Total(), before) << "the frames drew something";
 
-    // The paint in which an announcement leaves and the next one moves to the front allocates nothing
-    // either, and the moved line keeps its rows.
+    // A line's texts are made the first time it is drawn and let go of when it leaves the view: once
+    // lines have moved through the view (here scrolled up and back), the blocks they gave back serve
+    // the lines that come into it. The paint in which an announcement leaves, the next one moves to
+    // the front and older lines come into view allocates nothing either, and the moved line keeps its
+    // rows.
     const ChatMessage c = Message(MessageAnnouncement, "third news, long enough to take two rows of the panel");
     panel.AddMessage(&c); // the first leaves, the second moves to the front
+    panel.Paint(nullptr);
+    for (int i = 0; i < 8; ++i) {
+        panel.ScrollUp();
+        panel.Paint(nullptr);
+    }
+    for (int i = 0; i < 8; ++i) {
+        panel.ScrollDown();
+        panel.Paint(nullptr);
+    }
     const int rowsOfThird = panel.AnnouncementLine(1).GetRowCount();
     AllocationCounter leaving;
     for (int i = 0; i < 1200 && panel.GetAnnouncementCount() == 2; ++i)

@@ -24,48 +24,12 @@ std::string BusyText() {
     return s.substr(0, static_cast<size_t>(CutToCharBoundary(s.c_str(), static_cast<int>(s.size()), 254)));
 }
 
-int RunCount(const CRichLine& line) {
+// The runs that draw a text: text and link runs with bytes.
+int TextRuns(const CRichLine& line) {
     int n = 0;
-    for (const RichSegment* s = line.FirstSegment(); s; s = s->next)
-        ++n;
+    for (const RichRun& s : line.Runs())
+        if (s.kind != KindImage && !s.text.IsEmpty()) ++n;
     return n;
-}
-
-// The distinct blocks that the runs' texts hold.
-int BlockCount(const CRichLine& line) {
-    std::set<const CStringData*> blocks;
-    for (const RichSegment* s = line.FirstSegment(); s; s = s->next)
-        if (!s->text.IsEmpty()) blocks.insert(s->text.GetData());
-    return static_cast<int>(blocks.size());
-}
-
-// The node chunks a line of runs runs needs: 4 nodes, then each chunk twice the one before.
-int NodeChunks(int runs) {
-    int chunks = 0;
-    for (int capacity = 4, held = 0; held < runs; capacity *= 2, held += capacity / 2)
-        ++chunks;
-    return chunks;
-}
-
-// The target chunks the line's link targets need: records of the length, the bytes and a zero byte
-// rounded up to an int, in chunks of 64 bytes, then each twice the one before (or the record's size).
-int TargetChunks(const CRichLine& line) {
-    const int unit = static_cast<int>(sizeof(int));
-    int chunks = 0, size = 0, used = 0;
-    const char* last = nullptr;
-    for (const RichSegment* s = line.FirstSegment(); s; s = s->next) {
-        if (s->linkTarget.IsEmpty() || s->linkTarget.GetString() == last) continue; // a piece of the same link
-        last = s->linkTarget.GetString();
-        const int record = unit + (s->linkTarget.GetLength() + unit) / unit * unit;
-        if (chunks == 0 || size - used < record) {
-            size = chunks == 0 ? 64 : size * 2;
-            if (size < record) size = record;
-            used = 0;
-            ++chunks;
-        }
-        used += record;
-    }
-    return chunks;
 }
 
 class AllocationTest : public ::testing::Test {
@@ -85,92 +49,116 @@ protected:
     DrawContext context;
 };
 
-TEST_F(AllocationTest, DrawingAllocatesNothing) {
-    CRichLine line;
-    line.SetText(BusyText().c_str());
-    ASSERT_EQ(line.GetText().GetLength(), 253);
-    line.Parse(7, 40);
-    ASSERT_GE(line.GetRowCount(), 4);
-
-    const RECT clip{0, 0, 1000, 1000};
-    const long long callsBefore = host.Total();
-    AllocationCounter counter;
-    line.DrawAt(nullptr, context, 0, 0);
-    line.SetClip(&clip);
-    line.DrawAt(nullptr, context, 3, 7);
-    context.renderer = nullptr;
-    line.DrawAt(nullptr, context, 0, 0);
-    EXPECT_EQ(counter.Count(), 0);
-    EXPECT_GT(host.Total() - callsBefore, 30); // texts, underlines, zones and images went out
-}
-
-TEST_F(AllocationTest, ParsingAllocatesOneBlockPerRunText) {
+TEST_F(AllocationTest, ParsingAllocatesOneBlockAndDrawingOneTextPerRun) {
     for (int width : {40, 7, 1}) {
+        block_recycler::FreeAll();
         CRichLine line;
         line.SetText(BusyText().c_str());
+        ASSERT_EQ(line.GetText().GetLength(), 253);
+        // The runs' records: one block, no temporaries (the module's builder has grown already).
+        line.Parse(7, 1);
+        line.ClearSegments();
+        block_recycler::FreeAll();
         AllocationCounter cold;
         line.Parse(7, width);
-        const long long coldCount = cold.Count();
-        const int runs = RunCount(line);
-        const int blocks = BlockCount(line);
-        // The node pool, its node and target chunks, and the blocks the runs hold: no temporaries.
-        EXPECT_EQ(coldCount, 1 + NodeChunks(runs) + TargetChunks(line) + blocks) << width;
-
-        // Parsed again, the texts go into the blocks of the runs they replace.
+        EXPECT_EQ(cold.Count(), 1) << width;
+        // Parsed again, the records go into the block the line gave back.
         AllocationCounter warm;
         line.Parse(7, width);
-        const long long warmCount = warm.Count();
-        EXPECT_EQ(warmCount, 0) << width;
-        EXPECT_EQ(RunCount(line), runs);
-        EXPECT_EQ(BlockCount(line), blocks);
+        EXPECT_EQ(warm.Count(), 0) << width;
+
+        // The first draw makes a block per text and one for the list of them; drawing again, at
+        // another place, with another clip or without a renderer, makes nothing.
+        const RECT clip{0, 0, 2000, 20000};
+        const long long callsBefore = host.Total();
+        AllocationCounter first;
+        line.SetClip(&clip);
+        line.DrawAt(nullptr, context, 0, 0);
+        EXPECT_EQ(first.Count(), TextRuns(line) + 1) << width;
+        AllocationCounter again;
+        line.SetClip(&clip);
+        line.DrawAt(nullptr, context, 0, 0);
+        line.SetClip(&clip);
+        line.DrawAt(nullptr, context, 3, 7);
+        context.renderer = nullptr;
+        line.SetClip(&clip);
+        line.DrawAt(nullptr, context, 0, 0);
+        context.renderer = &host;
+        EXPECT_EQ(again.Count(), 0) << width;
+        EXPECT_GT(host.Total() - callsBefore, 30); // texts, underlines, zones and images went out
+
+        // A line that leaves the view gives its texts to the recycler, and drawing it again takes them.
+        line.DropDrawnTexts();
+        EXPECT_EQ(block_recycler::ListedForTesting(), TextRuns(line) + 1);
+        AllocationCounter back;
+        line.SetClip(&clip);
+        line.DrawAt(nullptr, context, 0, 0);
+        EXPECT_EQ(back.Count(), 0) << width;
     }
 }
 
+// A renderer that keeps the first texts it is given, as a host's text cache would.
+class KeepingFive : public NullHost {
+public:
+    void DrawText(void*, CStringArg text, int, int, uint32_t, int) override {
+        CString taken = TakeTextArg(text);
+        if (kept.size() < 5) kept.push_back(taken);
+    }
+    std::vector<CString> kept;
+};
+
 TEST_F(AllocationTest, BlocksAHostHoldsAreNotReused) {
+    KeepingFive keeper;
+    context.renderer = &keeper;
     CRichLine line;
     line.SetText(BusyText().c_str());
     line.Parse(7, 40);
-    std::vector<CString> held;
+    line.DrawAt(nullptr, context, 0, 0);
+    ASSERT_EQ(keeper.kept.size(), 5u);
     std::vector<std::string> bytes;
-    for (const RichSegment* s = line.FirstSegment(); s; s = s->next)
-        if (!s->text.IsEmpty() && held.size() < 5) {
-            held.push_back(s->text);
-            bytes.emplace_back(s->text.GetString());
-        }
-    ASSERT_EQ(held.size(), 5u);
-    AllocationCounter counter;
-    line.Parse(7, 40);
-    EXPECT_EQ(counter.Count(), 5);
-    for (size_t i = 0; i < held.size(); ++i) {
-        EXPECT_EQ(std::string(held[i].GetString()), bytes[i]);
-        for (const RichSegment* s = line.FirstSegment(); s; s = s->next)
-            EXPECT_FALSE(s->text.SharesBufferWith(held[i]));
-    }
+    for (const CString& k : keeper.kept)
+        bytes.emplace_back(k.GetString());
 
-    // At other widths and for other texts the reused blocks read exactly as fresh ones would.
+    // At other widths and for other texts, drawn again: the kept blocks are never written, and what
+    // is drawn reads exactly as a fresh line's runs.
     for (const char* text : {"short", "/img0102ab www.example.com /<e0001site>go there</e> and more",
                              "\xC4\xE3\xC4\xE3 www.a.cn/<c=00FF00>green"})
         for (int width : {40, 3, 300}) {
             line.SetText(text);
             line.Parse(7, width);
+            RecordingHost recorder;
+            context.renderer = &recorder;
+            line.DrawAt(nullptr, context, 0, 0);
+            context.renderer = &keeper;
             CRichLine fresh;
             fresh.SetText(text);
             fresh.Parse(7, width);
             EXPECT_EQ(RunsOf(line), RunsOf(fresh)) << text << " at " << width;
-            for (const RichSegment* s = line.FirstSegment(); s; s = s->next) // terminated where they end
-                EXPECT_EQ(std::strlen(s->text.GetString()), static_cast<size_t>(s->text.GetLength()));
+            std::vector<std::string> drawn, expected;
+            for (const HostCall& call : recorder.calls)
+                if (call.op == HostCall::DrawText) drawn.push_back(call.text);
+            for (const RichRun& s : fresh.Runs())
+                if (s.kind != KindImage && !s.text.IsEmpty()) expected.push_back(Str(s.text));
+            EXPECT_EQ(drawn, expected) << text << " at " << width;
+            for (size_t i = 0; i < keeper.kept.size(); ++i)
+                EXPECT_EQ(std::string(keeper.kept[i].GetString()), bytes[i]);
         }
+    context.renderer = &host;
 }
 
-TEST_F(AllocationTest, PlainTextThatFitsNeedsNoTextBuffer) {
+TEST_F(AllocationTest, ARunThatIsTheWholeTextIsDrawnWithTheLinesBlock) {
+    KeepingFive keeper;
+    context.renderer = &keeper;
     CRichLine line;
     line.SetText("plain text /<c=FF0000> kept as it is");
     line.Parse(0, 40);
     AllocationCounter counter;
     line.Parse(0, 40);
     EXPECT_EQ(counter.Count(), 0);
-    // The run shares the line's text.
-    EXPECT_TRUE(line.FirstSegment()->text.SharesBufferWith(line.GetText()));
+    line.DrawAt(nullptr, context, 0, 0);
+    ASSERT_EQ(keeper.kept.size(), 1u);
+    EXPECT_TRUE(keeper.kept[0].SharesBufferWith(line.GetText()));
+    context.renderer = &host;
 }
 
 // A renderer that keeps every text it is given, as a host's text cache would.
@@ -188,9 +176,8 @@ TEST_F(AllocationTest, TextsTheHostKeepsOutliveTheLine) {
         CRichLine line;
         line.SetText(BusyText().c_str());
         line.Parse(7, 40);
-        for (const RichSegment* s = line.FirstSegment(); s; s = s->next)
-            if (s->kind != KindImage)
-                expected.emplace_back(s->text.GetString(), static_cast<size_t>(s->text.GetLength()));
+        for (const RichRun& s : line.Runs())
+            if (s.kind != KindImage && !s.text.IsEmpty()) expected.push_back(Str(s.text));
         line.DrawAt(nullptr, context, 0, 0);
         line.SetText("something else");
         line.Parse(7, 40);
@@ -216,37 +203,6 @@ TEST_F(AllocationTest, CopyingIntoAWarmLineAllocatesNothing) {
     EXPECT_EQ(RunsOf(copy), RunsOf(source));
 }
 
-TEST_F(AllocationTest, BlocksInNodesALaterParseLeavesAreRecycled) {
-    // A line of many runs, then one of three images (which hold no blocks): the nodes the short parse
-    // does not take give their blocks to the recycler, and parsing the long line again takes them back.
-    block_recycler::FreeAll();
-    const std::string longText = BusyText();
-    CRichLine line;
-    line.SetText(longText.c_str());
-    line.Parse(7, 8);
-    const int blocks = BlockCount(line);
-    ASSERT_GT(RunCount(line), 32);
-    line.SetText("/img0102/img0102/img0102");
-    line.Parse(7, 8);
-    EXPECT_EQ(block_recycler::ListedForTesting(), blocks);
-    line.SetText(longText.c_str());
-    AllocationCounter counter;
-    line.Parse(7, 8);
-    EXPECT_EQ(counter.Count(), 0);
-    EXPECT_EQ(block_recycler::ListedForTesting(), 0);
-    EXPECT_EQ(BlockCount(line), blocks);
-    block_recycler::FreeAll();
-}
-
-TEST_F(AllocationTest, NodeAddressesStayAcrossParses) {
-    CRichLine line;
-    line.SetText("www.example.com");
-    line.Parse(7, 40);
-    const RichSegment* before = line.FirstSegment();
-    line.Parse(7, 40);
-    EXPECT_EQ(line.FirstSegment(), before);
-}
-
 } // namespace
 
 TEST(RichLineSwap, ExchangesRunsAndMetricsWithoutAllocating) {
@@ -256,24 +212,25 @@ TEST(RichLineSwap, ExchangesRunsAndMetricsWithoutAllocating) {
     a.Parse(ParseMarkup | ParseLinks | ParseColours, 40);
     b.SetText("/img0104short");
     b.Parse(ParseMarkup | ParseColours, 30);
-    const RichSegment* runsOfA = a.FirstSegment();
+    const std::vector<RunView> runsOfA = RunsOf(a);
     const int rowsOfA = a.GetRowCount();
     const int heightOfB = b.GetPixelHeight();
     intptr_t linkOfA = 0;
-    for (const RichSegment* run = runsOfA; run; run = run->next)
-        if (run->kind == KindLink) linkOfA = run->linkId;
+    for (const RichRun& run : a.Runs())
+        if (run.kind == KindLink) linkOfA = run.linkId;
     ASSERT_NE(linkOfA, 0);
     const unsigned long long generationOfA = a.RunsGeneration();
 
     AllocationCounter counter;
     a.SwapWith(b);
     EXPECT_EQ(counter.Count(), 0);
-    EXPECT_EQ(b.FirstSegment(), runsOfA);
+    EXPECT_EQ(RunsOf(b), runsOfA);
     EXPECT_EQ(b.GetRowCount(), rowsOfA);
     EXPECT_EQ(b.GetWrapWidth(), 40);
     EXPECT_EQ(b.GetLastFlags(), ParseMarkup | ParseLinks | ParseColours);
-    EXPECT_NE(b.FindLinkTarget(linkOfA), nullptr);
-    EXPECT_EQ(a.FindLinkTarget(linkOfA), nullptr);
+    LinkTarget target;
+    EXPECT_TRUE(b.FindLinkTarget(linkOfA, target));
+    EXPECT_FALSE(a.FindLinkTarget(linkOfA, target));
     EXPECT_EQ(b.RunsGeneration(), generationOfA);
     EXPECT_EQ(a.GetPixelHeight(), heightOfB);
     EXPECT_EQ(a.GetWrapWidth(), 30);

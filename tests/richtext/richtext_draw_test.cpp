@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override { platform::RestoreScreenSizeForTesting(); }
 
-    static intptr_t PayloadOf(const RichSegment* run) { return run->linkId; }
+    static intptr_t PayloadOf(const RichRun& run) { return run.linkId; }
 
     RecordingHost host;
     DrawContext context; // the fixture's own: the line draws through nothing else
@@ -40,40 +40,41 @@ TEST_F(DrawTest, LinkRunGivesTextUnderlineAndZone) {
     const std::vector<HostCall> expected = {
         TextCall("www.example.com", 0, 0, 0xCFE7F1, Target),
         LineCall(0, 14, 90, 14, 0xFFFFFF00, Target),
-        ZoneCall(0, 0, 90, 20, 42, PayloadOf(line.FirstSegment())),
+        ZoneCall(0, 0, 90, 20, 42, PayloadOf(RunAt(line, 0))),
     };
     EXPECT_EQ(host.calls, expected);
     EXPECT_EQ(next.x, 0);
     EXPECT_EQ(next.y, 20);
 
     // The payload names the run, and the line finds the run's target by it.
-    const LinkTarget* target = line.FindLinkTarget(host.calls[2].payload);
-    ASSERT_NE(target, nullptr);
-    EXPECT_EQ(Str(*target), "http://www.example.com");
+    LinkTarget target;
+    ASSERT_TRUE(line.FindLinkTarget(host.calls[2].payload, target));
+    EXPECT_EQ(Str(target), "http://www.example.com");
 }
 
 // An address that starts in a row's last cell leaves an empty link run there (the cut keeps no byte)
 // and goes on in the next row: the empty run draws no text, no underline and no zone.
 TEST_F(DrawTest, EmptyRunsDrawNothing) {
     ParseLine(line, std::string(39, 'a') + "www.x.com", 7, 40);
-    const RichSegment* empty = line.FirstSegment()->next;
-    ASSERT_EQ(empty->kind, KindLink);
-    ASSERT_TRUE(empty->text.IsEmpty());
+    const RichRun empty = RunAt(line, 1);
+    ASSERT_EQ(empty.kind, KindLink);
+    ASSERT_TRUE(empty.text.IsEmpty());
     line.DrawAt(Target, context, 0, 0);
     const std::vector<HostCall> expected = {
         TextCall(std::string(39, 'a'), 0, 0, 0xFFFFFF, Target),
         TextCall("www.x.com", 0, 20, 0xCFE7F1, Target),
         LineCall(0, 34, 54, 34, 0xFFFFFF00, Target),
-        ZoneCall(0, 20, 54, 20, 42, PayloadOf(empty->next)),
+        ZoneCall(0, 20, 54, 20, 42, PayloadOf(RunAt(line, 2))),
     };
     EXPECT_EQ(host.calls, expected);
-    EXPECT_EQ(line.FindLinkTarget(empty->linkId), nullptr);
+    LinkTarget target;
+    EXPECT_FALSE(line.FindLinkTarget(empty.linkId, target));
 }
 
 TEST_F(DrawTest, RunsGoOutInOrderAtTheirMovedBoxes) {
     ParseLine(line, "/<c=FF0000>ab/img0102/<e0001t>go</e>\ncd", 7, 40);
     line.DrawAt(Target, context, 10, 100);
-    const RichSegment* link = line.FirstSegment()->next->next;
+    const RichRun link = RunAt(line, 2);
     const std::vector<HostCall> expected = {
         TextCall("ab", 10, 100, 0xFF0000, Target),      ImageCall("img1", 24, 97, Target),
         TextCall("go", 34, 100, 0xCFE7F1, Target),      LineCall(34, 114, 46, 114, 0xFFFFFF00, Target),
@@ -119,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Edges, DrawClipTest, ::testing::ValuesIn(clipCases));
 // edge inclusive.
 TEST_F(DrawTest, RowsEndingBelowTheClipBottomAreNotDrawn) {
     ParseLine(line, "ab\ncd/img0102www.a.com\nef", 7, 40);
-    const RichSegment* link = line.FirstSegment()->next->next->next;
-    ASSERT_EQ(link->kind, KindLink);
+    const RichRun link = RunAt(line, 3);
+    ASSERT_EQ(link.kind, KindLink);
     const std::vector<HostCall> firstRow = {TextCall("ab", 10, 100, 0xFFFFFF, Target)};
     std::vector<HostCall> twoRows = firstRow;
     for (const HostCall& c :
@@ -241,7 +242,7 @@ TEST_F(DrawTest, WithoutRendererImagesAndZonesStillGoOut) {
     line.DrawAt(Target, context, 0, 10);
     const std::vector<HostCall> expected = {
         ImageCall("img1", 8, 7, Target),
-        ZoneCall(18, 10, 54, 20, 42, PayloadOf(line.FirstSegment()->next->next)),
+        ZoneCall(18, 10, 54, 20, 42, PayloadOf(RunAt(line, 2))),
     };
     EXPECT_EQ(host.calls, expected);
 

@@ -42,22 +42,35 @@ inline RunView Image(int number, int cells, int row = 0, int column = 0) {
 }
 
 inline std::string Str(const CString& s) { return std::string(s.GetString(), static_cast<size_t>(s.GetLength())); }
-inline std::string Str(const LinkTarget& s) { return std::string(s.GetString(), static_cast<size_t>(s.GetLength())); }
+inline std::string Str(const TextSpan& s) { return std::string(s.GetString(), static_cast<size_t>(s.GetLength())); }
+inline std::string Str(const LinkTarget& s) {
+    std::string out(static_cast<size_t>(s.GetLength()) + 1, '\0');
+    s.CopyTo(&out[0], static_cast<int>(out.size()));
+    out.pop_back();
+    return out;
+}
 
 inline std::vector<RunView> RunsOf(const CRichLine& line) {
     std::vector<RunView> runs;
-    for (const RichSegment* s = line.FirstSegment(); s; s = s->next) {
-        RunView r{s->kind, Str(s->text), static_cast<unsigned>(s->colour), Str(s->linkTarget), s->row, s->column};
-        if (s->kind == KindImage) r.target = std::to_string(s->image) + "x" + std::to_string(s->widthChars);
+    for (const RichRun& s : line.Runs()) {
+        RunView r{s.kind, Str(s.text), static_cast<unsigned>(s.colour), Str(s.linkTarget), s.row, s.column};
+        if (s.kind == KindImage) r.target = std::to_string(s.image) + "x" + std::to_string(s.widthChars);
         runs.push_back(r);
     }
     return runs;
 }
 
+// The run at index (0 first); a default run when there is none.
+inline RichRun RunAt(const CRichLine& line, int index) {
+    for (RunRange::Iterator it = line.Runs().begin(); it != line.Runs().end(); ++it)
+        if (it.Index() == index) return *it;
+    return RichRun();
+}
+
 inline std::vector<RECT> BoxesOf(const CRichLine& line) {
     std::vector<RECT> boxes;
-    for (const RichSegment* s = line.FirstSegment(); s; s = s->next)
-        boxes.push_back(s->box);
+    for (const RichRun& s : line.Runs())
+        boxes.push_back(s.box);
     return boxes;
 }
 
@@ -68,23 +81,16 @@ inline std::ostream& operator<<(std::ostream& out, const RECT& r) {
     return out << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }
 
-// The list's links in both directions agree, and rows never go back.
+// Rows never go back, and the row count is the last run's row and one.
 inline void ExpectListConsistent(const CRichLine& line) {
-    const RichSegment* prev = nullptr;
-    int count = 0;
-    for (const RichSegment* s = line.FirstSegment(); s; s = s->next) {
-        EXPECT_EQ(s->prev, prev);
-        if (prev) {
-            EXPECT_GE(s->row, prev->row);
-        }
-        prev = s;
+    int count = 0, lastRow = -1;
+    for (const RichRun& s : line.Runs()) {
+        EXPECT_GE(s.row, lastRow);
+        lastRow = s.row;
         ++count;
     }
-    if (prev) {
-        EXPECT_EQ(line.GetRowCount(), prev->row + 1);
-    } else {
-        EXPECT_EQ(count, 0);
-    }
+    EXPECT_EQ(count, line.RunCount());
+    EXPECT_EQ(line.GetRowCount(), lastRow + 1);
 }
 
 inline void ParseLine(CRichLine& line, const std::string& text, int flags, int width) {

@@ -189,7 +189,7 @@ TEST(ParseWidthTest, WidthZeroEmptiesTheLine) {
     CRichLine line;
     ParseLine(line, "a\nb", 7, 30);
     line.Parse(7, 0);
-    EXPECT_EQ(line.FirstSegment(), nullptr);
+    EXPECT_EQ(line.RunCount(), 0);
     EXPECT_EQ(line.GetRowCount(), 0);
     EXPECT_EQ(line.GetPixelHeight(), 0);
     EXPECT_EQ(line.GetWrapWidth(), 40);

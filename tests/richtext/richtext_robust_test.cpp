@@ -33,17 +33,17 @@ TEST(RobustParseTest, AnyMarkupGivesAConsistentLine) {
                 ParseLine(line, text, flags, width);
                 ExpectListConsistent(line);
                 const CString& all = line.GetText();
-                for (const RichSegment* s = line.FirstSegment(); s; s = s->next) {
+                for (const RichRun& s : line.Runs()) {
                     // Every run's bytes are the line's own bytes at the run's offset.
-                    ASSERT_LE(s->offset + s->text.GetLength(), all.GetLength());
-                    EXPECT_EQ(Str(s->text), Str(all).substr(static_cast<size_t>(s->offset),
-                                                            static_cast<size_t>(s->text.GetLength())));
-                    if (s->kind == KindLink) {
+                    ASSERT_LE(s.offset + s.text.GetLength(), all.GetLength());
+                    EXPECT_EQ(Str(s.text), Str(all).substr(static_cast<size_t>(s.offset),
+                                                            static_cast<size_t>(s.text.GetLength())));
+                    if (s.kind == KindLink) {
                         // Link targets are web addresses, whatever the markup held.
-                        std::string head = Str(s->linkTarget).substr(0, 8);
+                        std::string head = Str(s.linkTarget).substr(0, 8);
                         for (char& ch : head)
                             ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-                        EXPECT_TRUE(head.rfind("http://", 0) == 0 || head == "https://") << Str(s->linkTarget);
+                        EXPECT_TRUE(head.rfind("http://", 0) == 0 || head == "https://") << Str(s.linkTarget);
                     }
                 }
                 CRichLine copy;

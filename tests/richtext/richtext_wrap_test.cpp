@@ -140,34 +140,25 @@ TEST(SplitTest, PiecesRecordWhereTheyBegin) {
     CRichLine line;
     ParseLine(line, "xy/<c=FF0000>" + std::string(100, 'a'), 7, 40);
     std::vector<int> offsets, starts;
-    for (const RichSegment* s = line.FirstSegment(); s; s = s->next) {
-        offsets.push_back(s->offset);
-        starts.push_back(s->startsRow);
+    for (const RichRun& s : line.Runs()) {
+        offsets.push_back(s.offset);
+        starts.push_back(s.startsRow);
     }
     EXPECT_EQ(offsets, (std::vector<int>{0, 13, 50, 89}));
     EXPECT_EQ(starts, (std::vector<int>{0, 0, 1, 1}));
 }
 
-TEST(AppendSegmentTest, NoSegmentGivesZero) {
-    CRichLine line;
-    EXPECT_EQ(line.AppendSegment(nullptr), 0);
-    EXPECT_EQ(line.FirstSegment(), nullptr);
-}
-
-TEST(AppendSegmentTest, SplittingLeavesTheRestInPending) {
-    CRichLine line;
-    ParseLine(line, "x", 7, 3); // one run 'x', wrap width 3
-    RichSegment pending;
-    pending.text = CString("abcdefgh");
-    pending.offset = 5;
-    EXPECT_EQ(line.AppendSegment(&pending), 1);
+TEST(SplitTest, ARunGoesOnFromTheColumnTheLastOneEnded) {
     // Column 1 leaves room 2, cut to 1 byte; fresh rows of 3 cells take 2 bytes until the rest fits exactly.
+    CRichLine line;
+    ParseLine(line, "x/<c=FFFFFF>abcdefgh", 7, 3);
     EXPECT_EQ(RunsOf(line),
               (std::vector<RunView>{Text("x"), Text("a", DefaultColour, 0, 1), Text("bc", DefaultColour, 1, 0),
                                     Text("de", DefaultColour, 2, 0), Text("fgh", DefaultColour, 3, 0)}));
-    EXPECT_EQ(Str(pending.text), "fgh");
-    EXPECT_EQ(pending.offset, 10);
-    EXPECT_EQ(pending.startsRow, 0);
+    std::vector<int> offsets;
+    for (const RichRun& s : line.Runs())
+        offsets.push_back(s.offset);
+    EXPECT_EQ(offsets, (std::vector<int>{0, 12, 13, 15, 17}));
 }
 
 // A text of n bytes made of the given pieces in turn, cut to n bytes.
@@ -206,16 +197,16 @@ TEST_P(NarrowWidthTest, EveryByteLandsOnExactlyOneRow) {
             ExpectListConsistent(line);
             std::string joined;
             int lastRow = -1;
-            for (const RichSegment* s = line.FirstSegment(); s; s = s->next) {
-                const std::string piece = Str(s->text);
+            for (const RichRun& s : line.Runs()) {
+                const std::string piece = Str(s.text);
                 joined += piece;
                 // A piece wider than the row is one whole double-byte character.
                 if (static_cast<int>(piece.size()) > width) {
                     EXPECT_EQ(piece.size(), 2u);
                     EXPECT_GE(static_cast<unsigned char>(piece[0]), 0x81);
                 }
-                EXPECT_LE(s->row, lastRow + 1);
-                lastRow = s->row;
+                EXPECT_LE(s.row, lastRow + 1);
+                lastRow = s.row;
             }
             EXPECT_EQ(joined, text) << "flags " << flags << " width " << width;
             EXPECT_EQ(line.GetPixelHeight(), 20 * line.GetRowCount());
@@ -255,7 +246,7 @@ TEST(ClearSegmentsTest, RestoresTheDefaultsAndKeepsTheText) {
     RECT clip{0, 0, 10, 10};
     line.SetClip(&clip);
     line.ClearSegments();
-    EXPECT_EQ(line.FirstSegment(), nullptr);
+    EXPECT_EQ(line.RunCount(), 0);
     EXPECT_EQ(line.GetRowCount(), 0);
     EXPECT_EQ(line.GetPixelHeight(), 0);
     EXPECT_EQ(line.GetWrapWidth(), 40);
@@ -277,7 +268,6 @@ TEST(CopyFromTest, KeepsTheRunsAndRowsOfTheSource) {
         EXPECT_EQ(copy.GetPixelWidth(), source.GetPixelWidth());
         EXPECT_EQ(copy.GetWrapWidth(), 30);
         EXPECT_EQ(copy.GetLastFlags(), flags);
-        EXPECT_NE(copy.FirstSegment(), source.FirstSegment());
 
         // The copy stays as it is when the source changes.
         const std::vector<RunView> copied = RunsOf(copy);
@@ -291,14 +281,14 @@ TEST(CopyFromTest, OfALineWithoutRunsGivesAnEmptyLineWithItsMetrics) {
     CRichLine copy;
     ParseLine(copy, "old", 7, 25);
     copy.CopyFrom(never);
-    EXPECT_EQ(copy.FirstSegment(), nullptr);
+    EXPECT_EQ(copy.RunCount(), 0);
     EXPECT_EQ(copy.GetRowCount(), 0);
     EXPECT_EQ(copy.GetWrapWidth(), 40);
 
     CRichLine vanished; // its only content is an address, which flags 5 drop
     ParseLine(vanished, "www.example.com", 5, 30);
     copy.CopyFrom(vanished);
-    EXPECT_EQ(copy.FirstSegment(), nullptr);
+    EXPECT_EQ(copy.RunCount(), 0);
     EXPECT_EQ(copy.GetRowCount(), 0);
     EXPECT_EQ(copy.GetWrapWidth(), 30);
     EXPECT_EQ(Str(copy.GetText()), "www.example.com");
@@ -308,27 +298,29 @@ TEST(LinkIdTest, NamesOnlyThisParsesLinks) {
     CRichLine line, other;
     ParseLine(line, "a www.example.com b", 7, 40);
     ParseLine(other, "www.example.com", 7, 40);
-    const RichSegment* text = line.FirstSegment();
-    const RichSegment* link = text->next;
-    ASSERT_EQ(link->kind, KindLink);
-    EXPECT_EQ(text->linkId, 0);
-    EXPECT_GT(link->linkId, 0);
-    EXPECT_EQ(line.FindLinkTarget(link->linkId), &link->linkTarget);
-    for (intptr_t forged : {intptr_t{0}, intptr_t{-1}, intptr_t{link->linkId} + 1, intptr_t{link->linkId} - 1,
-                            static_cast<intptr_t>(reinterpret_cast<uintptr_t>(&link->linkTarget)),
-                            intptr_t{other.FirstSegment()->linkId}})
-        EXPECT_EQ(line.FindLinkTarget(forged), nullptr) << forged;
+    const RichRun text = RunAt(line, 0);
+    const RichRun link = RunAt(line, 1);
+    ASSERT_EQ(link.kind, KindLink);
+    EXPECT_EQ(text.linkId, 0);
+    EXPECT_GT(link.linkId, 0);
+    LinkTarget target;
+    ASSERT_TRUE(line.FindLinkTarget(link.linkId, target));
+    EXPECT_EQ(Str(target), "http://www.example.com");
+    for (intptr_t forged : {intptr_t{0}, intptr_t{-1}, intptr_t{link.linkId} + 1, intptr_t{link.linkId} - 1,
+                            static_cast<intptr_t>(reinterpret_cast<uintptr_t>(&target)),
+                            intptr_t{RunAt(other, 0).linkId}})
+        EXPECT_FALSE(line.FindLinkTarget(forged, target)) << forged;
 
-    // Parsed again, the line reuses the same run nodes, yet the earlier id names nothing.
-    const intptr_t earlier = link->linkId;
+    // Parsed again into the same block, the line's earlier id names nothing.
+    const intptr_t earlier = link.linkId;
     const unsigned long long generation = line.RunsGeneration();
     ParseLine(line, "a www.example.com b", 7, 40);
-    ASSERT_EQ(line.FirstSegment()->next, link);
-    EXPECT_EQ(line.FindLinkTarget(earlier), nullptr);
-    EXPECT_NE(line.FindLinkTarget(link->linkId), nullptr);
+    EXPECT_FALSE(line.FindLinkTarget(earlier, target));
+    const intptr_t now = RunAt(line, 1).linkId;
+    EXPECT_TRUE(line.FindLinkTarget(now, target));
     EXPECT_NE(line.RunsGeneration(), generation);
     line.ClearSegments();
-    EXPECT_EQ(line.FindLinkTarget(link->linkId), nullptr);
+    EXPECT_FALSE(line.FindLinkTarget(now, target));
 }
 
 } // namespace

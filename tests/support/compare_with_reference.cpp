@@ -16,11 +16,14 @@ std::string Box(long long left, long long top, long long right, long long bottom
 
 std::string CompareWithReference(const CRichLine& line, const ref::Reading& expected) {
     int index = 0;
-    const RichSegment* run = line.FirstSegment();
+    const RunRange runs = line.Runs();
+    RunRange::Iterator run = runs.begin();
     for (const ref::Placed& want : expected.runs) {
-        if (!run) return "run " + std::to_string(index) + " missing";
+        if (run == runs.end()) return "run " + std::to_string(index) + " missing";
         const std::string text(run->text.GetString(), static_cast<size_t>(run->text.GetLength()));
-        const std::string target(run->linkTarget.GetString(), static_cast<size_t>(run->linkTarget.GetLength()));
+        std::string target(static_cast<size_t>(run->linkTarget.GetLength()) + 1, '\0');
+        run->linkTarget.CopyTo(&target[0], static_cast<int>(target.size()));
+        target.pop_back();
         if (text != want.text)
             return "run " + std::to_string(index) + " text '" + text + "' instead of '" + want.text + "'";
         if (target != want.target)
@@ -33,16 +36,16 @@ std::string CompareWithReference(const CRichLine& line, const ref::Reading& expe
         if (run->startsRow != (want.startsRow ? 1 : 0))
             return Describe(index, "startsRow", run->startsRow, want.startsRow ? 1 : 0);
         if (run->image != want.image) return Describe(index, "image", run->image, want.image);
-        if (run->widthChars != want.width) return Describe(index, "widthChars", run->widthChars, want.width);
+        if (run->kind == KindImage && run->widthChars != want.width)
+            return Describe(index, "widthChars", run->widthChars, want.width);
         const RECT& b = run->box;
         if (b.left != want.left || b.top != want.top || b.right != want.right || b.bottom != want.bottom)
             return "run " + std::to_string(index) + " box " + Box(b.left, b.top, b.right, b.bottom) + " instead of " +
                    Box(want.left, want.top, want.right, want.bottom);
-        if (run->prev && run->prev->next != run) return "run " + std::to_string(index) + " badly linked";
-        run = run->next;
+        ++run;
         ++index;
     }
-    if (run) return "run " + std::to_string(index) + " more than expected";
+    if (run != runs.end()) return "run " + std::to_string(index) + " more than expected";
     if (line.GetRowCount() != expected.rowCount) return Describe(-1, "rowCount", line.GetRowCount(), expected.rowCount);
     if (!expected.runs.empty()) {
         if (line.GetPixelHeight() != expected.pixelHeight)

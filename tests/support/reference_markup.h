@@ -28,7 +28,7 @@ struct Placed {
     std::string text;   // empty for a picture
     std::string target; // of a link run; empty otherwise
     int image = 0;      // picture number
-    int width = 0;      // picture width in cells; a later run keeps it, as the pending run does
+    int width = 0;      // picture width in cells (a later run keeps it; only a picture's is compared)
     int offset = 0;     // where the run's bytes begin in the line's text
     bool startsRow = false;
     int row = 0, column = 0;
