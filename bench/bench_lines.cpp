@@ -13,12 +13,7 @@
 #include "bench_texts.h"
 #include "richtext/rich_line.h"
 
-int CountRuns(const CRichLine& line) {
-    int n = 0;
-    for (const RichRun& run : line.Runs())
-        ++n;
-    return n;
-}
+int CountRuns(const CRichLine& line) { return line.RunCount(); }
 
 namespace {
 

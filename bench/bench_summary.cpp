@@ -26,14 +26,14 @@ namespace {
 
 double Ns(const std::string& name) {
     const MeasuredRun* run = FindRun(name);
-    return run ? run.nsPerIteration : NAN;
+    return run ? run->nsPerIteration : NAN;
 }
 
 double Counter(const std::string& name, const char* counter) {
     const MeasuredRun* run = FindRun(name);
     if (!run) return NAN;
-    const auto it = run.counters.find(counter);
-    return it == run.counters.end() ? NAN : it->second;
+    const auto it = run->counters.find(counter);
+    return it == run->counters.end() ? NAN : it->second;
 }
 
 // Allocations per call of op, over calls calls.
@@ -44,20 +44,9 @@ template <class Op> double AllocationsPer(int calls, Op op) {
     return static_cast<double>(AllocationsSoFar() - before) / calls;
 }
 
-// Adds the blocks line's runs hold (their texts; link targets are kept in the line) to blocks; the empty text's block
-// is left out.
-void AddRunBlocks(const CRichLine& line, std::set<const CStringData*>& blocks) {
-    for (const RichRun& run : line.Runs())
-        if (!run.text.IsEmpty()) blocks.insert(run.text.GetData());
-}
-
-// The text blocks a line's runs hold: one per run text. Each is its own allocation: a host may keep any
-// run's text.
-int CountTextBlocks(const CRichLine& line) {
-    std::set<const CStringData*> blocks;
-    AddRunBlocks(line, blocks);
-    return static_cast<int>(blocks.size());
-}
+// The blocks a parsed line holds beyond its text: one, its runs' records (their texts are made when
+// the line is first drawn).
+int CountTextBlocks(const CRichLine& line) { return line.RunStorage() ? 1 : 0; }
 
 // The goals of this run, printed together at the end.
 GoalSheet& Goals() {
@@ -93,8 +82,8 @@ void LineSection(std::string& out) {
 
 void LineAllocationSection(std::string& out) {
     if (!FindRun("Line/compare/" + std::string(LineSamples()[0].key) + "/w40")) return;
-    AddLine(out, "Allocations per parsed line (width 40; a line parsed again writes into the blocks of the runs it\n"
-                 "  replaces where they have room):\n");
+    AddLine(out, "Allocations per parsed line (width 40; a line parsed again puts its runs into the block it gives\n"
+                 "  back when their sizes round alike; texts are made when the line is drawn):\n");
     AddLine(out, "  %-8s %5s %6s %12s %12s %14s %16s\n", "line", "runs", "blocks", "first Parse", "Parse again",
             "SetText+Parse", "after other line");
     const std::vector<LineSample>& samples = LineSamples();
@@ -131,7 +120,7 @@ void LineAllocationSection(std::string& out) {
         }
         const int runs = CountRuns(line);
         const int blocks = CountTextBlocks(line);
-        // SetText may add the line's own text, a first parse the pool and its first chunk.
+        // SetText may add the line's own text, a first parse the runs' block.
         AddLine(out, "  %-8s %5d %6d %12.2f %12.2f %14.2f %16.2f   %s\n", s.key, runs, blocks, first, parse,
                 setAndParse, static_cast<double>(afterOther) / 100,
                 parse <= blocks && setAndParse <= blocks + 1 && first <= blocks + 3 ? "(at most one per text block)"
@@ -139,16 +128,16 @@ void LineAllocationSection(std::string& out) {
     }
 }
 
-// Adds the blocks line holds (its text, run texts and link targets) to blocks.
-void AddBlocks(const CRichLine& line, std::set<const CStringData*>& blocks) {
+// Adds the blocks line holds (its text and its runs' records) to blocks.
+void AddBlocks(const CRichLine& line, std::set<const void*>& blocks) {
     if (!line.GetText().IsEmpty()) blocks.insert(line.GetText().GetData());
-    AddRunBlocks(line, blocks);
+    if (line.RunStorage()) blocks.insert(line.RunStorage());
 }
 
 // The blocks of every line slot (history and announcements, in use or not), to tell a stored line's new
 // blocks from those it reuses.
-std::set<const CStringData*> StoredBlocks(CChatPanel& panel) {
-    std::set<const CStringData*> blocks;
+std::set<const void*> StoredBlocks(CChatPanel& panel) {
+    std::set<const void*> blocks;
     for (int i = 0; i < CChatPanel::HistoryCapacity; ++i)
         AddBlocks(panel.HistoryLine(i), blocks);
     for (int i = 0; i < CChatPanel::AnnouncementSlots; ++i)
@@ -157,11 +146,11 @@ std::set<const CStringData*> StoredBlocks(CChatPanel& panel) {
 }
 
 // The blocks of line that are not in earlier.
-int NewBlocks(const CRichLine& line, const std::set<const CStringData*>& earlier) {
-    std::set<const CStringData*> blocks;
+int NewBlocks(const CRichLine& line, const std::set<const void*>& earlier) {
+    std::set<const void*> blocks;
     AddBlocks(line, blocks);
     int n = 0;
-    for (const CStringData* block : blocks)
+    for (const void* block : blocks)
         if (!earlier.count(block)) ++n;
     return n;
 }
@@ -269,7 +258,7 @@ void PacketSection(std::string& out, Room& room) {
                                {"system", "Packet/system", PacketsOfKind(1, 200)},
                                {"broadcast", "Packet/broadcast", PacketsOfKind(2, 200)}};
     AddLine(out, "Packets (HandlePacket through the public interface; beyond: allocations other than the new\n"
-                 "  blocks of the stored line, its text and its run texts and link targets; a block at an address a\n"
+                 "  blocks of the stored line, its text and its runs' records; a block at an address a\n"
                  "  stored line held before counts as not new, so beyond is never too low):\n");
     CChatPanel& panel = *static_cast<CChatPanel*>(room.chat);
     for (const Kind& k : kinds) {
@@ -280,7 +269,7 @@ void PacketSection(std::string& out, Room& room) {
         for (size_t i = 0; i < k.packets.size(); ++i) {
             const std::vector<unsigned char>& p = k.packets[i];
             const int historyBefore = panel.GetHistoryCount();
-            const std::set<const CStringData*> earlier = StoredBlocks(panel);
+            const std::set<const void*> earlier = StoredBlocks(panel);
             const long long allocationsBefore = AllocationsSoFar();
             room.chat->HandlePacket(static_cast<int>(p.size()), p.data());
             allocations += AllocationsSoFar() - allocationsBefore;
@@ -425,14 +414,22 @@ void StreamSection(std::string& out) {
 }
 
 // Live heap bytes of a chat panel pair with no players whose history holds 128 copies of input, less
-// the same pair empty, per line.
-double HeapPerStoredLine(const ChatMessage& message) {
+// the same pair empty, per line; and what a line in view holds beyond that once painted (the texts
+// made for the host), per line drawn.
+struct LineHeap {
+    double stored, drawn;
+};
+LineHeap HeapPerStoredLine(const ChatMessage& message) {
     Room room(0);
     room.FillHistory(0);
     const long long empty = LiveHeapBytes();
     for (int i = 0; i < Room::HistoryCapacity; ++i)
         room.chat->AddMessage(&message);
-    return static_cast<double>(LiveHeapBytes() - empty) / Room::HistoryCapacity;
+    const long long stored = LiveHeapBytes();
+    room.chat->Paint(nullptr);
+    const int drawn = static_cast<CChatPanel*>(room.chat)->DrawnLineCount();
+    return LineHeap{static_cast<double>(stored - empty) / Room::HistoryCapacity,
+                    drawn > 0 ? static_cast<double>(LiveHeapBytes() - stored) / drawn : NAN};
 }
 
 // Live heap bytes per player of a player list holding players players, less the list empty.
@@ -455,15 +452,16 @@ double HeapPerPlayer(int players) {
 void MemorySection(std::string& out) {
     if (!FindRun("Stream/parse")) return;
     AddLine(out, "Memory (live heap, the C runtime's usable block sizes; 128 copies of a line in the history, less\n"
-                 "  the empty panel, per line; a list of N players less the empty list, per player):\n");
-    AddLine(out, "  %-8s %6s %12s %10s\n", "line", "bytes", "heap/line", "heap/byte");
+                 "  the empty panel, per line; drawn: what a line in view holds beyond that once painted, its texts\n"
+                 "  for the host; a list of N players less the empty list, per player):\n");
+    AddLine(out, "  %-8s %6s %12s %10s %12s\n", "line", "bytes", "heap/line", "heap/byte", "drawn/line");
     for (size_t i = 0; i < LineSamples().size(); ++i) {
         const LineSample& s = LineSamples()[i];
-        const double heap = HeapPerStoredLine(room_layout::HistoryMessage(static_cast<int>(i)));
+        const LineHeap heap = HeapPerStoredLine(room_layout::HistoryMessage(static_cast<int>(i)));
         const double bytes = static_cast<double>(s.markup.size());
-        AddLine(out, "  %-8s %6.0f %12.1f %10.2f\n", s.key, bytes, heap, heap / bytes);
-        Goals().AtMost(std::string("memory.heap_per_stored_line.") + s.key, heap, 1024);
-        if (std::string(s.key) == "dense") Goals().AtMost("memory.heap_per_text_byte.dense", heap / bytes, 4);
+        AddLine(out, "  %-8s %6.0f %12.1f %10.2f %12.1f\n", s.key, bytes, heap.stored, heap.stored / bytes, heap.drawn);
+        Goals().AtMost(std::string("memory.heap_per_stored_line.") + s.key, heap.stored, 1024);
+        if (std::string(s.key) == "dense") Goals().AtMost("memory.heap_per_text_byte.dense", heap.stored / bytes, 4);
     }
     for (int players : {200, 2000, 20000})
         AddLine(out, "  player list of %5d players: %8.1f bytes/player\n", players, HeapPerPlayer(players));

@@ -121,6 +121,8 @@ public:
     int VisibleRows() const { return visibleRows; }
     int TotalRows() const { return totalRows; }
     int FirstMessage() const { return firstMessage; }
+    // History lines the last frame recorded.
+    int DrawnLineCount() const { return drawnEnd - drawnFirst; }
     int FirstRow() const { return firstRow; }
     int RowOffset() const { return rowOffset; }
     int CharsPerLine() const { return charsPerLine; }

@@ -162,6 +162,8 @@ public:
     // recycler. The next DrawInside makes them again.
     void DropDrawnTexts();
     bool HasDrawnTexts() const { return drawn_ != nullptr; }
+    // The block of the runs' records, null without runs (for measuring).
+    const void* RunStorage() const { return runs_; }
 
     // -1 wholly outside, 0 partly inside, 1 wholly inside (edges inclusive).
     static int ClassifyRect(const RECT& clip, const RECT& box);
