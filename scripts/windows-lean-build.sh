@@ -3,10 +3,10 @@
 # shellcheck shell=bash
 
 # build_windows_lean BUILD: configures the mingw-i686 preset into BUILD, builds the lean harness there
-# and exports ROOMPANELS_WINEPREFIX as BUILD's Wine prefix, made on first use.
+# and the DLL it loads, and exports ROOMPANELS_WINEPREFIX as BUILD's Wine prefix, made on first use.
 build_windows_lean() {
     cmake --preset mingw-i686 -B "$1" >/dev/null
-    cmake --build "$1" --target roompanels_lean_bench >/dev/null
+    cmake --build "$1" --target roompanels roompanels_lean_bench >/dev/null
     export ROOMPANELS_WINEPREFIX
     ROOMPANELS_WINEPREFIX="$(cd "$1" && pwd)/wineprefix"
     if [ ! -f "$ROOMPANELS_WINEPREFIX/system.reg" ]; then

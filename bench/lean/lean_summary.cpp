@@ -77,11 +77,13 @@ std::string LeanSummary(const LeanFigures& f, const std::string& build) {
     if (f.heapWatched) {
         goals.AtMost("paint.allocations.chat", f.chatFrameAllocations, 0);
         goals.AtMost("paint.allocations.list", f.listFrameAllocations, 0);
-        // A stored line may hold 600 bytes of heap on the 32-bit build, 1 KB on the 64-bit one.
+        // A stored line may hold 600 bytes of heap on the 32-bit build, 1 KB on the 64-bit one; the
+        // line dense in tags four times its text on both.
         const bool narrow = sizeof(void*) == 4;
         const std::string bits = narrow ? "32bit" : "64bit";
-        const double most = narrow ? 600 : 1024;
         for (size_t k = 0; k < f.samples.size() && k < samples.size(); ++k) {
+            const bool dense = std::string(samples[k].key) == "dense";
+            const double most = dense ? 4.0 * static_cast<double>(samples[k].markup.size()) : narrow ? 600 : 1024;
             goals.AtMost("heap.bytes_per_line." + bits + "." + samples[k].key, f.samples[k].bytesFresh, most);
             goals.AtMost("heap.bytes_after_stream." + bits + "." + samples[k].key, f.samples[k].bytesAfterStream, most);
         }

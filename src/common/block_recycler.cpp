@@ -20,7 +20,8 @@ bool closed = false; // the module is being unloaded: nothing is listed any more
 constexpr int PlainClasses = LargestPlainBytes / PlainGranule;
 void* plainLists[PlainClasses][MaxPlainPerClass];
 int plainCounts[PlainClasses];
-int plainListedBytes = 0;
+// Bytes listed in all, string and plain blocks alike.
+int listedBytes = 0;
 
 // The class whose room is exactly room, or -1.
 int ClassOfRoom(int room) {
@@ -47,10 +48,14 @@ Closer closer;
 
 } // namespace
 
+// Bytes of a listed string block of class c.
+int BlockBytes(int c) { return static_cast<int>(sizeof(CStringData)) + Rooms[c] + 1; }
+
 void Release(CString& s) {
     CStringData* block = s.GetData();
     const int c = ClassOfRoom(block->nAllocLength);
-    if (block->nRefs != 1 || c < 0 || counts[c] >= MaxPerClass || closed) {
+    if (block->nRefs != 1 || c < 0 || counts[c] >= MaxPerClass || listedBytes > MaxListedBytes - BlockBytes(c) ||
+        closed) {
         s.Empty();
         return;
     }
@@ -58,7 +63,21 @@ void Release(CString& s) {
     s.AddRefData();
     s.Empty();
     lists[c][counts[c]++] = block;
+    listedBytes += BlockBytes(c);
 }
+
+namespace {
+
+// A block of room bytes serves a text of length bytes in place when it is the block that text would
+// get: of the smallest class that holds it, or, above the classes, at most twice its size. A stored
+// line so never keeps a block sized for a longer line it held before.
+bool FitsInPlace(int room, int length) {
+    if (length > room) return false;
+    const int c = ClassOfRoom(room);
+    return c >= 0 ? ClassFor(length) == c : room / 2 <= length;
+}
+
+} // namespace
 
 char* Rewrite(CString& s, int length) {
     const CStringData* held = s.GetData();
@@ -66,12 +85,13 @@ char* Rewrite(CString& s, int length) {
         Release(s);
         return nullptr;
     }
-    if (held->nRefs == 1 && length <= held->nAllocLength) return s.Rewrite(length);
+    if (held->nRefs == 1 && FitsInPlace(held->nAllocLength, length)) return s.Rewrite(length);
     Release(s);
     const int c = ClassFor(length);
     if (c < 0) return s.Reserve(length);
     if (counts[c] > 0) {
         CStringData* block = lists[c][--counts[c]];
+        listedBytes -= BlockBytes(c);
         block->nDataLength = length;
         char* text = block->data();
         text[0] = '\0';
@@ -94,7 +114,7 @@ int PlainSize(int bytes) {
 void* TakePlain(int size) {
     const int c = size / PlainGranule - 1;
     if (c >= 0 && c < PlainClasses && plainCounts[c] > 0) {
-        plainListedBytes -= size;
+        listedBytes -= size;
         return plainLists[c][--plainCounts[c]];
     }
     return ::operator new(static_cast<size_t>(size), std::nothrow);
@@ -104,11 +124,11 @@ void GivePlain(void* block, int size) {
     if (!block) return;
     const int c = size / PlainGranule - 1;
     if (c < 0 || c >= PlainClasses || plainCounts[c] >= MaxPlainPerClass ||
-        plainListedBytes > MaxPlainListedBytes - size || closed) {
+        listedBytes > MaxListedBytes - size || closed) {
         ::operator delete(block);
         return;
     }
-    plainListedBytes += size;
+    listedBytes += size;
     plainLists[c][plainCounts[c]++] = block;
 }
 
@@ -116,11 +136,11 @@ void FreeAll() {
     for (int c = 0; c < PlainClasses; ++c)
         while (plainCounts[c] > 0)
             ::operator delete(plainLists[c][--plainCounts[c]]);
-    plainListedBytes = 0;
     for (int c = 0; c < Classes; ++c)
         while (counts[c] > 0) {
             const CString last = CString::Adopt(lists[c][--counts[c]]->data()); // frees it
         }
+    listedBytes = 0;
 }
 
 int ListedForTesting() {

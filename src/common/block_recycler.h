@@ -1,25 +1,29 @@
-// Reusing the string blocks whose last reference the component itself drops (a line's run texts and
-// its own text when it is parsed again, cleared or given a new text): such a block goes to a small free
-// list of its size class, and the next string of that class takes it instead of a new allocation.
+// Reusing the blocks whose last reference the component itself drops (a line's text when it is given
+// a new one, its runs' records when it is parsed again, the texts made for drawing a line when it
+// leaves the view): such a block goes to a small free list of its size, and the next request of that
+// size takes it instead of a new allocation.
 //
-// Each block stays its own allocation, made by CString with a room of exactly its class (7, 23, 39, 55,
-// 71, 103, 135, 199, 255 or 511 bytes: never 64, 128, 256 or 512), so whoever ends up holding it frees it as any other
-// block. A block another string still holds is never listed. The lists hold at most MaxPerClass blocks
-// each; FreeAll empties them (the panel pair's destructor, and the module's static destruction, after
-// which blocks are freed at once). Single-threaded, like the text type.
+// String blocks stay their own allocations, made by CString with a room of exactly their class (7, 23,
+// 39, 55, 71, 103, 135, 199, 255 or 511 bytes: never 64, 128, 256 or 512), so whoever ends up holding
+// one frees it as any other block; a block another string still holds is never listed. Plain blocks
+// (storage the component keeps to itself) are listed by their size in whole granules. The lists hold
+// at most MaxListedBytes in all; FreeAll empties them (the panel pair's destructor, and the module's
+// static destruction, after which blocks are freed at once). Single-threaded, like the text type.
 #pragma once
 
 #include "roompanels/cstring.h"
 
 namespace block_recycler {
 
-// A stream of mixed lines moves a few dozen blocks between classes with each line: with 32 blocks per
-// class a 128-line history fed a random mix of lines still allocated 1.1 blocks per stored line, with
-// 256 0.04 (at most about 400 KB listed on 64-bit, all ten classes full; a stream lists far fewer).
-enum : int { MaxPerClass = 256, LargestRoom = 511 };
+// A stored line holds two blocks (its text and its runs' records), so a history fed a random mix of
+// lines moves two blocks between sizes with each line: lists of 16 KB in all keep that stream under
+// 0.1 allocations per stored line (bench: Stream/parse) while a history's memory after a long stream
+// of other lines stays near its own size.
+enum : int { MaxPerClass = 24, LargestRoom = 511, MaxListedBytes = 16 * 1024 };
 
-// What CString::Rewrite does (s keeps its block when it is the only holder and it has room), except
-// that a block s lets go of is listed and a new one comes from the lists when one of its class is there.
+// What CString::Rewrite does (s keeps its block when it is the only holder and the block is of the
+// class length needs: never one sized for a longer text), except that a block s lets go of is listed
+// and a new one comes from the lists when one of its class is there.
 // A new block has the room of its class; a text longer than LargestRoom gets a block of its own size.
 // Null (and s empty) when length <= 0 or memory runs out.
 char* Rewrite(CString& s, int length);
@@ -29,8 +33,8 @@ void Release(CString& s);
 
 // Plain storage the component keeps to itself (a line's run records), in sizes of whole granules, so
 // that a block given back serves the next request of the same rounded size. Sizes up to
-// LargestPlainBytes are listed, at most MaxPlainPerClass blocks a size and MaxPlainListedBytes in all.
-enum : int { PlainGranule = 16, LargestPlainBytes = 4096, MaxPlainPerClass = 32, MaxPlainListedBytes = 1 << 17 };
+// LargestPlainBytes are listed, at most MaxPlainPerClass blocks a size.
+enum : int { PlainGranule = 16, LargestPlainBytes = 4096, MaxPlainPerClass = 24 };
 // bytes rounded up to whole granules (0 for bytes <= 0 or too many to round).
 int PlainSize(int bytes);
 // A block of size bytes (a PlainSize): a listed one when there is, else a new one; null when memory

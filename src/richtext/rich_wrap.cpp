@@ -201,8 +201,9 @@ bool CRichLine::Builder::AppendPieces(Pending& pending, const char* bytes, int t
 void CRichLine::StoreRuns(const Builder& built) {
     const int n = built.Count(), t = built.TargetCount();
     if (n == 0) return;
-    const long long bytes = static_cast<long long>(sizeof(RunBlock)) + static_cast<long long>(n) * sizeof(RunRecord) +
-                            static_cast<long long>(t) * sizeof(TargetRecord);
+    const long long bytes = static_cast<long long>(sizeof(RunBlock)) +
+                            static_cast<long long>(n) * static_cast<long long>(sizeof(RunRecord)) +
+                            static_cast<long long>(t) * static_cast<long long>(sizeof(TargetRecord));
     const int size = bytes < INT_MAX ? block_recycler::PlainSize(static_cast<int>(bytes)) : 0;
     void* at = size > 0 ? block_recycler::TakePlain(size) : nullptr;
     if (!at) return; // out of memory: the line shows nothing
