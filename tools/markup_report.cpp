@@ -20,9 +20,12 @@ const char* KindName(int kind) {
     }
 }
 
-std::string Utf8(const CString& gbk) { return demo::GbkToUtf8(gbk.GetString(), static_cast<size_t>(gbk.GetLength())); }
+std::string Utf8(const TextSpan& gbk) { return demo::GbkToUtf8(gbk.GetString(), static_cast<size_t>(gbk.GetLength())); }
 std::string Utf8(const LinkTarget& gbk) {
-    return demo::GbkToUtf8(gbk.GetString(), static_cast<size_t>(gbk.GetLength()));
+    std::string bytes(static_cast<size_t>(gbk.GetLength()) + 1, '\0');
+    gbk.CopyTo(&bytes[0], static_cast<int>(bytes.size()));
+    bytes.pop_back();
+    return demo::GbkToUtf8(bytes.data(), bytes.size());
 }
 
 // Control characters shown as escapes, so a line break in a run stays visible in the table.
@@ -72,14 +75,9 @@ std::string Pad(const std::string& text, int columns) {
 }
 
 // Cells a run covers: an image's declared width, a text's bytes (one cell each).
-int Cells(const RichSegment& s) { return s.kind == KindImage ? s.widthChars : s.text.GetLength(); }
+int Cells(const RichRun& s) { return s.kind == KindImage ? s.widthChars : s.text.GetLength(); }
 
-int CountRuns(const CRichLine& line) {
-    int n = 0;
-    for (const RichRun& s : line.Runs())
-        ++n;
-    return n;
-}
+int CountRuns(const CRichLine& line) { return line.RunCount(); }
 
 } // namespace
 
@@ -101,7 +99,8 @@ void PrintTable(FILE* out, const ReportInput& in) {
         else
             text = "\"" + Visible(Utf8(s.text)) + "\"";
         std::fprintf(out, "%3d  %-5s %4d %4d  %-22s %-8s %5d  %s %s\n", n, KindName(s.kind), s.row, s.column, box,
-                     colour, Cells(*s), Pad(text, 30).c_str(), s.kind == KindLink ? Utf8(s.linkTarget).c_str() : "");
+                     colour, Cells(s), Pad(text, 30).c_str(), s.kind == KindLink ? Utf8(s.linkTarget).c_str() : "");
+        ++n;
     }
 }
 
@@ -116,7 +115,7 @@ void PrintJson(FILE* out, const ReportInput& in) {
                      "%s\n  {\"kind\": \"%s\", \"row\": %d, \"column\": %d, \"box\": [%d, %d, %d, %d], "
                      "\"colour\": \"#%06X\", \"cells\": %d, \"text\": %s",
                      first ? "" : ",", KindName(s.kind), s.row, s.column, s.box.left, s.box.top, s.box.right,
-                     s.box.bottom, static_cast<unsigned>(s.colour) & 0xFFFFFFu, Cells(*s),
+                     s.box.bottom, static_cast<unsigned>(s.colour) & 0xFFFFFFu, Cells(s),
                      JsonString(Utf8(s.text)).c_str());
         if (s.kind == KindImage) std::fprintf(out, ", \"image\": %d", s.image);
         if (s.kind == KindLink) std::fprintf(out, ", \"link\": %s", JsonString(Utf8(s.linkTarget)).c_str());
