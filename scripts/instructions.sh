@@ -10,6 +10,17 @@
 # build under Wine (callgrind counts only the marked work, not Wine's start), beside its own 64-bit
 # counts of the same work, and their ratio.
 #
+# The ratio compares the component's own instructions. The 64-bit count is all of the marked work: the
+# harness's host calls, libroompanels.so and the C and C++ runtimes; that work calls no system library
+# (the Linux build reads the screen's size from a static, finds a character's start itself). The
+# DLL's marked work also runs Wine's system DLLs: two GetSystemMetrics a chat frame, CharPrevExA as
+# lines are cut, each thousands of instructions under Wine. Callgrind names no object for code in a
+# Windows DLL under Wine (all of it is one unnamed object), so the harness lists its modules' address
+# ranges (--modules) and each instruction counted is set against them: the DLL's own count is what ran
+# in the harness program (its host calls, with its static runtime), roompanels.dll and msvcrt.dll, the
+# C runtime the DLL imports; what ran anywhere else (ntdll, kernelbase, user32, win32u, ..., and Wine's
+# Unix side) is left out of it. The whole process's count is printed beside it, for information.
+#
 # Each count is set against its ceiling in bench/instructions/ceilings.txt and printed as a goal line
 # (goal NAME VALUE <= CEILING met|NOT-MET).
 #   --check            exit 1 when a count is above its ceiling (or a ratio above 2)
@@ -51,23 +62,64 @@ if [ "$windows" = 1 ]; then
     winlean="$winbuild/bench/lean/roompanels_lean_bench.exe"
 fi
 
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# The modules whose instructions are the DLL's own (lower case): the harness program, the DLL and its C
+# runtime.
+own_modules="roompanels_lean_bench.exe roompanels.dll msvcrt.dll"
+
 # Instructions of one run of a command: the sum of callgrind's totals over the processes it started;
 # nothing when the command failed. The first argument says how the command runs:
 #   whole   the whole program is counted (its set-up cancels out between N and 2N)
 #   marked  only the work the program marks (lean_counting.h), in every process it starts
+#   own     as marked, for the lean harness under Wine: prints the total and, after it, the part
+#           that ran in own_modules (the harness lists its modules with --modules)
 count() {
     local how=$1 log
     shift
     if [ "$how" = whole ]; then
         log=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1) || return 0
-    else
+    elif [ "$how" = marked ]; then
         log=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null --collect-atstart=no --trace-children=yes \
             "$@" 2>&1) || return 0
+    else
+        rm -f "$scratch"/cg.*
+        log=$(valgrind --tool=callgrind --callgrind-out-file="$scratch/cg.%p" --dump-instr=yes --dump-line=no \
+            --compress-pos=no --collect-atstart=no --trace-children=yes "$@" --modules 2>&1) || return 0
     fi
-    sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' <<<"$log" | awk '{ s += $1 } END { if (NR) print s }'
+    local total
+    total=$(sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' <<<"$log" | awk '{ s += $1 } END { if (NR) print s }')
+    [ -n "$total" ] || return 0
+    if [ "$how" != own ]; then
+        echo "$total"
+        return 0
+    fi
+    # Each cost line of callgrind's files is "ADDRESS COST" (absolute positions, one per instruction);
+    # the line after a calls= line is the call's inclusive cost, counted already where it ran.
+    local mine
+    mine=$(grep '^lean-module ' <<<"$log" | awk -v own="$own_modules" '
+        function hex(s,   i, v) {
+            v = 0; s = tolower(s); sub(/^0x/, "", s)
+            for (i = 1; i <= length(s); i++) v = v * 16 + index("0123456789abcdef", substr(s, i, 1)) - 1
+            return v
+        }
+        BEGIN { split(own, names, " "); for (i in names) wanted[names[i]] = 1 }
+        FILENAME == "-" { if (tolower($2) in wanted) { m++; lo[m] = hex($3); hi[m] = lo[m] + hex($4) } next }
+        FNR == 1 { skip = 0 }
+        /^calls=/ { skip = 1; next }
+        /^(0x|[0-9])/ {
+            if (skip) { skip = 0; next }
+            a = hex($1)
+            for (i = 1; i <= m; i++) if (a >= lo[i] && a < hi[i]) { s += $2; break }
+        }
+        END { if (m) print s + 0 }' - "$scratch"/cg.*)
+    [ -n "$mine" ] || return 0
+    echo "$total $mine"
 }
 
-# per NAME N HOW COMMAND... WORK: instructions per operation, from N and 2N operations of WORK.
+# per NAME N HOW COMMAND... WORK: instructions per operation, from N and 2N operations of WORK (with
+# HOW own: the whole count, then the own part).
 per() {
     local name=$1 n=$2 how=$3 one two
     shift 3
@@ -77,7 +129,11 @@ per() {
         echo "instructions: $name did not run" >&2
         exit 1
     fi
-    echo $(((two - one) / n))
+    awk -v one="$one" -v two="$two" -v n="$n" 'BEGIN {
+        k = split(one, a, " "); split(two, b, " ")
+        for (i = 1; i <= k; i++) printf "%s%d", (i > 1 ? " " : ""), int((b[i] - a[i]) / n)
+        print ""
+    }'
 }
 
 declare -A counts
@@ -86,6 +142,15 @@ measure() {
     local name=$1
     shift
     counts[$name]=$(per "$name" "$@")
+    names+=("$name")
+}
+# measure_own NAME ...: as measure, with HOW own: NAME gets the own count, NAME-process the whole one.
+measure_own() {
+    local name=$1 both
+    shift
+    both=$(per "$name" "$@")
+    counts[$name]=${both#* }
+    counts[$name-process]=${both% *}
     names+=("$name")
 }
 
@@ -104,7 +169,7 @@ if [ "$windows" = 1 ]; then
         [ "$work" = stream ] || measure "lean-$work" 500 marked "$lean" --repeat "$work"
         n=500
         [ "$work" = stream ] && n=1000
-        measure "$work.32bit" "$n" marked cmake/wine-run.sh "$winlean" --repeat "$work"
+        measure_own "$work.32bit" "$n" own cmake/wine-run.sh "$winlean" --repeat "$work"
     done
 fi
 
@@ -137,14 +202,22 @@ table() {
     printf '%-38s %12d %12s %12s\n' "stream (AddMessage per line, mixed)" "${counts[stream]}" "" "$(ceiling stream)"
     if [ "$windows" = 1 ]; then
         echo "== the 32-bit DLL under Wine beside the 64-bit library (lean harness, the same work) =="
-        printf '%-38s %12s %12s %8s %12s\n' "work" "64-bit" "32-bit" "32/64" "ceiling"
+        printf '%-22s %10s %10s %8s %12s %8s %10s\n' "work" "64-bit" "32-bit" "32/64" "32-bit proc" "32/64" "ceiling"
         for name in "${lean_works[@]}"; do
             local wide=${counts[lean-$name]:-${counts[$name]}} narrow=${counts[$name.32bit]}
-            printf '%-38s %12d %12d %8.2f %12s\n' "$name" "$wide" "$narrow" \
-                "$(awk -v a="$narrow" -v b="$wide" 'BEGIN { print a / b }')" "$(ceiling "$name.32bit")"
+            local whole=${counts[$name.32bit-process]}
+            printf '%-22s %10d %10d %8.2f %12d %8.2f %10s\n' "$name" "$wide" "$narrow" \
+                "$(awk -v a="$narrow" -v b="$wide" 'BEGIN { print a / b }')" "$whole" \
+                "$(awk -v a="$whole" -v b="$wide" 'BEGIN { print a / b }')" "$(ceiling "$name.32bit")"
         done
-        echo "  (stream per line, frames per frame of 20 rows; a chat frame with announcements asks the"
-        echo "   system for the screen's size, which under Wine runs Wine's own code)"
+        echo "  stream per line, frames per frame of 20 rows. What each column counts:"
+        echo "  64-bit       every instruction of the work: harness host, libroompanels.so, C/C++ runtime"
+        echo "               (no system library is called)"
+        echo "  32-bit       the DLL's own: instructions that ran in the harness program, roompanels.dll and"
+        echo "               msvcrt.dll (by address, from the modules' ranges); the ratio goal compares this"
+        echo "  32-bit proc  the whole process, for information: also Wine's system DLLs and Unix side, which"
+        echo "               the DLL calls for the screen's size (twice a chat frame, GetSystemMetrics) and a"
+        echo "               character's start (CharPrevExA, as lines are cut)"
     fi
     echo "Goals (one per line: goal NAME VALUE OP TARGET met|NOT-MET):"
     for name in "${names[@]}"; do

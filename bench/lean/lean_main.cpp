@@ -4,7 +4,8 @@
 // std::chrono::steady_clock; heap figures come from the library's own heap calls (lean_heap.h).
 //
 //   roompanels_lean_bench [--rounds=N] [--summary=PATH]   figures and goals, also written to PATH
-//   roompanels_lean_bench --repeat WORK COUNT              one piece of work, for instruction counts
+//   roompanels_lean_bench --repeat WORK COUNT [--modules]  one piece of work, for instruction counts;
+//                                                          --modules then lists the loaded modules
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "e2e/library_loader.h"
 #include "lean_figures.h"
 #include "lean_heap.h"
+#include "lean_modules.h"
 #include "lean_repeat.h"
 #include "lean_summary.h"
 
@@ -47,10 +49,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "roompanels_lean_bench: %s\n", error.c_str());
         return 1;
     }
-    if (argc == 4 && std::strcmp(argv[1], "--repeat") == 0) {
-        if (RepeatWork(factory, argv[2], std::atol(argv[3]))) return 0;
+    const bool modules = argc == 5 && std::strcmp(argv[4], "--modules") == 0;
+    if ((argc == 4 || modules) && std::strcmp(argv[1], "--repeat") == 0) {
+        if (RepeatWork(factory, argv[2], std::atol(argv[3]))) {
+            if (modules) PrintModuleRanges(stdout);
+            return 0;
+        }
         std::fprintf(stderr, "usage: roompanels_lean_bench --repeat stream|chat-frame|history-frame|list-frame COUNT "
-                             "(frames: COUNT at most 1000)\n");
+                             "[--modules] (frames: COUNT at most 1000)\n");
         return 2;
     }
     int rounds = 101;

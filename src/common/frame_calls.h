@@ -167,6 +167,15 @@ private:
         closed_ = true;
         limit_ = next_;
     }
+    // A held text's data, never null (a string's data never is): said to the compiler, so that the
+    // string the callee takes is made without a test for an empty one.
+    static char* HeldText(const Call& call) noexcept {
+        char* text = call.Text();
+#if defined(__GNUC__)
+        if (!text) __builtin_unreachable();
+#endif
+        return text;
+    }
     // Makes one call, handing a text's reference to the callee (or dropping it when there is no
     // renderer); false when there was nobody to make it to (nothing happened at the host).
     template <class StopCheck>
@@ -179,7 +188,7 @@ private:
                 CString::Adopt(call.Text());
                 return false;
             }
-            renderer->DrawText(target, PassTextRef(call.Text()), call.a, call.b, call.colour, call.extra);
+            renderer->DrawText(target, PassTextRef(HeldText(call)), call.a, call.b, call.colour, call.extra);
             return true;
         }
         if (kind == CallZone) {
@@ -208,7 +217,7 @@ private:
     static bool MakeLink(const Call& call, IHostRenderer* renderer, IHotZoneSink* sink, void* target,
                          StopCheck stopped) noexcept {
         if (renderer) {
-            renderer->DrawText(target, PassTextRef(call.Text()), call.a, call.b, call.colour, 0);
+            renderer->DrawText(target, PassTextRef(HeldText(call)), call.a, call.b, call.colour, 0);
             if (stopped()) return true;
             // The right end is left + width in 32 bits: the box's right edge moved by the origin, as
             // the recorder's caller formed left and width from the box.

@@ -1,0 +1,3 @@
+#include "lean_modules.h"
+
+void PrintModuleRanges(std::FILE*) {}
