@@ -105,18 +105,21 @@ DrawPoint CRichLine::DrawAt(void* target, const DrawContext& context, int x, int
     return DrawPoint{x, next};
 }
 
-// The text made for drawing run k: a block of its own (the line's whole text when the run is all of
-// it), made at the first draw and kept; empty when memory runs out.
-const CString& CRichLine::DrawnText(int k) {
-    static const CString none;
-    if (!drawn_) {
-        const int count = runs_->count;
-        void* at = block_recycler::TakePlain(block_recycler::PlainSize(count * static_cast<int>(sizeof(CString))));
-        if (!at) return none;
-        drawn_ = static_cast<CString*>(at);
-        for (int n = 0; n < count; ++n)
-            new (&drawn_[n]) CString;
-    }
+// The list of the texts made for drawing, one per run, each empty until made; false when memory runs out.
+// The text made for drawing run k (the list made): a block of its own (the line's whole text when the
+// run is all of it), made at the first draw and kept; empty when memory runs out.
+bool CRichLine::MakeDrawnTexts() {
+    if (drawn_) return true;
+    const int count = runs_->count;
+    void* at = block_recycler::TakePlain(block_recycler::PlainSize(count * static_cast<int>(sizeof(CString))));
+    if (!at) return false;
+    drawn_ = static_cast<CString*>(at);
+    for (int n = 0; n < count; ++n)
+        new (&drawn_[n]) CString;
+    return true;
+}
+
+const CString& CRichLine::MakeDrawnText(int k) {
     CString& text = drawn_[k];
     if (text.IsEmpty()) {
         const RunRecord& run = runs_->Records()[k];
@@ -128,72 +131,82 @@ const CString& CRichLine::DrawnText(int k) {
     return text;
 }
 
-// One run inside the clip, box being its box with the line at (x, y); inside the clip, so in the int
-// range. Kinds are tested in the order of how often lines hold them: text, then link, then image. An
-// empty text or link run (a cut in a row's last cell can leave one) draws nothing and gets no zone.
-inline void CRichLine::RecordRun(FrameCalls& out, const DrawContext& context, bool renderer, bool sink, int k,
-                                 const RECT& box) {
-    const RunRecord& run = runs_->Records()[k];
+// One run inside the clip, its row's top at top and its first cell's left edge at left (an image's
+// box starts 2 pixels right and 3 up of that); inside the clip, so in the int range. Each kind works
+// out only what its calls need. Kinds are tested in the order of how often lines hold them: text,
+// then link, then image. An empty text or link run (a cut in a row's last cell can leave one) draws
+// nothing and gets no zone.
+inline void CRichLine::RecordRun(FrameCalls& out, const DrawContext& context, bool renderer, bool sink,
+                                 const RunRecord& run, CString& drawn, int k, int left, int top) {
     const int kind = run.Kind();
     if (kind == KindText) {
         if (!renderer || run.length == 0) return;
-        const CString& text = DrawnText(k);
-        if (!text.IsEmpty()) out.Text(text, box.left, box.top, static_cast<uint32_t>(run.Colour()), 0);
+        const CString& text = drawn.IsEmpty() ? MakeDrawnText(k) : drawn;
+        if (!text.IsEmpty()) out.Text(text, left, top, static_cast<uint32_t>(run.Colour()), 0);
     } else if (kind == KindLink) {
         if (run.length == 0) return;
-        const int width = box.right - box.left, height = box.bottom - box.top;
+        const int width = run.length * CharWidth;
         // The underline goes where the text went, 6 pixels above the box's bottom.
-        const int underline = box.bottom - 6;
+        const int underline = top + RowHeight - 6;
         const int32_t id = run.extra;
         if (renderer) {
-            const CString& text = DrawnText(k);
+            const CString& text = drawn.IsEmpty() ? MakeDrawnText(k) : drawn;
             if (text.IsEmpty()) return;
             if (sink) {
                 // Text, underline and zone as one recorded call (the usual case; see FrameCalls::Link).
-                out.Link(text, box.left, box.top, width, height, static_cast<uint32_t>(run.Colour()), underline,
+                out.Link(text, left, top, width, RowHeight, static_cast<uint32_t>(run.Colour()), underline,
                          UnderlineColour, context.linkOwnerId, id);
                 return;
             }
-            out.Text(text, box.left, box.top, static_cast<uint32_t>(run.Colour()), 0);
-            out.Line(box.left, underline, box.right, underline, UnderlineColour, 1);
+            out.Text(text, left, top, static_cast<uint32_t>(run.Colour()), 0);
+            out.Line(left, underline, left + width, underline, UnderlineColour, 1);
         }
-        if (sink) out.Zone(box.left, box.top, width, height, context.linkOwnerId, id);
+        if (sink) out.Zone(left, top, width, RowHeight, context.linkOwnerId, id);
     } else if (kind == KindImage) {
-        if (IHostImage* image = context.LookupImage(run.Image())) out.Image(image, box.left, box.top, 0);
+        if (IHostImage* image = context.LookupImage(run.Image())) out.Image(image, left + 2, top - 3, 0);
     }
 }
 
 int CRichLine::DrawInside(FrameCalls& out, const DrawContext& context, int x, int y, const RECT& clip) {
     if (!runs_) return y;
+    // Without memory for the list of texts, the line draws nothing but tells where the next one goes.
+    if (!MakeDrawnTexts()) return SaturateToInt(int64_t{y} + originY_ + runBounds_.bottom);
     const RunRecord* runs = runs_->Records();
+    CString* drawn = drawn_;
     const int count = runs_->count;
     // Who the calls go to, read once a line rather than once a run.
     const bool renderer = context.renderer != nullptr, sink = context.sink != nullptr;
     // The runs' boxes with the line's origin, relative to (x, y).
     const int64_t wideX = int64_t{x} + originX_, wideY = int64_t{y} + originY_;
     int rowTop = 0; // relative to wideY
+    int row = runs[0].row;
     if (BoundsInside(runBounds_, clip, wideX, wideY)) {
         // A line wholly inside the clip (most lines of a frame) needs no test per run; every box moved
         // by the origin and (x, y) is inside the clip, so in the int range.
         const int atX = static_cast<int>(wideX), atY = static_cast<int>(wideY);
         for (int k = 0; k < count; ++k) {
-            if (k > 0 && runs[k].row != runs[k - 1].row) rowTop += RowHeight;
-            RecordRun(out, context, renderer, sink, k, BoxOf(runs[k], atX, atY + rowTop));
+            const RunRecord& run = runs[k];
+            if (run.row != row) {
+                rowTop += RowHeight;
+                row = run.row;
+            }
+            RecordRun(out, context, renderer, sink, run, drawn[k], k, atX + run.column * CharWidth, atY + rowTop);
         }
     } else {
         const LineClip moved{int64_t{clip.left} - wideX, int64_t{clip.top} - wideY, int64_t{clip.right} - wideX,
                              int64_t{clip.bottom} - wideY};
         for (int k = 0; k < count; ++k) {
-            if (k > 0 && runs[k].row != runs[k - 1].row) rowTop += RowHeight;
+            if (runs[k].row != row) {
+                rowTop += RowHeight;
+                row = runs[k].row;
+            }
             const RECT box = BoxOf(runs[k], 0, rowTop);
             // Runs are in row order and every run ends at its row's bottom (an image too), so no run
             // after one that ends below the clip ends inside it.
             if (box.bottom > moved.bottom) break;
-            if (WhollyInside(box, moved)) {
-                const int dx = static_cast<int>(wideX), dy = static_cast<int>(wideY);
-                RecordRun(out, context, renderer, sink, k,
-                          RECT{box.left + dx, box.top + dy, box.right + dx, box.bottom + dy});
-            }
+            if (WhollyInside(box, moved))
+                RecordRun(out, context, renderer, sink, runs[k], drawn[k], k,
+                          static_cast<int>(wideX + runs[k].column * CharWidth), static_cast<int>(wideY + rowTop));
         }
     }
     return SaturateToInt(wideY + runBounds_.bottom);

@@ -199,9 +199,11 @@ private:
     void DropRuns();
     // Moves the runs the builder made into the line's own block.
     void StoreRuns(const Builder& built);
-    // Drawing (rich_draw.cpp): run k's text for the host, made when first needed; one run's calls.
-    const CString& DrawnText(int k);
-    void RecordRun(FrameCalls& out, const DrawContext& context, bool renderer, bool sink, int k, const RECT& box);
+    // Drawing (rich_draw.cpp): the texts for the host, made when first needed; one run's calls.
+    bool MakeDrawnTexts();
+    const CString& MakeDrawnText(int k);
+    void RecordRun(FrameCalls& out, const DrawContext& context, bool renderer, bool sink, const RunRecord& run,
+                   CString& drawn, int k, int left, int top);
 
     CString text_;
     CString parsedText_; // the text the runs were parsed from (the same block as text_ until SetText)
