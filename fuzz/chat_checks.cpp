@@ -144,8 +144,8 @@ void LinkLedger::Record(const CChatPanel& panel, const std::vector<FuzzZone>& zo
         const auto holder = holderOf(z.payload);
         const CRichLine* line = holder == holders.end() ? nullptr : holder->second;
         LinkTarget target;
-        FUZZ_CHECK(line && line->FindLinkTarget(z.payload, target), "a zone's payload %lld names no link of a line in use",
-                   static_cast<long long>(z.payload));
+        FUZZ_CHECK(line && line->FindLinkTarget(z.payload, target),
+                   "a zone's payload %lld names no link of a line in use", static_cast<long long>(z.payload));
         const unsigned long long generation = line->RunsGeneration();
         auto known = generations_.find(z.payload);
         if (known == generations_.end())

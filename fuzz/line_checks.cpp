@@ -97,8 +97,7 @@ void CheckLine(const CRichLine& line, int flags) {
             maxRight = r.box.right;
         }
         FUZZ_CHECK(runs <= 2 * length + 4, "%d runs from %d bytes", runs, length);
-        FUZZ_CHECK(r.kind == KindText || r.kind == KindLink || r.kind == KindImage, "run %d: kind %d", runs,
-                   r.kind);
+        FUZZ_CHECK(r.kind == KindText || r.kind == KindLink || r.kind == KindImage, "run %d: kind %d", runs, r.kind);
         FUZZ_CHECK((static_cast<unsigned>(r.colour) & 0xFF000000u) == 0, "run %d: colour %x", runs, r.colour);
         const int n = r.text.GetLength();
 
@@ -142,8 +141,8 @@ void CheckLine(const CRichLine& line, int flags) {
         if (r.kind == KindImage && r.widthChars < 0) negativeImage = true;
         if (r.kind != KindImage) {
             // A run fits its row, or it is the one whole character put on a fresh row that is too narrow.
-            FUZZ_CHECK(r.column + n <= width || (r.column == 0 && n <= 2),
-                       "run %d: column %d + %d bytes past width %d", runs, r.column, n, width);
+            FUZZ_CHECK(r.column + n <= width || (r.column == 0 && n <= 2), "run %d: column %d + %d bytes past width %d",
+                       runs, r.column, n, width);
         }
 
         // Layout: boxes follow the cells and rows.
@@ -169,8 +168,8 @@ void CheckLine(const CRichLine& line, int flags) {
     FUZZ_CHECK(line.GetRowCount() == prev.row + 1, "row count %d, last run on row %d", line.GetRowCount(), prev.row);
     const long long height = static_cast<long long>(prev.box.bottom) - first.box.top;
     FUZZ_CHECK(line.GetPixelHeight() == height, "pixel height %d, expected %lld", line.GetPixelHeight(), height);
-    FUZZ_CHECK(line.GetPixelWidth() == maxRight - first.box.left, "pixel width %d, expected %lld",
-               line.GetPixelWidth(), maxRight - first.box.left);
+    FUZZ_CHECK(line.GetPixelWidth() == maxRight - first.box.left, "pixel width %d, expected %lld", line.GetPixelWidth(),
+               maxRight - first.box.left);
     if (flags == 0) {
         FUZZ_CHECK(joined == std::string(text.GetString(), static_cast<size_t>(length)),
                    "flags 0: the runs do not hold the whole text");

@@ -1,5 +1,6 @@
-// Checks of a parsed CRichLine that every target applies to the lines it can reach: every run's bytes are the line's bytes at the run's offset, rows never go back, the
-// row count follows the last run, wrapping keeps to the width, and the layout matches the rows.
+// Checks of a parsed CRichLine that every target applies to the lines it can reach: every run's bytes are the line's
+// bytes at the run's offset, rows never go back, the row count follows the last run, wrapping keeps to the width, and
+// the layout matches the rows.
 #pragma once
 
 #include <string>

@@ -70,7 +70,8 @@ void DrawAndCheck(CRichLine& line, const DrawContext& context, FuzzHost& host, F
         if ((r.kind == KindText || r.kind == KindLink) && r.text.IsEmpty()) continue;
         if (r.kind == KindText || r.kind == KindLink) {
             FUZZ_CHECK(texts < host.texts.size(), "a run inside the clip was not drawn");
-            FUZZ_CHECK(host.texts[texts] == std::string(r.text.GetString(), static_cast<size_t>(r.text.GetLength())), "drawn text differs from its run");
+            FUZZ_CHECK(host.texts[texts] == std::string(r.text.GetString(), static_cast<size_t>(r.text.GetLength())),
+                       "drawn text differs from its run");
             ++texts;
         }
         if (r.kind == KindLink) {

@@ -123,8 +123,8 @@ void* TakePlain(int size) {
 void GivePlain(void* block, int size) {
     if (!block) return;
     const int c = size / PlainGranule - 1;
-    if (c < 0 || c >= PlainClasses || plainCounts[c] >= MaxPlainPerClass ||
-        listedBytes > MaxListedBytes - size || closed) {
+    if (c < 0 || c >= PlainClasses || plainCounts[c] >= MaxPlainPerClass || listedBytes > MaxListedBytes - size ||
+        closed) {
         ::operator delete(block);
         return;
     }

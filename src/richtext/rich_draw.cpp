@@ -8,8 +8,8 @@
 
 #include "common/block_recycler.h"
 #include "common/frame_calls.h"
-#include "common/short_copy.h"
 #include "common/int_range.h"
+#include "common/short_copy.h"
 #include "platform/platform.h"
 #include "richtext/draw_context.h"
 #include "richtext/rich_line.h"

@@ -52,8 +52,8 @@ void RunRange::Iterator::Load() {
         run.linkId = r.extra;
         if (targetIndex_ < block->targetCount) {
             const TargetRecord& t = block->Targets()[targetIndex_];
-            run.linkTarget.rest = TextSpan{line_->parsedText_.GetString() + t.offset,
-                                           static_cast<int>(t.lengthAndPrefix & 0x7FFFFFFFu)};
+            run.linkTarget.rest =
+                TextSpan{line_->parsedText_.GetString() + t.offset, static_cast<int>(t.lengthAndPrefix & 0x7FFFFFFFu)};
             run.linkTarget.prefixed = (t.lengthAndPrefix >> 31) != 0;
         }
         ++targetIndex_;

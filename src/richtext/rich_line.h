@@ -76,8 +76,8 @@ struct RichRun {
 struct RunRecord {
     uint32_t offset; // where the run's text begins in the parsed text
     int32_t row;
-    uint32_t look;  // colour in bits 0..23, kind in bits 24..26, "starts a row" in bit 27
-    int16_t column; // less than the widest wrap width
+    uint32_t look;   // colour in bits 0..23, kind in bits 24..26, "starts a row" in bit 27
+    int16_t column;  // less than the widest wrap width
     uint16_t length; // bytes of text: a piece never holds more than a row of cells (or one character)
     int32_t extra;   // link runs: the link id; image runs: the number (low 16 bits) and the cells (high 16)
 

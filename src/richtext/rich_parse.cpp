@@ -19,12 +19,12 @@
 //   link close    "</e>", four bytes: the text since the last construct in the link colour, then defaults.
 // Numbers inside tags are read from exactly the bytes the tag names, like a formatted scan of them.
 #include "common/ascii.h"
+#include "common/block_recycler.h"
 #include "common/web_address.h"
 #include "platform/platform.h"
 #include "richtext/markup_number.h"
-#include "richtext/rich_line.h"
 #include "richtext/rich_builder.h"
-#include "common/block_recycler.h"
+#include "richtext/rich_line.h"
 
 namespace {
 
@@ -115,7 +115,8 @@ struct CRichLine::Scanner {
     // prefix.
     void Keep(int from, int k) {
         const bool prefixed = !HasWebPrefix(s + from, k);
-        pending.target = TargetRecord{static_cast<uint32_t>(from), static_cast<uint32_t>(k) | (prefixed ? 1u << 31 : 0u)};
+        pending.target =
+            TargetRecord{static_cast<uint32_t>(from), static_cast<uint32_t>(k) | (prefixed ? 1u << 31 : 0u)};
     }
 
     // Each construct at i: the index after it, or -1 when the bytes there are not that construct.

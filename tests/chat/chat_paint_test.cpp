@@ -188,6 +188,37 @@ TEST_F(ChatTest, HistoryBelowManyAnnouncementsIsDrawn) {
     EXPECT_TRUE(found);
 }
 
+// The texts made for the host are held only by the lines in view: a line scrolled out of the view
+// lets go of them (a host's copy stays as it was), and draws the same texts when it comes back.
+TEST_F(ChatTest, OnlyTheLinesInViewHoldTheirDrawnTexts) {
+    AddLines(30); // one row each: the view of 10 rows shows lines 20..29
+    const std::vector<std::string> atBottom = DrawnTexts();
+    auto holding = [&] {
+        std::vector<int> lines;
+        for (int i = 0; i < panel.GetHistoryCount(); ++i)
+            if (panel.HistoryLine(i).HasDrawnTexts()) lines.push_back(i);
+        return lines;
+    };
+    std::vector<int> expected;
+    for (int i = 20; i < 30; ++i)
+        expected.push_back(i);
+    EXPECT_EQ(holding(), expected);
+
+    for (int i = 0; i < 5; ++i)
+        panel.ScrollUp();
+    const std::vector<std::string> higher = DrawnTexts();
+    ASSERT_EQ(higher.front(), "line15");
+    expected.clear();
+    for (int i = 15; i < 25; ++i)
+        expected.push_back(i);
+    EXPECT_EQ(holding(), expected);
+
+    for (int i = 0; i < 5; ++i)
+        panel.ScrollDown();
+    EXPECT_EQ(DrawnTexts(), atBottom);
+    EXPECT_EQ(holding().front(), 20);
+}
+
 TEST(ChatPaintAllocations, FrameOfAFullPanelAllocatesNothing) {
     NullHost host;
     CChatPanel panel;

@@ -193,6 +193,27 @@ TEST_F(AllocationTest, TextsTheHostKeepsOutliveTheLine) {
     context.renderer = &host;
 }
 
+// A line keeps its text's block for a new text only when the block is of the size that text needs:
+// a slot that held a long line and takes a short one holds a short block (the long one is listed
+// for the next long line), so a history's memory follows the lines it holds now.
+TEST_F(AllocationTest, ANewTextKeepsTheBlockOnlyWhenItIsOfItsSize) {
+    const std::string busy = BusyText();
+    CRichLine line;
+    line.SetText(busy.c_str());
+    const int longRoom = line.GetText().GetData()->nAllocLength;
+    for (const char* text : {"a short line", "another short one"}) {
+        line.SetText(text);
+        EXPECT_LT(line.GetText().GetData()->nAllocLength, 32) << text;
+    }
+    const CStringData* shortBlock = line.GetText().GetData();
+    line.SetText("short again");
+    EXPECT_EQ(line.GetText().GetData(), shortBlock); // the same size: written in place
+    AllocationCounter counter;
+    line.SetText(busy.c_str());
+    EXPECT_EQ(counter.Count(), 0); // the long block came back from the lists
+    EXPECT_EQ(line.GetText().GetData()->nAllocLength, longRoom);
+}
+
 TEST_F(AllocationTest, CopyingIntoAWarmLineAllocatesNothing) {
     CRichLine source, copy;
     source.SetText(BusyText().c_str());

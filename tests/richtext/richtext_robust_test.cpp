@@ -36,8 +36,8 @@ TEST(RobustParseTest, AnyMarkupGivesAConsistentLine) {
                 for (const RichRun& s : line.Runs()) {
                     // Every run's bytes are the line's own bytes at the run's offset.
                     ASSERT_LE(s.offset + s.text.GetLength(), all.GetLength());
-                    EXPECT_EQ(Str(s.text), Str(all).substr(static_cast<size_t>(s.offset),
-                                                            static_cast<size_t>(s.text.GetLength())));
+                    EXPECT_EQ(Str(s.text),
+                              Str(all).substr(static_cast<size_t>(s.offset), static_cast<size_t>(s.text.GetLength())));
                     if (s.kind == KindLink) {
                         // Link targets are web addresses, whatever the markup held.
                         std::string head = Str(s.linkTarget).substr(0, 8);

@@ -306,9 +306,9 @@ TEST(LinkIdTest, NamesOnlyThisParsesLinks) {
     LinkTarget target;
     ASSERT_TRUE(line.FindLinkTarget(link.linkId, target));
     EXPECT_EQ(Str(target), "http://www.example.com");
-    for (intptr_t forged : {intptr_t{0}, intptr_t{-1}, intptr_t{link.linkId} + 1, intptr_t{link.linkId} - 1,
-                            static_cast<intptr_t>(reinterpret_cast<uintptr_t>(&target)),
-                            intptr_t{RunAt(other, 0).linkId}})
+    for (intptr_t forged :
+         {intptr_t{0}, intptr_t{-1}, intptr_t{link.linkId} + 1, intptr_t{link.linkId} - 1,
+          static_cast<intptr_t>(reinterpret_cast<uintptr_t>(&target)), intptr_t{RunAt(other, 0).linkId}})
         EXPECT_FALSE(line.FindLinkTarget(forged, target)) << forged;
 
     // Parsed again into the same block, the line's earlier id names nothing.
