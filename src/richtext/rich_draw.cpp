@@ -109,7 +109,6 @@ DrawPoint CRichLine::DrawAt(void* target, const DrawContext& context, int x, int
 // The text made for drawing run k (the list made): a block of its own (the line's whole text when the
 // run is all of it), made at the first draw and kept; empty when memory runs out.
 bool CRichLine::MakeDrawnTexts() {
-    if (drawn_) return true;
     const int count = runs_->count;
     void* at = block_recycler::TakePlain(block_recycler::PlainSize(count * static_cast<int>(sizeof(CString))));
     if (!at) return false;
@@ -170,7 +169,7 @@ inline void CRichLine::RecordRun(FrameCalls& out, const DrawContext& context, bo
 int CRichLine::DrawInside(FrameCalls& out, const DrawContext& context, int x, int y, const RECT& clip) {
     if (!runs_) return y;
     // Without memory for the list of texts, the line draws nothing but tells where the next one goes.
-    if (!MakeDrawnTexts()) return SaturateToInt(int64_t{y} + originY_ + runBounds_.bottom);
+    if (!drawn_ && !MakeDrawnTexts()) return SaturateToInt(int64_t{y} + originY_ + runBounds_.bottom);
     const RunRecord* runs = runs_->Records();
     CString* drawn = drawn_;
     const int count = runs_->count;
