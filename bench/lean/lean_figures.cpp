@@ -70,6 +70,25 @@ void MeasureHeap(CreateOldMjVAROFunc factory, const std::vector<ChatMessage>& me
         out.heapOverflowed = out.heapOverflowed || HeapTableOverflowed();
     }
 
+    for (int k = 0; k < 3; ++k) {
+        IPanelPair* pair = factory();
+        if (!pair) break;
+        pair->Init(&host, &host);
+        IPlayerList* list = pair->GetPlayerList();
+        const int players = LeanFigures::PlayerCounts[k];
+        StartWatchingHeap();
+        const long long bytes0 = HeapLiveBytes();
+        for (int i = 0; list && i < players; ++i) {
+            const PlayerInfo p = room_layout::Player(i);
+            list->UpdatePlayer(&p);
+        }
+        out.bytesPerPlayer[k] = static_cast<double>(HeapLiveBytes() - bytes0) / players;
+        StopWatchingHeap();
+        out.heapOverflowed = out.heapOverflowed || HeapTableOverflowed();
+        pair->Release();
+        DestroyPanelPair(pair);
+    }
+
     LeanRoom room(factory, host);
     room.FillHistory();
     room.TopUpAnnouncements();

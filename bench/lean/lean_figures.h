@@ -22,6 +22,9 @@ struct LeanFigures {
     double streamAllocations = 0;  // allocations per stored line of the stream
     double streamBytesPerLine = 0; // requested bytes per line the history holds after the stream
     std::vector<SampleHeap> samples;
+    // Requested bytes per player of a player list holding PlayerCounts[k] players, less the list empty.
+    static constexpr int PlayerCounts[3] = {200, 2000, 10000};
+    double bytesPerPlayer[3] = {0, 0, 0};
     double chatFrameAllocations = 0, listFrameAllocations = 0;
     bool heapWatched = false; // false: the heap calls could not be reached, heap figures are 0
     bool heapOverflowed = false;

@@ -57,6 +57,9 @@ std::string LeanSummary(const LeanFigures& f, const std::string& build) {
         }
         AddLine(out, "  (bytes/line: 128 of the line stored in a new room; after the stream: the same once the slots\n"
                      "   held 1024 lines of the stream)\n");
+        for (int k = 0; k < 3; ++k)
+            AddLine(out, "  player list of %5d players: %8.1f bytes/player\n", LeanFigures::PlayerCounts[k],
+                    f.bytesPerPlayer[k]);
         AddLine(out, "Allocations per Paint frame: chat panel %.2f %s, player list %.2f %s\n", f.chatFrameAllocations,
                 f.chatFrameAllocations == 0 ? "(ok)" : "(MUST BE 0)", f.listFrameAllocations,
                 f.listFrameAllocations == 0 ? "(ok)" : "(MUST BE 0)");
@@ -75,6 +78,7 @@ std::string LeanSummary(const LeanFigures& f, const std::string& build) {
     goals.AtMost("frame.list.ns_per_row", f.listFrame.Median() / LeanRoom::VisibleRows, 35);
 #endif
     if (f.heapWatched) {
+        goals.AtMost("stream.allocations_per_stored_line", f.streamAllocations, 0.1);
         goals.AtMost("paint.allocations.chat", f.chatFrameAllocations, 0);
         goals.AtMost("paint.allocations.list", f.listFrameAllocations, 0);
         // A stored line may hold 600 bytes of heap on the 32-bit build, 1 KB on the 64-bit one; the
