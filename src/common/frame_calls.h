@@ -30,6 +30,8 @@
 #include "roompanels/host.h"
 
 class FrameCalls {
+    struct Call;
+
 public:
     FrameCalls() = default;
     FrameCalls(const FrameCalls&) = delete;
@@ -56,26 +58,22 @@ public:
     // of the frame: a frame that cannot be recorded whole is cut short, never drawn out of order. Once
     // replayed (or while it is), a frame takes no more calls until the next Begin.
     void Text(const CString& text, int x, int y, uint32_t colour, int flags) noexcept {
-        if (!Full()) Put(CallText, x, y, flags, AsWord(text.AddRefData())).colour = colour;
+        if (!Full()) PutText(next_, text, x, y, colour, flags);
     }
     void Line(int x1, int y1, int x2, int y2, uint32_t colour, int width) noexcept {
-        if (!Full()) PutBox(CallLine, x1, y1, x2, y2, colour, width, 0);
+        if (!Full()) PutBox(next_, CallLine, x1, y1, x2, y2, colour, width, 0);
     }
     void Highlight(int left, int top, int width, int height, uint32_t colour) noexcept {
-        if (!Full()) PutBox(CallHighlight, left, top, width, height, colour, 0, 0);
+        if (!Full()) PutBox(next_, CallHighlight, left, top, width, height, colour, 0, 0);
     }
     void Shade(int left, int top, int width, int height, uint32_t colour) noexcept {
-        if (!Full()) PutBox(CallShade, left, top, width, height, colour, 0, 0);
+        if (!Full()) PutBox(next_, CallShade, left, top, width, height, colour, 0, 0);
     }
     void Image(IHostImage* image, int x, int y, int flags) noexcept {
-        if (image && !Full()) Put(CallImage, x, y, flags, AsWord(image));
+        if (image && !Full()) Put(next_, CallImage, x, y, flags, AsWord(image));
     }
     void Zone(int left, int top, int width, int height, int ownerId, intptr_t payload) noexcept {
-        if (!Full()) {
-            Call& call = Put(CallZone, left, top, ownerId, payload);
-            call.c = width;
-            call.d = height;
-        }
+        if (!Full()) PutZone(next_, left, top, width, height, ownerId, payload);
     }
     // A link drawn with both a renderer and a sink, three host calls: its text at (left, top), its
     // underline, width 1, from (left, lineY) to (left + width, lineY), and its zone (left, top, width,
@@ -83,12 +81,47 @@ public:
     // as one call, which takes about 450 instructions off a chat frame of 13 links (of 6,160).
     void Link(const CString& text, int left, int top, int width, int height, uint32_t colour, int lineY,
               uint32_t lineColour, int ownerId, int32_t payload) noexcept {
-        if (Full()) return;
-        Call& call = PutBox(CallLink, left, top, width, height, colour, ownerId, AsWord(text.AddRefData()));
-        call.lineColour = lineColour;
-        call.lineY = lineY;
-        call.payload = payload;
+        if (!Full()) PutLink(next_, text, left, top, width, height, colour, lineY, lineColour, ownerId, payload);
     }
+
+    // Room for count more calls now, without growing (never in a closed frame).
+    bool Room(size_t count) const noexcept { return static_cast<size_t>(limit_ - next_) >= count; }
+    // The recorders without the check for room, for a caller that asked Room for as many calls as it
+    // records through the writer at most: the calls are written through a cursor of its own, which
+    // the list takes when the writer ends. Calls, order and texts are as the list's own recorders make
+    // them; nothing else may record into the list while a writer is open. The check and the reload of
+    // the list's end a call, about 5 instructions of each, come off a frame's busiest loops.
+    class Writer {
+    public:
+        explicit Writer(FrameCalls& list) noexcept : list_(list), next_(list.next_) {}
+        ~Writer() { list_.next_ = next_; }
+        Writer(const Writer&) = delete;
+        Writer& operator=(const Writer&) = delete;
+
+        void Text(const CString& text, int x, int y, uint32_t colour, int flags) noexcept {
+            PutText(next_, text, x, y, colour, flags);
+        }
+        void Line(int x1, int y1, int x2, int y2, uint32_t colour, int width) noexcept {
+            PutBox(next_, CallLine, x1, y1, x2, y2, colour, width, 0);
+        }
+        void Highlight(int left, int top, int width, int height, uint32_t colour) noexcept {
+            PutBox(next_, CallHighlight, left, top, width, height, colour, 0, 0);
+        }
+        void Image(IHostImage* image, int x, int y, int flags) noexcept {
+            if (image) Put(next_, CallImage, x, y, flags, AsWord(image));
+        }
+        void Zone(int left, int top, int width, int height, int ownerId, intptr_t payload) noexcept {
+            PutZone(next_, left, top, width, height, ownerId, payload);
+        }
+        void Link(const CString& text, int left, int top, int width, int height, uint32_t colour, int lineY,
+                  uint32_t lineColour, int ownerId, int32_t payload) noexcept {
+            PutLink(next_, text, left, top, width, height, colour, lineY, lineColour, ownerId, payload);
+        }
+
+    private:
+        FrameCalls& list_;
+        Call* next_;
+    };
 
     size_t Size() const noexcept { return static_cast<size_t>(next_ - calls_.get()); }
 
@@ -123,9 +156,9 @@ private:
     enum Kind : int { CallText, CallLine, CallHighlight, CallShade, CallImage, CallZone, CallLink };
     struct Call {
         Kind kind;
+        int extra;      // DrawText's flags, DrawLine's width, Draw's flags, AddZone's (and a link's) owner id
         int a, b, c, d; // x, y (and x2, y2) or left, top, width, height
         uint32_t colour;
-        int extra;           // DrawText's flags, DrawLine's width, Draw's flags, AddZone's (and a link's) owner id
         uint32_t lineColour; // a link's underline (in what would be padding on a 64-bit build)
         // DrawText and a link: the text's data, whose reference the call holds until it is made or
         // dropped; Draw: the image; AddZone: the payload.
@@ -139,21 +172,38 @@ private:
 
     // Each recorder writes only the fields its call is made from (a text has no c, d; an image no
     // colour): a store or two fewer a call, about 120 instructions off a chat and a list frame together.
-    Call& Put(Kind kind, int a, int b, int extra, intptr_t word) noexcept {
-        Call& call = *next_++;
+    // The kind and the extra word are side by side, so that a constant pair is one store.
+    static Call& Put(Call*& next, Kind kind, int a, int b, int extra, intptr_t word) noexcept {
+        Call& call = *next++;
         call.kind = kind;
+        call.extra = extra;
         call.a = a;
         call.b = b;
-        call.extra = extra;
         call.word = word;
         return call;
     }
-    Call& PutBox(Kind kind, int a, int b, int c, int d, uint32_t colour, int extra, intptr_t word) noexcept {
-        Call& call = Put(kind, a, b, extra, word);
+    static Call& PutBox(Call*& next, Kind kind, int a, int b, int c, int d, uint32_t colour, int extra,
+                        intptr_t word) noexcept {
+        Call& call = Put(next, kind, a, b, extra, word);
         call.c = c;
         call.d = d;
         call.colour = colour;
         return call;
+    }
+    static void PutText(Call*& next, const CString& text, int x, int y, uint32_t colour, int flags) noexcept {
+        Put(next, CallText, x, y, flags, AsWord(text.AddRefData())).colour = colour;
+    }
+    static void PutZone(Call*& next, int left, int top, int width, int height, int ownerId, intptr_t payload) noexcept {
+        Call& call = Put(next, CallZone, left, top, ownerId, payload);
+        call.c = width;
+        call.d = height;
+    }
+    static void PutLink(Call*& next, const CString& text, int left, int top, int width, int height, uint32_t colour,
+                        int lineY, uint32_t lineColour, int ownerId, int32_t payload) noexcept {
+        Call& call = PutBox(next, CallLink, left, top, width, height, colour, ownerId, AsWord(text.AddRefData()));
+        call.lineColour = lineColour;
+        call.lineY = lineY;
+        call.payload = payload;
     }
     // True when the next call finds no room: one compare while there is. Grow, out of line
     // (frame_calls.cpp), makes more, and refuses for a closed frame, whose limit_ is pulled in to next_.

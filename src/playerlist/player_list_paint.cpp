@@ -55,24 +55,36 @@ inline void CPlayerList::RecordRow(Entry& entry, int row) {
     // Texts are made when a record changes; this only redoes them if the swap handler wrote to the
     // record, and takes the title again after a new score or a new table.
     if (entry.checkedEpoch != checkEpoch) CheckTexts(entry);
-    // The columns in key order (the title is empty while the rank table is not loaded).
-    FrameCalls& calls = frame;
-    const long long rowOffset = static_cast<long long>(RowHeight) * row;
-    const auto y = [&](int column) { return WrapToInt(columnPos[column].y + rowOffset); };
-    if ((columnFlags & ColumnVipBadge) && vipBadge && (entry.info.flags & PlayerVip) != 0)
-        calls.Image(vipBadge, columnPos[BadgeColumn].x, y(BadgeColumn), 0);
-    if (columnFlags & ColumnName) calls.Text(entry.nameText, columnPos[NameColumn].x, y(NameColumn), TextColour, 0);
-    if (columnFlags & ColumnExtraNumber)
-        calls.Text(entry.extraText, columnPos[ExtraColumn].x, y(ExtraColumn), TextColour, 0);
-    if (columnFlags & ColumnScore) calls.Text(entry.scoreText, columnPos[ScoreColumn].x, y(ScoreColumn), TextColour, 0);
-    if (columnFlags & ColumnRankTitle)
-        calls.Text(entry.titleText, columnPos[TitleColumn].x, y(TitleColumn), TextColour, 0);
-    const int width = WrapToInt(static_cast<long long>(rect.right) - rect.left);
-    const int top = WrapToInt(rect.top + rowOffset);
-    if (row == selectedRow) calls.Highlight(rect.left, WrapToInt(top - 1LL), width, BandHeight, SelectionColour);
-    if (hotZones)
-        calls.Zone(rect.left, top, width, BandHeight, listId,
-                   static_cast<intptr_t>(WrapToInt(static_cast<long long>(zoneBase) + row)));
+    // The columns in key order (the title is empty while the rank table is not loaded). Everything
+    // the calls are made from is an argument, not a capture, so that the out-of-line form (without
+    // room) costs the usual path nothing.
+    const auto record = [this](auto& calls, const Entry& shown, int at) {
+        const long long rowOffset = static_cast<long long>(RowHeight) * at;
+        const auto y = [&](int column) { return WrapToInt(columnPos[column].y + rowOffset); };
+        if ((columnFlags & ColumnVipBadge) && vipBadge && (shown.info.flags & PlayerVip) != 0)
+            calls.Image(vipBadge, columnPos[BadgeColumn].x, y(BadgeColumn), 0);
+        if (columnFlags & ColumnName) calls.Text(shown.nameText, columnPos[NameColumn].x, y(NameColumn), TextColour, 0);
+        if (columnFlags & ColumnExtraNumber)
+            calls.Text(shown.extraText, columnPos[ExtraColumn].x, y(ExtraColumn), TextColour, 0);
+        if (columnFlags & ColumnScore)
+            calls.Text(shown.scoreText, columnPos[ScoreColumn].x, y(ScoreColumn), TextColour, 0);
+        if (columnFlags & ColumnRankTitle)
+            calls.Text(shown.titleText, columnPos[TitleColumn].x, y(TitleColumn), TextColour, 0);
+        const int width = WrapToInt(static_cast<long long>(rect.right) - rect.left);
+        const int top = WrapToInt(rect.top + rowOffset);
+        if (at == selectedRow) calls.Highlight(rect.left, WrapToInt(top - 1LL), width, BandHeight, SelectionColour);
+        if (hotZones)
+            calls.Zone(rect.left, top, width, BandHeight, listId,
+                       static_cast<intptr_t>(WrapToInt(static_cast<long long>(zoneBase) + at)));
+    };
+    // A row records 7 calls at most (badge, four texts, selection, zone): with room for them, they are
+    // written without a check each.
+    if (frame.Room(7)) {
+        FrameCalls::Writer writer(frame);
+        record(writer, entry, row);
+    } else {
+        record(frame, entry, row);
+    }
 }
 
 void CPlayerList::Paint(void* target) {

@@ -130,39 +130,71 @@ const CString& CRichLine::MakeDrawnText(int k) {
     return text;
 }
 
+// The text to record for run k: its kept text, made first if the run has bytes and none is made yet;
+// null when there is nothing to draw (a run without bytes, or no memory for its text).
+inline const CString* CRichLine::DrawnText(const CString& drawn, const RunRecord& run, int k) {
+    if (!drawn.IsEmpty()) return &drawn;
+    if (run.length == 0) return nullptr;
+    const CString& made = MakeDrawnText(k);
+    return made.IsEmpty() ? nullptr : &made;
+}
+
 // One run inside the clip, its row's top at top and its first cell's left edge at left (an image's
 // box starts 2 pixels right and 3 up of that); inside the clip, so in the int range. Each kind works
 // out only what its calls need. Kinds are tested in the order of how often lines hold them: text,
 // then link, then image. An empty text or link run (a cut in a row's last cell can leave one) draws
-// nothing and gets no zone.
-inline void CRichLine::RecordRun(FrameCalls& out, const DrawContext& context, bool renderer, bool sink,
-                                 const RunRecord& run, CString& drawn, int k, int left, int top) {
+// nothing and gets no zone. Both: the context has a renderer and a sink (renderer and sink are not
+// read), the usual case, compiled apart from the others.
+template <class Out, bool Both>
+inline void CRichLine::RecordRun(Out& out, const DrawContext& context, bool renderer, bool sink, const RunRecord& run,
+                                 const CString& drawn, int k, int left, int top) {
+    if (Both) renderer = sink = true;
     const int kind = run.Kind();
     if (kind == KindText) {
-        if (!renderer || run.length == 0) return;
-        const CString& text = drawn.IsEmpty() ? MakeDrawnText(k) : drawn;
-        if (!text.IsEmpty()) out.Text(text, left, top, static_cast<uint32_t>(run.Colour()), 0);
+        if (!renderer) return;
+        if (const CString* text = DrawnText(drawn, run, k))
+            out.Text(*text, left, top, static_cast<uint32_t>(run.Colour()), 0);
     } else if (kind == KindLink) {
-        if (run.length == 0) return;
         const int width = run.length * CharWidth;
         // The underline goes where the text went, 6 pixels above the box's bottom.
         const int underline = top + RowHeight - 6;
         const int32_t id = run.extra;
         if (renderer) {
-            const CString& text = drawn.IsEmpty() ? MakeDrawnText(k) : drawn;
-            if (text.IsEmpty()) return;
+            const CString* text = DrawnText(drawn, run, k);
+            if (!text) return;
             if (sink) {
                 // Text, underline and zone as one recorded call (the usual case; see FrameCalls::Link).
-                out.Link(text, left, top, width, RowHeight, static_cast<uint32_t>(run.Colour()), underline,
+                out.Link(*text, left, top, width, RowHeight, static_cast<uint32_t>(run.Colour()), underline,
                          UnderlineColour, context.linkOwnerId, id);
                 return;
             }
-            out.Text(text, left, top, static_cast<uint32_t>(run.Colour()), 0);
+            out.Text(*text, left, top, static_cast<uint32_t>(run.Colour()), 0);
             out.Line(left, underline, left + width, underline, UnderlineColour, 1);
+        } else if (run.length == 0) {
+            return;
         }
         if (sink) out.Zone(left, top, width, RowHeight, context.linkOwnerId, id);
     } else if (kind == KindImage) {
         if (IHostImage* image = context.LookupImage(run.Image())) out.Image(image, left + 2, top - 3, 0);
+    }
+}
+
+// The runs of a line wholly inside the clip, its origin at (x, y): no test per run (every box is
+// inside the clip, so in the int range).
+template <class Out, bool Both>
+void CRichLine::RecordAllRuns(Out& out, const DrawContext& context, bool renderer, bool sink, int x, int y) {
+    const RunRecord* const runs = runs_->Records();
+    const CString* const drawn = drawn_;
+    const int count = runs_->count;
+    int rowTop = y;
+    int row = runs[0].row;
+    for (int k = 0; k < count; ++k) {
+        const RunRecord& run = runs[k];
+        if (run.row != row) {
+            rowTop += RowHeight;
+            row = run.row;
+        }
+        RecordRun<Out, Both>(out, context, renderer, sink, run, drawn[k], k, x + run.column * CharWidth, rowTop);
     }
 }
 
@@ -180,16 +212,15 @@ int CRichLine::DrawInside(FrameCalls& out, const DrawContext& context, int x, in
     int rowTop = 0; // relative to wideY
     int row = runs[0].row;
     if (BoundsInside(runBounds_, clip, wideX, wideY)) {
-        // A line wholly inside the clip (most lines of a frame) needs no test per run; every box moved
-        // by the origin and (x, y) is inside the clip, so in the int range.
+        // A line wholly inside the clip (most lines of a frame) needs no test per run. With a renderer
+        // and a sink, each run records one call at most: when the list has room for them all, they
+        // are written without a check each.
         const int atX = static_cast<int>(wideX), atY = static_cast<int>(wideY);
-        for (int k = 0; k < count; ++k) {
-            const RunRecord& run = runs[k];
-            if (run.row != row) {
-                rowTop += RowHeight;
-                row = run.row;
-            }
-            RecordRun(out, context, renderer, sink, run, drawn[k], k, atX + run.column * CharWidth, atY + rowTop);
+        if (renderer && sink && out.Room(static_cast<size_t>(count))) {
+            FrameCalls::Writer writer(out);
+            RecordAllRuns<FrameCalls::Writer, true>(writer, context, true, true, atX, atY);
+        } else {
+            RecordAllRuns<FrameCalls, false>(out, context, renderer, sink, atX, atY);
         }
     } else {
         const LineClip moved{int64_t{clip.left} - wideX, int64_t{clip.top} - wideY, int64_t{clip.right} - wideX,
@@ -204,8 +235,9 @@ int CRichLine::DrawInside(FrameCalls& out, const DrawContext& context, int x, in
             // after one that ends below the clip ends inside it.
             if (box.bottom > moved.bottom) break;
             if (WhollyInside(box, moved))
-                RecordRun(out, context, renderer, sink, runs[k], drawn[k], k,
-                          static_cast<int>(wideX + runs[k].column * CharWidth), static_cast<int>(wideY + rowTop));
+                RecordRun<FrameCalls, false>(out, context, renderer, sink, runs[k], drawn[k], k,
+                                             static_cast<int>(wideX + runs[k].column * CharWidth),
+                                             static_cast<int>(wideY + rowTop));
         }
     }
     return SaturateToInt(wideY + runBounds_.bottom);

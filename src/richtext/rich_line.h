@@ -202,8 +202,12 @@ private:
     // Drawing (rich_draw.cpp): the texts for the host, made when first needed; one run's calls.
     bool MakeDrawnTexts();
     const CString& MakeDrawnText(int k);
-    void RecordRun(FrameCalls& out, const DrawContext& context, bool renderer, bool sink, const RunRecord& run,
-                   CString& drawn, int k, int left, int top);
+    const CString* DrawnText(const CString& drawn, const RunRecord& run, int k);
+    template <class Out, bool Both>
+    void RecordRun(Out& out, const DrawContext& context, bool renderer, bool sink, const RunRecord& run,
+                   const CString& drawn, int k, int left, int top);
+    template <class Out, bool Both>
+    void RecordAllRuns(Out& out, const DrawContext& context, bool renderer, bool sink, int x, int y);
 
     CString text_;
     CString parsedText_; // the text the runs were parsed from (the same block as text_ until SetText)
