@@ -88,7 +88,10 @@ inline void CPlayerList::RecordRow(Entry& entry, int row) {
 }
 
 void CPlayerList::Paint(void* target) {
-    if (!active || !renderer) return;
+    // Read once: nothing before the replay calls out, so it is the renderer the replay makes its calls
+    // to, and the compiler sees it is not null there (no test a call: about 160 instructions a frame).
+    IHostRenderer* const drawer = renderer;
+    if (!active || !drawer) return;
     // The frame is decided whole before its first host call, then replayed: whatever a callback does
     // (update, remove or clear players, change settings, swap), the frame drawn is the one decided,
     // its texts held by references of its own. The replay stops after the call in which the list was
@@ -105,5 +108,5 @@ void CPlayerList::Paint(void* target) {
         if (!entry) break;
         RecordRow(*entry, row);
     }
-    frame.Replay(renderer, hotZones, target, [&] { return ReleasedSince(scope); });
+    frame.Replay(drawer, hotZones, target, [&] { return ReleasedSince(scope); });
 }
