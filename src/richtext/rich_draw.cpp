@@ -52,6 +52,13 @@ inline RECT BoxOf(const RunRecord& run, int x, int rowTop) {
     return box;
 }
 
+// The left edge of run's first cell (and more pixels to the right) with the line's origin at x, in 32
+// bits: the edge of a box inside the clip is in the int range, whatever x is (x is the low 32 bits of
+// an origin that may lie outside it), so the low 32 bits of the sum are the edge.
+inline int CellLeft(int x, const RunRecord& run, int more = 0) {
+    return WrapToInt(int64_t{x} + run.column * CRichLine::CharWidth + more);
+}
+
 // What a line drawn by DrawAt was recorded from. A callback that changes it (its images handed back,
 // another renderer or sink set) ends the line's calls: the images recorded may already be back with
 // the renderer.
@@ -118,10 +125,8 @@ bool CRichLine::MakeDrawnTexts() {
     return true;
 }
 
-const CString& CRichLine::MakeDrawnText(int k) {
-    CString& text = drawn_[k];
+const CString& CRichLine::MakeDrawnText(const RunRecord& run, CString& text) {
     if (text.IsEmpty()) {
-        const RunRecord& run = runs_->Records()[k];
         if (run.offset == 0 && run.length == parsedText_.GetLength())
             text = parsedText_;
         else if (char* out = block_recycler::Rewrite(text, run.length))
@@ -130,38 +135,46 @@ const CString& CRichLine::MakeDrawnText(int k) {
     return text;
 }
 
-// The text to record for run k: its kept text, made first if the run has bytes and none is made yet;
-// null when there is nothing to draw (a run without bytes, or no memory for its text).
-inline const CString* CRichLine::DrawnText(const CString& drawn, const RunRecord& run, int k) {
+// The text to record for run, drawn its kept text: made first if the run has bytes and none is made
+// yet; null when there is nothing to draw (a run without bytes, or no memory for its text).
+inline const CString* CRichLine::DrawnText(CString& drawn, const RunRecord& run) {
     if (!drawn.IsEmpty()) return &drawn;
     if (run.length == 0) return nullptr;
-    const CString& made = MakeDrawnText(k);
+    const CString& made = MakeDrawnText(run, drawn);
     return made.IsEmpty() ? nullptr : &made;
 }
 
-// One run inside the clip, its row's top at top and its first cell's left edge at left (an image's
-// box starts 2 pixels right and 3 up of that); inside the clip, so in the int range. Each kind works
+// One run inside the clip, its row's top at top and the line's origin at x (the run's first cell's left
+// edge is x + its column's pixels; an image's box starts 2 pixels right and 3 up of that); inside the
+// clip, so in the int range. The left edge is worked out after the text is looked up, so that it
+// needs no register across the call that makes a text. Each kind works
 // out only what its calls need. Kinds are tested in the order of how often lines hold them: text,
 // then link, then image. An empty text or link run (a cut in a row's last cell can leave one) draws
 // nothing and gets no zone. Both: the context has a renderer and a sink (renderer and sink are not
 // read), the usual case, compiled apart from the others.
 template <class Out, bool Both>
 inline void CRichLine::RecordRun(Out& out, const DrawContext& context, bool renderer, bool sink, const RunRecord& run,
-                                 const CString& drawn, int k, int left, int top) {
+                                 CString& drawn, int x, int top) {
     if (Both) renderer = sink = true;
     const int kind = run.Kind();
     if (kind == KindText) {
         if (!renderer) return;
-        if (const CString* text = DrawnText(drawn, run, k))
-            out.Text(*text, left, top, static_cast<uint32_t>(run.Colour()), 0);
+        if (const CString* text = DrawnText(drawn, run))
+            out.Text(*text, CellLeft(x, run), top, static_cast<uint32_t>(run.Colour()), 0);
     } else if (kind == KindLink) {
+        const CString* text = nullptr;
+        if (renderer) {
+            text = DrawnText(drawn, run);
+            if (!text) return;
+        } else if (run.length == 0) {
+            return;
+        }
+        const int left = CellLeft(x, run);
         const int width = run.length * CharWidth;
         // The underline goes where the text went, 6 pixels above the box's bottom.
         const int underline = top + RowHeight - 6;
         const int32_t id = run.extra;
         if (renderer) {
-            const CString* text = DrawnText(drawn, run, k);
-            if (!text) return;
             if (sink) {
                 // Text, underline and zone as one recorded call (the usual case; see FrameCalls::Link).
                 out.Link(*text, left, top, width, RowHeight, static_cast<uint32_t>(run.Colour()), underline,
@@ -170,12 +183,10 @@ inline void CRichLine::RecordRun(Out& out, const DrawContext& context, bool rend
             }
             out.Text(*text, left, top, static_cast<uint32_t>(run.Colour()), 0);
             out.Line(left, underline, left + width, underline, UnderlineColour, 1);
-        } else if (run.length == 0) {
-            return;
         }
         if (sink) out.Zone(left, top, width, RowHeight, context.linkOwnerId, id);
     } else if (kind == KindImage) {
-        if (IHostImage* image = context.LookupImage(run.Image())) out.Image(image, left + 2, top - 3, 0);
+        if (IHostImage* image = context.LookupImage(run.Image())) out.Image(image, CellLeft(x, run, 2), top - 3, 0);
     }
 }
 
@@ -183,18 +194,17 @@ inline void CRichLine::RecordRun(Out& out, const DrawContext& context, bool rend
 // inside the clip, so in the int range).
 template <class Out, bool Both>
 void CRichLine::RecordAllRuns(Out& out, const DrawContext& context, bool renderer, bool sink, int x, int y) {
-    const RunRecord* const runs = runs_->Records();
-    const CString* const drawn = drawn_;
-    const int count = runs_->count;
+    const RunRecord* run = runs_->Records();
+    const RunRecord* const end = run + runs_->count;
+    CString* drawn = drawn_;
     int rowTop = y;
-    int row = runs[0].row;
-    for (int k = 0; k < count; ++k) {
-        const RunRecord& run = runs[k];
-        if (run.row != row) {
+    int row = run->row;
+    for (; run != end; ++run, ++drawn) {
+        if (run->row != row) {
             rowTop += RowHeight;
-            row = run.row;
+            row = run->row;
         }
-        RecordRun<Out, Both>(out, context, renderer, sink, run, drawn[k], k, x + run.column * CharWidth, rowTop);
+        RecordRun<Out, Both>(out, context, renderer, sink, *run, *drawn, x, rowTop);
     }
 }
 
@@ -235,8 +245,7 @@ int CRichLine::DrawInside(FrameCalls& out, const DrawContext& context, int x, in
             // after one that ends below the clip ends inside it.
             if (box.bottom > moved.bottom) break;
             if (WhollyInside(box, moved))
-                RecordRun<FrameCalls, false>(out, context, renderer, sink, runs[k], drawn[k], k,
-                                             static_cast<int>(wideX + runs[k].column * CharWidth),
+                RecordRun<FrameCalls, false>(out, context, renderer, sink, runs[k], drawn[k], WrapToInt(wideX),
                                              static_cast<int>(wideY + rowTop));
         }
     }

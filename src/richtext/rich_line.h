@@ -201,11 +201,11 @@ private:
     void StoreRuns(const Builder& built);
     // Drawing (rich_draw.cpp): the texts for the host, made when first needed; one run's calls.
     bool MakeDrawnTexts();
-    const CString& MakeDrawnText(int k);
-    const CString* DrawnText(const CString& drawn, const RunRecord& run, int k);
+    const CString& MakeDrawnText(const RunRecord& run, CString& text);
+    const CString* DrawnText(CString& drawn, const RunRecord& run);
     template <class Out, bool Both>
-    void RecordRun(Out& out, const DrawContext& context, bool renderer, bool sink, const RunRecord& run,
-                   const CString& drawn, int k, int left, int top);
+    void RecordRun(Out& out, const DrawContext& context, bool renderer, bool sink, const RunRecord& run, CString& drawn,
+                   int x, int top);
     template <class Out, bool Both>
     void RecordAllRuns(Out& out, const DrawContext& context, bool renderer, bool sink, int x, int y);
 
