@@ -156,12 +156,12 @@ template <class Out, bool Both>
 inline void CRichLine::RecordRun(Out& out, const DrawContext& context, bool renderer, bool sink, const RunRecord& run,
                                  CString& drawn, int x, int top) {
     if (Both) renderer = sink = true;
-    const int kind = run.Kind();
-    if (kind == KindText) {
+    const uint32_t kind = run.KindBits();
+    if (kind == RunRecord::KindBitsOf(KindText)) {
         if (!renderer) return;
         if (const CString* text = DrawnText(drawn, run))
             out.Text(*text, CellLeft(x, run), top, static_cast<uint32_t>(run.Colour()), 0);
-    } else if (kind == KindLink) {
+    } else if (kind == RunRecord::KindBitsOf(KindLink)) {
         const CString* text = nullptr;
         if (renderer) {
             text = DrawnText(drawn, run);
@@ -185,7 +185,7 @@ inline void CRichLine::RecordRun(Out& out, const DrawContext& context, bool rend
             out.Line(left, underline, left + width, underline, UnderlineColour, 1);
         }
         if (sink) out.Zone(left, top, width, RowHeight, context.linkOwnerId, id);
-    } else if (kind == KindImage) {
+    } else if (kind == RunRecord::KindBitsOf(KindImage)) {
         if (IHostImage* image = context.LookupImage(run.Image())) out.Image(image, CellLeft(x, run, 2), top - 3, 0);
     }
 }

@@ -82,6 +82,9 @@ struct RunRecord {
     int32_t extra;   // link runs: the link id; image runs: the number (low 16 bits) and the cells (high 16)
 
     int Kind() const { return static_cast<int>(look >> 24 & 7u); }
+    // The kind where it lies in look, for a test without a shift: KindBits() == KindBitsOf(KindText).
+    uint32_t KindBits() const { return look & 7u << 24; }
+    static constexpr uint32_t KindBitsOf(int kind) { return static_cast<uint32_t>(kind) << 24; }
     int Colour() const { return static_cast<int>(look & 0xFFFFFFu); }
     bool StartsRow() const { return (look >> 27 & 1u) != 0; }
     int Image() const { return static_cast<int16_t>(static_cast<uint32_t>(extra) & 0xFFFFu); }
