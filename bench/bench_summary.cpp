@@ -180,12 +180,29 @@ void PaintSection(std::string& out, Room& room) {
     HostCallCounts before(room.host);
     const double chatFrame = AllocationsPer(100, [&](int) { room.chat->Paint(room.target); });
     const HostCallCounts chatCalls(room.host);
-    double leavingFrame = NAN;
-    for (int i = 0; i < 1200 && room.chat->GetAnnouncementCount() == 2; ++i) {
-        const long long a = AllocationsSoFar();
-        room.chat->Paint(room.target);
-        if (room.chat->GetAnnouncementCount() < 2) leavingFrame = static_cast<double>(AllocationsSoFar() - a);
-    }
+    // The paint in which the announcements leave shows older lines: a line's texts are made at its first
+    // draw, from the blocks lines leaving the view gave back. Cold: no line has left the view yet (the
+    // texts come from the heap); then again once the view has moved through the history and back.
+    const auto leaving = [&room] {
+        double allocations = NAN;
+        for (int i = 0; i < 1200 && room.chat->GetAnnouncementCount() == 2; ++i) {
+            const long long a = AllocationsSoFar();
+            room.chat->Paint(room.target);
+            if (room.chat->GetAnnouncementCount() < 2) allocations = static_cast<double>(AllocationsSoFar() - a);
+        }
+        return allocations;
+    };
+    const double leavingCold = leaving();
+    room.TopUpAnnouncements(2);
+    for (int direction = 0; direction < 2; ++direction)
+        for (int step = 0; step < 3 * Room::VisibleRows; ++step) {
+            if (direction == 0)
+                room.chat->ScrollUp();
+            else
+                room.chat->ScrollDown();
+            room.chat->Paint(room.target);
+        }
+    const double leavingFrame = leaving();
     const double chatPerFrame = static_cast<double>(chatCalls.PaintCalls() - before.PaintCalls()) / 100;
     const double chatText = static_cast<double>(chatCalls.drawText - before.drawText) / 100;
     const double chatImages = static_cast<double>(chatCalls.imageDraw - before.imageDraw) / 100;
@@ -215,8 +232,11 @@ void PaintSection(std::string& out, Room& room) {
     AddLine(out, "Allocations per Paint frame: chat panel %.2f %s, scrolled up %.2f %s, player list %.2f %s\n",
             chatFrame, chatFrame == 0 ? "(ok)" : "(MUST BE 0)", scrolledFrame,
             scrolledFrame == 0 ? "(ok)" : "(MUST BE 0)", listFrame, listFrame == 0 ? "(ok)" : "(MUST BE 0)");
-    AddLine(out, "  (the paint in which the announcements leave and a line moves to the front: %.0f allocations)\n",
-            leavingFrame);
+    AddLine(out,
+            "  (the paint in which the announcements leave, a line moves to the front and older lines come into\n"
+            "  view: %.0f allocations; %.0f before any line had left the view, the texts of the lines shown then\n"
+            "  made from the heap)\n",
+            leavingFrame, leavingCold);
     Goals().AtMost("paint.allocations.chat", chatFrame, 0);
     Goals().AtMost("paint.allocations.chat_scrolled_up", scrolledFrame, 0);
     Goals().AtMost("paint.allocations.chat_announcements_leave", leavingFrame, 0);
