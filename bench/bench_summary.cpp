@@ -46,7 +46,7 @@ template <class Op> double AllocationsPer(int calls, Op op) {
 
 // The blocks a parsed line holds beyond its text: one, its runs' records (their texts are made when
 // the line is first drawn).
-int CountTextBlocks(const CRichLine& line) { return line.RunStorage() ? 1 : 0; }
+int CountRunBlocks(const CRichLine& line) { return line.RunStorage() ? 1 : 0; }
 
 // The goals of this run, printed together at the end.
 GoalSheet& Goals() {
@@ -119,12 +119,12 @@ void LineAllocationSection(std::string& out) {
             afterOther += AllocationsSoFar() - before;
         }
         const int runs = CountRuns(line);
-        const int blocks = CountTextBlocks(line);
+        const int blocks = CountRunBlocks(line);
         // SetText may add the line's own text, a first parse the runs' block.
         AddLine(out, "  %-8s %5d %6d %12.2f %12.2f %14.2f %16.2f   %s\n", s.key, runs, blocks, first, parse,
                 setAndParse, static_cast<double>(afterOther) / 100,
-                parse <= blocks && setAndParse <= blocks + 1 && first <= blocks + 3 ? "(at most one per text block)"
-                                                                                    : "(MORE THAN one per text block)");
+                parse <= blocks && setAndParse <= blocks + 1 && first <= blocks + 3 ? "(at most one per block)"
+                                                                                    : "(MORE THAN one per block)");
     }
 }
 

@@ -17,13 +17,6 @@ bool LineSnapshot::operator==(const LineSnapshot& o) const {
            (runs.empty() || pixelWidth == o.pixelWidth) && wrapWidth == o.wrapWidth;
 }
 
-std::string TargetText(const LinkTarget& target) {
-    std::string out(static_cast<size_t>(target.GetLength()) + 1, '\0');
-    target.CopyTo(&out[0], static_cast<int>(out.size()));
-    out.pop_back();
-    return out;
-}
-
 LineSnapshot Snapshot(const CRichLine& line) {
     LineSnapshot s;
     for (const RichRun& r : line.Runs()) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "richtext/rich_line.h"
+#include "support/link_target_text.h"
 
 // One run as plain values, for comparing lines.
 struct RunSnapshot {
@@ -24,9 +25,6 @@ struct LineSnapshot {
     int rowCount, pixelHeight, pixelWidth, wrapWidth;
     bool operator==(const LineSnapshot& o) const;
 };
-
-// A link target's whole text.
-std::string TargetText(const LinkTarget& target);
 
 LineSnapshot Snapshot(const CRichLine& line);
 // Describes the first difference, for the failure message.

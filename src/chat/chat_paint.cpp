@@ -77,7 +77,8 @@ void CChatPanel::RecordFrame() {
 
 void CChatPanel::NoteDrawnLines(int first, int end) {
     // The lines the last frame drew and this one did not let go of their texts (the calls recorded
-    // hold references of their own); usually none, as the view moves a line at a time if at all.
+    // hold references of their own); none in most frames, whose view has not moved.
+    if (first == drawnFirst && end == drawnEnd) return;
     for (int i = drawnFirst; i < drawnEnd; ++i)
         if ((i < first || i >= end) && i < HistoryCapacity) history[i].DropDrawnTexts();
     drawnFirst = first;

@@ -18,7 +18,7 @@ bool closed = false; // the module is being unloaded: nothing is listed any more
 
 // Plain blocks, one list per granule count (index 0: one granule).
 constexpr int PlainClasses = LargestPlainBytes / PlainGranule;
-void* plainLists[PlainClasses][MaxPlainPerClass];
+void* plainLists[PlainClasses][MaxPerClass];
 int plainCounts[PlainClasses];
 // Bytes listed in all, string and plain blocks alike.
 int listedBytes = 0;
@@ -123,8 +123,7 @@ void* TakePlain(int size) {
 void GivePlain(void* block, int size) {
     if (!block) return;
     const int c = size / PlainGranule - 1;
-    if (c < 0 || c >= PlainClasses || plainCounts[c] >= MaxPlainPerClass || listedBytes > MaxListedBytes - size ||
-        closed) {
+    if (c < 0 || c >= PlainClasses || plainCounts[c] >= MaxPerClass || listedBytes > MaxListedBytes - size || closed) {
         ::operator delete(block);
         return;
     }

@@ -33,8 +33,8 @@ void Release(CString& s);
 
 // Plain storage the component keeps to itself (a line's run records), in sizes of whole granules, so
 // that a block given back serves the next request of the same rounded size. Sizes up to
-// LargestPlainBytes are listed, at most MaxPlainPerClass blocks a size.
-enum : int { PlainGranule = 16, LargestPlainBytes = 4096, MaxPlainPerClass = 24 };
+// LargestPlainBytes are listed, at most MaxPerClass blocks a size, like the strings.
+enum : int { PlainGranule = 16, LargestPlainBytes = 4096 };
 // bytes rounded up to whole granules (0 for bytes <= 0 or too many to round).
 int PlainSize(int bytes);
 // A block of size bytes (a PlainSize): a listed one when there is, else a new one; null when memory

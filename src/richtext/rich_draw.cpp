@@ -32,24 +32,12 @@ inline bool WhollyInside(const RECT& box, const LineClip& clip) {
            Within(box.top, clip.top, clip.bottom) && Within(box.bottom, clip.top, clip.bottom);
 }
 
-// The box of RunBounds moved by (x, y) lies wholly inside clip: the moved edges are formed wide, and
+// The line's bounds (runBounds_) moved by (x, y) lie wholly inside clip: the moved edges are formed wide, and
 // the box's left edge never lies right of its right one nor its top below its bottom, so each edge
 // needs one compare.
 inline bool BoundsInside(const RECT& bounds, const RECT& clip, int64_t wideX, int64_t wideY) {
     return wideX + bounds.left >= clip.left && wideX + bounds.right <= clip.right && wideY + bounds.top >= clip.top &&
            wideY + bounds.bottom <= clip.bottom;
-}
-
-// A run's box from its record, at rowTop (the top of its row) with the line's origin at x: text one
-// cell per byte and one row high; an image its width in cells, moved 2 pixels right and 3 up.
-inline RECT BoxOf(const RunRecord& run, int x, int rowTop) {
-    const int left = x + run.column * CRichLine::CharWidth;
-    RECT box{left, rowTop, left + run.Width() * CRichLine::CharWidth, rowTop + CRichLine::RowHeight};
-    if (run.Kind() == KindImage) {
-        box.left += 2;
-        box.top -= 3;
-    }
-    return box;
 }
 
 // The left edge of run's first cell (and more pixels to the right) with the line's origin at x, in 32
@@ -240,7 +228,7 @@ int CRichLine::DrawInside(FrameCalls& out, const DrawContext& context, int x, in
                 rowTop += RowHeight;
                 row = runs[k].row;
             }
-            const RECT box = BoxOf(runs[k], 0, rowTop);
+            const RECT box = RunBox(runs[k], 0, rowTop);
             // Runs are in row order and every run ends at its row's bottom (an image too), so no run
             // after one that ends below the clip ends inside it.
             if (box.bottom > moved.bottom) break;

@@ -42,19 +42,15 @@ void RunRange::Iterator::Load() {
     run.image = 0;
     run.linkId = 0;
     run.widthChars = r.Width();
-    const int left = line_->originX_ + r.column * CRichLine::CharWidth;
-    run.box = RECT{left, rowTop_, left + r.Width() * CRichLine::CharWidth, rowTop_ + CRichLine::RowHeight};
+    run.box = RunBox(r, line_->originX_, rowTop_);
     if (run.kind == KindImage) {
         run.image = r.Image();
-        run.box.left += 2;
-        run.box.top -= 3;
     } else if (run.kind == KindLink) {
         run.linkId = r.extra;
         if (targetIndex_ < block->targetCount) {
             const TargetRecord& t = block->Targets()[targetIndex_];
-            run.linkTarget.rest =
-                TextSpan{line_->parsedText_.GetString() + t.offset, static_cast<int>(t.lengthAndPrefix & 0x7FFFFFFFu)};
-            run.linkTarget.prefixed = (t.lengthAndPrefix >> 31) != 0;
+            run.linkTarget.rest = TextSpan{line_->parsedText_.GetString() + t.offset, t.Length()};
+            run.linkTarget.prefixed = t.Prefixed();
         }
         ++targetIndex_;
     }

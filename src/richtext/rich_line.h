@@ -90,7 +90,7 @@ struct RunRecord {
     int Image() const { return static_cast<int16_t>(static_cast<uint32_t>(extra) & 0xFFFFu); }
     int Cells() const { return static_cast<int16_t>(static_cast<uint32_t>(extra) >> 16); }
     // Cells the run takes in its row.
-    int Width() const { return Kind() == 4 ? Cells() : length; }
+    int Width() const { return Kind() == KindImage ? Cells() : length; }
 };
 static_assert(sizeof(RunRecord) == 20, "a run record is 20 bytes");
 
@@ -98,6 +98,13 @@ static_assert(sizeof(RunRecord) == 20, "a run record is 20 bytes");
 struct TargetRecord {
     uint32_t offset;
     uint32_t lengthAndPrefix;
+
+    static TargetRecord Of(int offset, int length, bool prefixed) {
+        return TargetRecord{static_cast<uint32_t>(offset),
+                            (static_cast<uint32_t>(length) & 0x7FFFFFFFu) | (prefixed ? 1u << 31 : 0u)};
+    }
+    int Length() const { return static_cast<int>(lengthAndPrefix & 0x7FFFFFFFu); }
+    bool Prefixed() const { return (lengthAndPrefix >> 31) != 0; }
 };
 
 struct DrawPoint {
@@ -266,3 +273,16 @@ private:
 };
 
 inline RunRange CRichLine::Runs() const { return RunRange(this); }
+
+// A run's box with the line's origin at x and its row's top at rowTop: text one cell per byte and one
+// row high; an image its width in cells, moved 2 pixels right and 3 up. The one rule for the parse's
+// layout, the walk over the runs and the drawing.
+inline RECT RunBox(const RunRecord& run, int x, int rowTop) {
+    const int left = x + run.column * CRichLine::CharWidth;
+    RECT box{left, rowTop, left + run.Width() * CRichLine::CharWidth, rowTop + CRichLine::RowHeight};
+    if (run.Kind() == KindImage) {
+        box.left += 2;
+        box.top -= 3;
+    }
+    return box;
+}

@@ -113,11 +113,7 @@ struct CRichLine::Scanner {
 
     // A link's target: the bytes s[from, from + k), with "http://" first unless they begin with a web
     // prefix.
-    void Keep(int from, int k) {
-        const bool prefixed = !HasWebPrefix(s + from, k);
-        pending.target =
-            TargetRecord{static_cast<uint32_t>(from), static_cast<uint32_t>(k) | (prefixed ? 1u << 31 : 0u)};
-    }
+    void Keep(int from, int k) { pending.target = TargetRecord::Of(from, k, !HasWebPrefix(s + from, k)); }
 
     // Each construct at i: the index after it, or -1 when the bytes there are not that construct.
     int LineBreak(int i) {
@@ -204,7 +200,9 @@ struct CRichLine::Scanner {
             if (closed)
                 Keep(from, end - from);
             else
-                pending.target.lengthAndPrefix |= WebPrefixed(pending.target) ? 0u : 1u << 31; // keeps the last target
+                pending.target = // the last target, with "http://" first unless it reads with a web prefix
+                    TargetRecord::Of(static_cast<int>(pending.target.offset), pending.target.Length(),
+                                     pending.target.Prefixed() || !WebPrefixed(pending.target));
         } else {
             Restart(end + 1);
         }
@@ -214,10 +212,7 @@ struct CRichLine::Scanner {
     }
 
     // The target reads with a web prefix: "http://" comes first, or its bytes begin with one.
-    bool WebPrefixed(const TargetRecord& t) const {
-        return (t.lengthAndPrefix >> 31) != 0 ||
-               HasWebPrefix(s + t.offset, static_cast<int>(t.lengthAndPrefix & 0x7FFFFFFFu));
-    }
+    bool WebPrefixed(const TargetRecord& t) const { return t.Prefixed() || HasWebPrefix(s + t.offset, t.Length()); }
 
     int SlashTag(int i) {
         const int image = Image(i);

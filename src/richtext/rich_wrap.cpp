@@ -110,22 +110,13 @@ void CRichLine::Builder::PlaceInRow(RunRecord& run, int startsRow) const {
 }
 
 void CRichLine::Builder::PlaceBox(const RunRecord& run) {
-    RECT box;
-    if (count_ == 1) {
+    // The first run stands at the origin (its column is 0); a row further down is one row lower, however
+    // many rows the numbers differ by.
+    if (count_ == 1)
         rowTop_ = 0;
-        box.left = 0;
-    } else {
-        // A row further down is one row lower, however many rows the numbers differ by.
-        if (run.row != runs_[count_ - 2].row) rowTop_ += RowHeight;
-        box.left = run.column * CharWidth;
-    }
-    box.top = rowTop_;
-    box.right = box.left + run.Width() * CharWidth;
-    box.bottom = rowTop_ + RowHeight;
-    if (run.Kind() == KindImage) {
-        box.left += 2;
-        box.top -= 3;
-    }
+    else if (run.row != runs_[count_ - 2].row)
+        rowTop_ += RowHeight;
+    const RECT box = RunBox(run, 0, rowTop_);
     if (count_ == 1) {
         firstLeft_ = box.left;
         firstTop_ = box.top;

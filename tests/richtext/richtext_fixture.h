@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "richtext/rich_line.h"
+#include "support/link_target_text.h"
 
 struct RunView {
     int kind = KindText;
@@ -43,12 +44,7 @@ inline RunView Image(int number, int cells, int row = 0, int column = 0) {
 
 inline std::string Str(const CString& s) { return std::string(s.GetString(), static_cast<size_t>(s.GetLength())); }
 inline std::string Str(const TextSpan& s) { return std::string(s.GetString(), static_cast<size_t>(s.GetLength())); }
-inline std::string Str(const LinkTarget& s) {
-    std::string out(static_cast<size_t>(s.GetLength()) + 1, '\0');
-    s.CopyTo(&out[0], static_cast<int>(out.size()));
-    out.pop_back();
-    return out;
-}
+inline std::string Str(const LinkTarget& s) { return TargetText(s); }
 
 inline std::vector<RunView> RunsOf(const CRichLine& line) {
     std::vector<RunView> runs;

@@ -1,5 +1,7 @@
 #include "compare_with_reference.h"
 
+#include "link_target_text.h"
+
 namespace {
 
 std::string Describe(int index, const char* field, long long got, long long want) {
@@ -21,9 +23,7 @@ std::string CompareWithReference(const CRichLine& line, const ref::Reading& expe
     for (const ref::Placed& want : expected.runs) {
         if (run == runs.end()) return "run " + std::to_string(index) + " missing";
         const std::string text(run->text.GetString(), static_cast<size_t>(run->text.GetLength()));
-        std::string target(static_cast<size_t>(run->linkTarget.GetLength()) + 1, '\0');
-        run->linkTarget.CopyTo(&target[0], static_cast<int>(target.size()));
-        target.pop_back();
+        const std::string target = TargetText(run->linkTarget);
         if (text != want.text)
             return "run " + std::to_string(index) + " text '" + text + "' instead of '" + want.text + "'";
         if (target != want.target)
