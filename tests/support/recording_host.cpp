@@ -101,7 +101,7 @@ IHostImage* RecordingHost::LoadImage(const char* path) {
     HostCall c(HostCall::LoadImage);
     c.text = path ? path : "";
     const long long number = counts[HostCall::LoadImage];
-    loadedPaths.push_back(c.text);
+    if (keepCalls) loadedPaths.push_back(c.text);
     bool fails = (failLoadMask & (1u << (number % 8))) != 0;
     for (const std::string& suffix : failingSuffixes)
         fails = fails || EndsWith(c.text, suffix);
@@ -128,7 +128,7 @@ IHostImage* RecordingHost::LoadImage(const char* path) {
 void RecordingHost::ReleaseImage(IHostImage** image) {
     HostCall c(HostCall::ReleaseImage);
     c.variable = image;
-    releaseVariables.push_back(image);
+    if (keepCalls) releaseVariables.push_back(image);
     IHostImage* released = image ? *image : nullptr;
     c.image = released;
     if (released) {
@@ -136,7 +136,7 @@ void RecordingHost::ReleaseImage(IHostImage** image) {
         RecordingImage* held = Held(released);
         if (held && held->loads_ > 0) {
             c.text = held->Path();
-            releasedPaths.push_back(c.text);
+            if (keepCalls) releasedPaths.push_back(c.text);
             --liveImages_;
             if (--held->loads_ == 0 && freeImagesOnRelease) {
                 // Freed now: a later draw of this image is a use after free that a sanitizer reports.

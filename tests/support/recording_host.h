@@ -88,8 +88,9 @@ public:
     bool clearsVariable = true;
     // false: a logged DrawText carries its bytes in textData only, not copied into text (fast hosts).
     bool copyTexts = true;
-    // false: calls are only counted, not logged, and a call allocates nothing (allocation counts,
-    // benchmarks). onCall still runs when set, with the call logged for it.
+    // false: calls are only counted, not logged (nor the paths and variables below), and a call
+    // allocates nothing (allocation counts, benchmarks). onCall still runs when set, with the call
+    // logged for it.
     bool keepCalls = true;
     // Released images are freed (so drawing one afterwards is caught by a sanitizer). Otherwise they
     // are kept until the host goes, so that a check can name a draw of one that was handed back.
@@ -105,14 +106,14 @@ public:
     long long Total() const;
     // Calls into the drawing interfaces (renderer, images, sink) that a paint makes.
     long long PaintCalls() const;
-    std::vector<std::string> loadedPaths;   // every LoadImage path, in order
-    std::vector<std::string> releasedPaths; // the path of every image handed back
+    std::vector<std::string> loadedPaths;   // every LoadImage path, in order (with keepCalls)
+    std::vector<std::string> releasedPaths; // the path of every image handed back (with keepCalls)
     int emptyReleases = 0;                  // ReleaseImage calls on a variable that held no image
     int staleReleases = 0;                  // ReleaseImage of an image with no load left (or never loaded here)
     // With images kept after their release (freeImagesOnRelease false; with it, a sanitizer sees
     // these): draws of an image already handed back.
     int drawsAfterRelease = 0;
-    std::vector<const void*> releaseVariables; // the address each ReleaseImage call was given, in order
+    std::vector<const void*> releaseVariables; // the address each ReleaseImage call was given (with keepCalls)
 
     // Helpers over calls.
     std::vector<HostCall> Only(HostCall::Op op) const;
@@ -161,10 +162,15 @@ private:
     int liveImages_ = 0;
 };
 
-// A RecordingHost that only counts: for allocation counts and benchmarks.
+// A RecordingHost that only counts and frees what is handed back: for allocation counts and benchmarks,
+// where a host that grew with every facade made would spread the component's blocks over more memory
+// from one run to the next.
 class NullHost : public RecordingHost {
 public:
-    NullHost() { keepCalls = false; }
+    NullHost() {
+        keepCalls = false;
+        freeImagesOnRelease = true;
+    }
 };
 
 bool EndsWith(const std::string& s, const std::string& suffix);
