@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "bench_register.h"
@@ -79,15 +80,35 @@ struct HidingSwap : ISwapHandler {
     void OnSwap(PlayerInfo*, PlayerInfo* target) override { target->id = 0; }
 };
 
-// RemovePlayer of every one of players players in a random order (the same order every run), from a
-// list filled before timing; with hidden, the list also holds a record a swap handler hid first.
-// With inOrder, the players go in the order they came (each removal then touches memory next to the
-// one before): the structure's own growth, without a random order's cache misses.
-void ListRemoval(benchmark::State& state, int players, bool hidden, bool inOrder) {
+// How a removal run starts: right after the fill, which brought the list into the cache as far as it
+// fits (Warm); the same, the players then going in the order they came, each removal touching memory
+// next to the one before (InOrder: the structure's own growth, without a random order's cache misses);
+// or with the list pushed out of the core's own cache first, as in a room, where frames and the host's
+// other work pass between the players coming and their leaving (Cold).
+enum class RemovalStart { Warm, InOrder, Cold };
+
+// Writes over a buffer several times the size of the core's own cache, so that a list filled before is
+// left in the shared cache only.
+void EvictCoreCache() {
+    static std::vector<unsigned char> sweep = [] {
+        const long level2 = sysconf(_SC_LEVEL2_CACHE_SIZE);
+        const size_t bytes = std::max<size_t>(size_t{4} << 20, level2 > 0 ? 4 * static_cast<size_t>(level2) : 0);
+        return std::vector<unsigned char>(bytes);
+    }();
+    for (size_t i = 0; i < sweep.size(); i += 64)
+        ++sweep[i];
+    benchmark::DoNotOptimize(sweep.data());
+    benchmark::ClobberMemory();
+}
+
+// RemovePlayer of every one of players players, in a random order (the same order every run) unless
+// start is InOrder, from a list filled before timing; with hidden, the list also holds a record a swap
+// handler hid first.
+void ListRemoval(benchmark::State& state, int players, bool hidden, RemovalStart start) {
     std::vector<int> order;
     for (int i = 0; i < players; ++i)
         order.push_back(Room::FirstPlayerId + i);
-    if (!inOrder) std::shuffle(order.begin(), order.end(), std::mt19937(2024u));
+    if (start != RemovalStart::InOrder) std::shuffle(order.begin(), order.end(), std::mt19937(2024u));
     BenchHost& host = SharedHost();
     HidingSwap hide;
     for (auto _ : state) {
@@ -114,6 +135,7 @@ void ListRemoval(benchmark::State& state, int players, bool hidden, bool inOrder
             list->HandlePointer(&swap);
             list->SetSwapHandler(nullptr);
         }
+        if (start == RemovalStart::Cold) EvictCoreCache();
         state.ResumeTiming();
         for (int id : order)
             list->RemovePlayer(id);
@@ -135,13 +157,16 @@ void RegisterScaleBenchmarks() {
         Register("Packet/userchat/users/" + std::to_string(users), UserChatWithUsers, users);
     for (int players : RoomSizes)
         Register("Room/fill/" + std::to_string(players), RoomFill, players)->Unit(benchmark::kMicrosecond);
-    for (int players : RemovalSizes)
-        Register("List/remove/" + std::to_string(players), ListRemoval, players, false, false)
-            ->Unit(benchmark::kMicrosecond);
-    for (int players : RemovalSizes)
-        Register("List/remove/inorder/" + std::to_string(players), ListRemoval, players, false, true)
-            ->Unit(benchmark::kMicrosecond);
-    for (int players : RemovalSizes)
-        Register("List/remove/hidden/" + std::to_string(players), ListRemoval, players, true, false)
-            ->Unit(benchmark::kMicrosecond);
+    const struct {
+        const char* name;
+        bool hidden;
+        RemovalStart start;
+    } removals[] = {{"List/remove/", false, RemovalStart::Warm},
+                    {"List/remove/hidden/", true, RemovalStart::Warm},
+                    {"List/remove/inorder/", false, RemovalStart::InOrder},
+                    {"List/remove/cold/", false, RemovalStart::Cold}};
+    for (const auto& removal : removals)
+        for (int players : RemovalSizes)
+            Register(removal.name + std::to_string(players), ListRemoval, players, removal.hidden, removal.start)
+                ->Unit(benchmark::kMicrosecond);
 }

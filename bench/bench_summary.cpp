@@ -371,27 +371,35 @@ void ScaleSection(std::string& out) {
         Goals().AtMost("room.fill.growth_exponent", fillExponent, 1.1);
     }
     if (FindRun("List/remove/2500")) {
-        AddLine(out, "Growth: removing all N players of a list in a random order (RemovePlayer of each):\n");
-        AddLine(out, "  %8s %12s %12s %16s %18s\n", "players", "us/list", "ns/player", "one hidden, us",
-                "in order, ns/player");
+        AddLine(out, "Growth: removing all N players of a list in a random order (RemovePlayer of each), right after\n"
+                     "  the fill:\n");
+        AddLine(out, "  %8s %12s %12s %18s %18s %18s\n", "players", "us/list", "ns/player", "one hidden, ns/pl",
+                "in order, ns/pl", "out of cache, ns/pl");
         for (int players : RemovalSizes) {
             const std::string size = std::to_string(players);
             const double ns = Ns("List/remove/" + size);
-            AddLine(out, "  %8d %12.1f %12.1f %16.1f %18.1f\n", players, ns / 1000, ns / players,
-                    Ns("List/remove/hidden/" + size) / 1000, Ns("List/remove/inorder/" + size) / players);
+            AddLine(out, "  %8d %12.1f %12.1f %18.1f %18.1f %18.1f\n", players, ns / 1000, ns / players,
+                    Ns("List/remove/hidden/" + size) / players, Ns("List/remove/inorder/" + size) / players,
+                    Ns("List/remove/cold/" + size) / players);
         }
-        const int fewest = RemovalSizes[0], most = RemovalSizes[RemovalSizeCount - 1];
-        const double removeExponent = Exponent(fewest, Ns("List/remove/" + std::to_string(fewest)), most,
-                                               Ns("List/remove/" + std::to_string(most)));
+        const auto removalExponent = [](const std::string& name) {
+            const int fewest = RemovalSizes[0], most = RemovalSizes[RemovalSizeCount - 1];
+            return Exponent(fewest, Ns(name + std::to_string(fewest)), most, Ns(name + std::to_string(most)));
+        };
+        const double removeExponent = removalExponent("List/remove/");
         AddLine(out, "  growth exponent %.2f (1 = linear; 2 when each removal moves the records behind it)\n",
                 removeExponent);
-        const double inOrderExponent = Exponent(fewest, Ns("List/remove/inorder/" + std::to_string(fewest)), most,
-                                                Ns("List/remove/inorder/" + std::to_string(most)));
-        AddLine(out,
-                "  in the order they came %.2f (the same removals without a random order's cache misses over a\n"
-                "  working set that grows from about 1 to 7 MB)\n",
-                inOrderExponent);
         Goals().AtMost("list.remove.growth_exponent", removeExponent, 1.1);
+        if (FindRun("List/remove/hidden/2500")) {
+            const double hiddenExponent = removalExponent("List/remove/hidden/");
+            AddLine(out, "  with a hidden record %.2f\n", hiddenExponent);
+            Goals().AtMost("list.remove.hidden.growth_exponent", hiddenExponent, 1.1);
+        }
+        if (FindRun("List/remove/inorder/2500") && FindRun("List/remove/cold/2500"))
+            AddLine(out,
+                    "  in the order they came %.2f; with the list pushed out of the core's own cache first %.2f\n"
+                    "  (the smaller lists start in that cache, which the larger ones outgrow)\n",
+                    removalExponent("List/remove/inorder/"), removalExponent("List/remove/cold/"));
     }
 }
 

@@ -72,6 +72,7 @@ own_modules="roompanels_lean_bench.exe roompanels.dll msvcrt.dll"
 # Instructions of one run of a command: the sum of callgrind's totals over the processes it started;
 # nothing when the command failed. The first argument says how the command runs:
 #   whole   the whole program is counted (its set-up cancels out between N and 2N)
+#   removal only the player list's RemovePlayer calls are counted
 #   marked  only the work the program marks (lean_counting.h), in every process it starts
 #   own     as marked, for the lean harness under Wine: prints the total and, after it, the part
 #           that ran in own_modules (the harness lists its modules with --modules)
@@ -80,6 +81,9 @@ count() {
     shift
     if [ "$how" = whole ]; then
         log=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1) || return 0
+    elif [ "$how" = removal ]; then
+        log=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+            --toggle-collect='CPlayerList::RemovePlayer(int)' "$@" 2>&1) || return 0
     elif [ "$how" = marked ]; then
         log=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null --collect-atstart=no --trace-children=yes \
             "$@" 2>&1) || return 0
@@ -163,6 +167,12 @@ for key in latin chinese system dense; do
     done
 done
 measure stream 1000 marked "$lean" --repeat stream
+# Instructions per RemovePlayer, emptying lists of the removal benchmark's smallest and largest sizes.
+removal_sizes=(2500 20000)
+for players in "${removal_sizes[@]}"; do
+    measure "list-remove-$players" 2 removal "$program" "list-remove-$players"
+    counts[list-remove-$players]=$((counts[list-remove-$players] / players))
+done
 lean_works=(stream chat-frame history-frame list-frame)
 if [ "$windows" = 1 ]; then
     for work in "${lean_works[@]}"; do
@@ -200,6 +210,15 @@ table() {
         done
     done
     printf '%-38s %12d %12s %12s\n' "stream (AddMessage per line, mixed)" "${counts[stream]}" "" "$(ceiling stream)"
+    for players in "${removal_sizes[@]}"; do
+        printf '%-38s %12d %12s %12s\n' "list-remove-$players (per RemovePlayer)" "${counts[list-remove-$players]}" "" \
+            "$(ceiling "list-remove-$players")"
+    done
+    local fewest=${removal_sizes[0]} most=${removal_sizes[${#removal_sizes[@]} - 1]}
+    removal_exponent=$(awk -v a="${counts[list-remove-$fewest]}" -v b="${counts[list-remove-$most]}" \
+        -v x="$fewest" -v y="$most" 'BEGIN { print 1 + log(b / a) / log(y / x) }')
+    printf '  removal growth exponent in instructions %.3f (emptying a list of %d players against %d)\n' \
+        "$removal_exponent" "$most" "$fewest"
     if [ "$windows" = 1 ]; then
         echo "== the 32-bit DLL under Wine beside the 64-bit library (lean harness, the same work) =="
         printf '%-22s %10s %10s %8s %12s %8s %10s\n' "work" "64-bit" "32-bit" "32/64" "32-bit proc" "32/64" "ceiling"
@@ -225,6 +244,7 @@ table() {
         c=$(ceiling "$name")
         [ -z "$c" ] || goal "instructions.$name" "${counts[$name]}" "$c"
     done
+    goal "instructions.list-remove.growth_exponent" "$removal_exponent" 1.1
     if [ "$windows" = 1 ]; then
         for name in "${lean_works[@]}"; do
             local wide=${counts[lean-$name]:-${counts[$name]}}

@@ -5,11 +5,16 @@
 //   roompanels_instructions WORK COUNT
 //
 // WORK: chat-frame (the full chat panel with two announcements), chat-frame-top (scrolled to the top
-// of its history), list-frame (the player list) or line-KEY-WIDTH (SetText and Parse of a sample line,
-// KEY latin, chinese, system or dense). Each piece is set up as its benchmark sets it up.
+// of its history), list-frame (the player list), line-KEY-WIDTH (SetText and Parse of a sample line,
+// KEY latin, chinese, system or dense) or list-remove-PLAYERS (COUNT lists of PLAYERS players, each
+// filled and then emptied by RemovePlayer of every player in a random order; the script counts the
+// RemovePlayer calls only). Each piece is set up as its benchmark sets it up.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "bench_room.h"
 #include "bench_texts.h"
@@ -61,6 +66,33 @@ bool PaintFrames(const std::string& work, long count) {
     return true;
 }
 
+bool EmptyLists(const std::string& work, long count) {
+    const std::string prefix = "list-remove-";
+    if (work.compare(0, prefix.size(), prefix) != 0) return false;
+    const int players = std::atoi(work.c_str() + prefix.size());
+    if (players <= 0) return false;
+    std::vector<int> order;
+    for (int i = 0; i < players; ++i)
+        order.push_back(Room::FirstPlayerId + i);
+    std::shuffle(order.begin(), order.end(), std::mt19937(2024u));
+    BenchHost& host = SharedHost();
+    for (long round = 0; round < count; ++round) {
+        IPanelPair* pair = CreateOldMjVARO();
+        if (!pair) return false;
+        pair->Init(&host, &host);
+        IPlayerList* list = pair->GetPlayerList();
+        for (int i = 0; i < players; ++i) {
+            const PlayerInfo p = MakePlayer(i);
+            list->UpdatePlayer(&p);
+        }
+        for (int id : order)
+            list->RemovePlayer(id);
+        pair->Release();
+        DestroyPanelPair(pair);
+    }
+    return true;
+}
+
 } // namespace
 
 // Prints the bytes of sample line key, for the table's instructions per byte.
@@ -76,10 +108,10 @@ bool PrintBytes(const std::string& key) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "bytes") return PrintBytes(argv[2]) ? 0 : 2;
     const long count = argc == 3 ? std::atol(argv[2]) : 0;
-    if (count <= 0 || !(ParseLines(argv[1], count) || PaintFrames(argv[1], count))) {
+    if (count <= 0 || !(ParseLines(argv[1], count) || PaintFrames(argv[1], count) || EmptyLists(argv[1], count))) {
         std::fprintf(stderr,
-                     "usage: roompanels_instructions chat-frame|chat-frame-top|list-frame|line-KEY-WIDTH COUNT "
-                     "(frames: COUNT at most %ld), or: roompanels_instructions bytes KEY\n",
+                     "usage: roompanels_instructions chat-frame|chat-frame-top|list-frame|line-KEY-WIDTH|"
+                     "list-remove-PLAYERS COUNT (frames: COUNT at most %ld), or: roompanels_instructions bytes KEY\n",
                      static_cast<long>(MaxFrames));
         return 2;
     }

@@ -2,8 +2,26 @@
 
 namespace {
 
-// The lowest set bit of a Fenwick node number (1-based): the length of the range the node sums.
-size_t LowBit(size_t node) { return node & (0 - node); }
+const size_t WordBits = 64;                          // slots per word of shown bits
+const size_t GroupWordCount = 64;                    // words per group count
+const size_t GroupSlots = WordBits * GroupWordCount; // slots per group count
+
+int CountBits(uint64_t word) {
+    word = word - ((word >> 1) & 0x5555555555555555u);
+    word = (word & 0x3333333333333333u) + ((word >> 2) & 0x3333333333333333u);
+    word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<int>((word * 0x0101010101010101u) >> 56);
+}
+
+// The position of set bit number k (0 = the lowest) of word, which has more than k set bits.
+size_t NthSetBit(uint64_t word, long long k) {
+    // Skips whole bytes first, then single bits.
+    size_t at = 0;
+    for (int inByte; (inByte = CountBits(word & 0xFF)) <= k; word >>= 8, at += 8)
+        k -= inByte;
+    for (;; word >>= 1, ++at)
+        if ((word & 1) != 0 && k-- == 0) return at;
+}
 
 } // namespace
 
@@ -25,27 +43,21 @@ PlayerEntry* PlayerRecords::ShownAt(long long k) const {
         return nullptr;
     }
     if (k >= shown_) return nullptr;
-    // Descends the tree to the last slot before which fewer than k + 1 records are shown: the record
-    // sought stands in the slot after it.
-    const size_t n = tree_.size();
-    size_t step = 1;
-    while (step <= n / 2)
-        step <<= 1;
-    size_t before = 0;
-    long long wanted = k + 1;
-    for (; step > 0; step >>= 1) {
-        if (before + step <= n && tree_[before + step - 1] < wanted) {
-            before += step;
-            wanted -= tree_[before - 1];
-        }
-    }
-    return slots_[before].get();
+    // The group, then the word, that holds shown record k (over the counts); then its bit.
+    size_t group = 0;
+    long long wanted = k;
+    while (groupShown_[group] <= wanted)
+        wanted -= groupShown_[group++];
+    size_t word = group * GroupWordCount;
+    while (wordShown_[word] <= wanted)
+        wanted -= wordShown_[word++];
+    return slots_[word * WordBits + NthSetBit(shownBits_[word], wanted)].get();
 }
 
 PlayerEntry* PlayerRecords::ShownAfter(const PlayerEntry& previous, long long k) const {
     for (size_t i = previous.slot + 1; i < slots_.size(); ++i) {
         if (IsShown(i)) return slots_[i].get();
-        // A gap (removed or hidden records): the tree finds the record without walking it.
+        // A gap (removed or hidden records): the counts find the record without walking it.
         if (Trusted()) return ShownAt(k);
     }
     return nullptr;
@@ -71,12 +83,13 @@ PlayerEntry* PlayerRecords::Append(std::unique_ptr<PlayerEntry> entry) {
     PlayerEntry* added = slots_.back().get();
     if (!Trusted()) return added; // made again when the writes close, or walked
     try {
-        // The new node sums its own slot (shown: its id is not 0) and the slots of its range before it.
-        const size_t node = slot + 1;
-        const long long range = ShownBefore(slot) - ShownBefore(node - LowBit(node));
-        tree_.push_back(static_cast<int>(1 + range));
+        if (slot % WordBits == 0) {
+            shownBits_.push_back(0);
+            wordShown_.push_back(0);
+        }
+        if (slot % GroupSlots == 0) groupShown_.push_back(0);
         index_.Add(added->info.id, added);
-        ++shown_;
+        MarkShown(slot);
     } catch (...) {
         valid_ = false;
     }
@@ -89,10 +102,7 @@ void PlayerRecords::Remove(PlayerEntry* entry) {
     const std::unique_ptr<PlayerEntry> gone = std::move(slots_[slot]); // freed on return
     ++emptySlots_;
     if (Trusted()) {
-        if (id != 0) {
-            AddShown(slot, -1);
-            --shown_;
-        }
+        if (id != 0) MarkHidden(slot);
         if (IdIndex::Cell* records = index_.Find(id)) {
             if (--records->count == 0) {
                 index_.Erase(records);
@@ -143,31 +153,26 @@ void PlayerRecords::Compact() {
     emptySlots_ = 0;
     shown_ = 0;
     try {
-        const size_t n = slots_.size();
-        tree_.assign(n, 0);
-        for (size_t i = 0; i < n; ++i) {
-            if (slots_[i]->info.id == 0) continue;
-            tree_[i] = 1;
-            ++shown_;
-        }
-        // Each node adds its sum to the node that covers it next: the whole tree in linear time.
-        for (size_t node = 1; node <= n; ++node) {
-            const size_t parent = node + LowBit(node);
-            if (parent <= n) tree_[parent - 1] += tree_[node - 1];
-        }
+        shownBits_.assign((slots_.size() + WordBits - 1) / WordBits, 0);
+        wordShown_.assign(shownBits_.size(), 0);
+        groupShown_.assign((slots_.size() + GroupSlots - 1) / GroupSlots, 0);
+        for (size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i]->info.id != 0) MarkShown(i);
     } catch (...) {
         valid_ = false;
     }
 }
 
-long long PlayerRecords::ShownBefore(size_t end) const {
-    long long sum = 0;
-    for (size_t node = end; node > 0; node -= LowBit(node))
-        sum += tree_[node - 1];
-    return sum;
+void PlayerRecords::MarkShown(size_t slot) {
+    shownBits_[slot / WordBits] |= uint64_t{1} << (slot % WordBits);
+    ++wordShown_[slot / WordBits];
+    ++groupShown_[slot / GroupSlots];
+    ++shown_;
 }
 
-void PlayerRecords::AddShown(size_t slot, int delta) {
-    for (size_t node = slot + 1; node <= tree_.size(); node += LowBit(node))
-        tree_[node - 1] += delta;
+void PlayerRecords::MarkHidden(size_t slot) {
+    shownBits_[slot / WordBits] &= ~(uint64_t{1} << (slot % WordBits));
+    --wordShown_[slot / WordBits];
+    --groupShown_[slot / GroupSlots];
+    --shown_;
 }

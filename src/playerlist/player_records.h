@@ -4,18 +4,22 @@
 //
 //   - removal leaves an empty slot behind, so later records do not move; the slots are compacted once
 //     empty ones outnumber the records (amortised constant time per removal);
-//   - a Fenwick tree over the slots counts the shown records (those whose id is not 0): the k-th shown
-//     record, and how many there are, in O(log n);
+//   - a bit per slot marks the shown records (those whose id is not 0), with counts of them per word of
+//     64 slots and per group of 64 words: the k-th shown record is found over the groups' counts, the
+//     words' counts of one group and the bits of one word. A removal clears one bit and lowers two
+//     counts, with no loop and no branch on what it reads, so that on large rooms the next removal's
+//     reads start while this one's are still under way;
 //   - an index gives the first record of each id (id 0 included) and how many records carry it, so
 //     that ids a swap handler made twice still find the first of them, and the next once it goes.
 //
 // Only a swap handler changes ids (it holds writable pointers to two records). While one runs
-// (OpenWrites .. CloseWrites) the index and the tree may be stale, so every question walks the slots;
+// (OpenWrites .. CloseWrites) the index and the counts may be stale, so every question walks the slots;
 // the last CloseWrites makes both again. Memory that runs out for them also leaves the walks in charge
 // until the next rebuild.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -73,19 +77,21 @@ public:
 private:
     bool Trusted() const { return valid_ && writers_ == 0; }
     bool IsShown(size_t slot) const { return slots_[slot] && slots_[slot]->info.id != 0; }
-    // Compacts the slots and makes the index and the tree from the records.
+    // Compacts the slots and makes the index and the counts from the records.
     void Rebuild();
-    // Compacts the slots and makes the tree (the index names records, which do not move).
+    // Compacts the slots and makes the bits and counts (the index names records, which do not move).
     void Compact();
-    // Shown records in slots [0, end).
-    long long ShownBefore(size_t end) const;
-    void AddShown(size_t slot, int delta);
+    // Marks a slot shown or not, and counts it (its word and its group must exist).
+    void MarkShown(size_t slot);
+    void MarkHidden(size_t slot);
 
     std::vector<std::unique_ptr<PlayerEntry>> slots_; // null: a removed record's place, until compacted
     size_t emptySlots_ = 0;
-    std::vector<int> tree_; // Fenwick tree over the slots: 1 for a shown record
-    long long shown_ = 0;   // shown records, while the tree is trusted
-    IdIndex index_;         // by id, while trusted
-    bool valid_ = true;     // index_ and tree_ match the slots (memory did not run out)
-    int writers_ = 0;       // swap handler calls under way
+    std::vector<uint64_t> shownBits_; // bit s % 64 of word s / 64: slot s holds a shown record
+    std::vector<uint8_t> wordShown_;  // shown records per word
+    std::vector<int> groupShown_;     // shown records per group of 64 words
+    long long shown_ = 0;             // shown records, while the counts are trusted
+    IdIndex index_;                   // by id, while trusted
+    bool valid_ = true;               // index_, the bits and the counts match the slots (memory did not run out)
+    int writers_ = 0;                 // swap handler calls under way
 };

@@ -140,6 +140,30 @@ TEST_F(ListRecords, RemovalKeepsTheOrderOfTheOthers) {
     }
 }
 
+// A large list with removals that leave gaps short and long, across the list's groups of 4,096 records:
+// windows scrolled anywhere show the players that are left, in order.
+TEST_F(ListRecords, DeepRowsSkipTheGapsOfALargeList) {
+    constexpr int kPlayers = 9000, kRows = 4;
+    SetRows(kRows);
+    AddPlayers(kPlayers);
+    std::vector<int> left;
+    for (int id = 1; id <= kPlayers; ++id) {
+        const bool removed = id % 3 == 0 || (id >= 4000 && id < 4400) || (id > 8100 && id <= 8300);
+        if (removed)
+            list.RemovePlayer(id);
+        else
+            left.push_back(id);
+    }
+    int first = 0;
+    for (const int wanted : {0, 1000, 2664, 5131, static_cast<int>(left.size()) - kRows}) {
+        SCOPED_TRACE("window at " + std::to_string(wanted));
+        for (; first < wanted; ++first)
+            list.ScrollDown();
+        for (int row = 0; row < kRows; ++row)
+            EXPECT_EQ(list.GetPlayerIdAt(row), left[static_cast<size_t>(first + row)]) << "row " << row;
+    }
+}
+
 TEST_F(ListRecords, SetRectResetsScrollAndSelection) {
     SetRows(2);
     AddPlayers(5);
