@@ -6,6 +6,7 @@ const size_t WordBits = 64;                          // slots per word of shown 
 const size_t GroupWordCount = 64;                    // words per group count
 const size_t GroupSlots = WordBits * GroupWordCount; // slots per group count
 
+// The set bits of word.
 int CountBits(uint64_t word) {
     word = word - ((word >> 1) & 0x5555555555555555u);
     word = (word & 0x3333333333333333u) + ((word >> 2) & 0x3333333333333333u);
@@ -13,14 +14,15 @@ int CountBits(uint64_t word) {
     return static_cast<int>((word * 0x0101010101010101u) >> 56);
 }
 
-// The position of set bit number k (0 = the lowest) of word, which has more than k set bits.
+// The position of set bit number k (0 = the lowest) of word; WordBits when word has k or fewer.
 size_t NthSetBit(uint64_t word, long long k) {
     // Skips whole bytes first, then single bits.
     size_t at = 0;
-    for (int inByte; (inByte = CountBits(word & 0xFF)) <= k; word >>= 8, at += 8)
+    for (int inByte; at < WordBits && (inByte = CountBits(word & 0xFF)) <= k; word >>= 8, at += 8)
         k -= inByte;
-    for (;; word >>= 1, ++at)
+    for (; at < WordBits; word >>= 1, ++at)
         if ((word & 1) != 0 && k-- == 0) return at;
+    return WordBits;
 }
 
 } // namespace
@@ -46,12 +48,15 @@ PlayerEntry* PlayerRecords::ShownAt(long long k) const {
     // The group, then the word, that holds shown record k (over the counts); then its bit.
     size_t group = 0;
     long long wanted = k;
-    while (groupShown_[group] <= wanted)
+    while (group < groupShown_.size() && groupShown_[group] <= wanted)
         wanted -= groupShown_[group++];
     size_t word = group * GroupWordCount;
-    while (wordShown_[word] <= wanted)
+    while (word < wordShown_.size() && wordShown_[word] <= wanted)
         wanted -= wordShown_[word++];
-    return slots_[word * WordBits + NthSetBit(shownBits_[word], wanted)].get();
+    // The counts always hold record k; the bounds only keep a walk inside the arrays.
+    if (word >= wordShown_.size()) return nullptr;
+    const size_t slot = word * WordBits + NthSetBit(shownBits_[word], wanted);
+    return slot < slots_.size() ? slots_[slot].get() : nullptr;
 }
 
 PlayerEntry* PlayerRecords::ShownAfter(const PlayerEntry& previous, long long k) const {
