@@ -1,6 +1,8 @@
 #include "lean_figures.h"
 
+#include <algorithm>
 #include <memory>
+#include <random>
 
 #include "lean_heap.h"
 #include "lean_stream.h"
@@ -35,6 +37,28 @@ bool PaintChat(LeanRoom& room, long count) {
         kept = kept && room.chat->GetAnnouncementCount() == 2;
     }
     return kept;
+}
+
+// One timed emptying of a list of players players (filled first, not timed), into series.
+bool TimeRemoval(CreateOldMjVAROFunc factory, LeanHost& host, const std::vector<int>& order, Series& series) {
+    IPanelPair* pair = factory();
+    if (!pair) return false;
+    pair->Init(&host, &host);
+    IPlayerList* list = pair->GetPlayerList();
+    const bool made = list != nullptr;
+    if (made) {
+        for (size_t i = 0; i < order.size(); ++i) {
+            const PlayerInfo p = room_layout::Player(static_cast<int>(i));
+            list->UpdatePlayer(&p);
+        }
+        series.Time(static_cast<long>(order.size()), [&] {
+            for (int id : order)
+                list->RemovePlayer(id);
+        });
+    }
+    pair->Release();
+    DestroyPanelPair(pair);
+    return made;
 }
 
 void MeasureHeap(CreateOldMjVAROFunc factory, const std::vector<ChatMessage>& messages, LeanFigures& out) {
@@ -169,6 +193,19 @@ bool MeasureFigures(CreateOldMjVAROFunc factory, bool heapWatched, int rounds, L
                 frameRoom.list->Paint(frameRoom.target);
         });
     }
+
+    // The removals, after the other figures (their fills and removals move the heap's blocks about).
+    std::vector<int> orders[2];
+    for (int k = 0; k < 2; ++k) {
+        for (int i = 0; i < LeanFigures::RemovalCounts[k]; ++i)
+            orders[k].push_back(room_layout::Player(i).id);
+        std::shuffle(orders[k].begin(), orders[k].end(), std::mt19937(2024u));
+    }
+    for (int k = 0; k < 2; ++k)
+        for (int round = 0; round < WarmupRounds + rounds / 4 + 1; ++round) {
+            Series scratch;
+            if (!TimeRemoval(factory, host, orders[k], round >= WarmupRounds ? out.removal[k] : scratch)) return false;
+        }
 
     out.heapWatched = heapWatched;
     if (heapWatched) MeasureHeap(factory, messages, out);

@@ -15,10 +15,14 @@ struct SampleHeap {
 };
 
 struct LeanFigures {
-    Series stream;                 // ns per stored line, the stream
-    std::vector<Series> sameLine;  // ns per stored line, one sample line into slots that held it
-    Series chatFrame, listFrame;   // ns per frame
-    Series historyFrame;           // ns per frame, the chat panel without announcements
+    Series stream;                // ns per stored line, the stream
+    std::vector<Series> sameLine; // ns per stored line, one sample line into slots that held it
+    Series chatFrame, listFrame;  // ns per frame
+    Series historyFrame;          // ns per frame, the chat panel without announcements
+    // ns per player, emptying a list of RemovalCounts[k] players by RemovePlayer of each in a random
+    // order, right after its fill.
+    static constexpr int RemovalCounts[2] = {2500, 20000};
+    Series removal[2];
     double streamAllocations = 0;  // allocations per stored line of the stream
     double streamBytesPerLine = 0; // requested bytes per line the history holds after the stream
     std::vector<SampleHeap> samples;

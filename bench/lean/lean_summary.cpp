@@ -1,9 +1,19 @@
 #include "lean_summary.h"
 
+#include <cmath>
+
 #include "bench_goals.h"
 #include "bench_texts.h"
 
 namespace {
+
+// The growth exponent of emptying a list, from the medians of the smallest and largest; 0 when not measured.
+double RemovalExponent(const LeanFigures& f) {
+    const double fewest = f.removal[0].Median(), most = f.removal[1].Median();
+    if (fewest <= 0 || most <= 0) return 0;
+    const double sizes = static_cast<double>(LeanFigures::RemovalCounts[1]) / LeanFigures::RemovalCounts[0];
+    return 1 + std::log(most / fewest) / std::log(sizes);
+}
 
 void Timing(std::string& out, const char* label, const Series& s, double divisor, const char* unit) {
     AddLine(out, "  %-36s median %9.1f  mean %9.1f %s  (spread %4.1f%%, %d batches)\n", label, s.Median() / divisor,
@@ -42,6 +52,13 @@ std::string LeanSummary(const LeanFigures& f, const std::string& build) {
             f.historyFrame.Mean() / LeanRoom::VisibleRows, f.historyFrame.Median() / LeanRoom::VisibleRows,
             f.listFrame.Mean() / LeanRoom::VisibleRows, f.listFrame.Median() / LeanRoom::VisibleRows);
     AddLine(out, "  (a frame with announcements asks the system for the screen's size once)\n");
+    const double removalExponent = RemovalExponent(f);
+    if (removalExponent > 0) {
+        AddLine(out, "Removal (RemovePlayer of every player of a list in a random order, right after its fill):\n");
+        Timing(out, "2,500 players", f.removal[0], 1, "ns/player");
+        Timing(out, "20,000 players", f.removal[1], 1, "ns/player");
+        AddLine(out, "  growth exponent %.2f, from the medians (1 = linear)\n", removalExponent);
+    }
     if (f.heapWatched) {
         AddLine(out, "Heap (the component's own blocks, requested bytes, allocator overhead not included%s):\n",
                 f.heapOverflowed ? "; TABLE OVERFLOWED, figures too low" : "");
@@ -77,6 +94,8 @@ std::string LeanSummary(const LeanFigures& f, const std::string& build) {
     goals.AtMost("frame.chat.ns_per_visible_row", f.chatFrame.Median() / LeanRoom::VisibleRows, 20);
     goals.AtMost("frame.list.ns_per_row", f.listFrame.Median() / LeanRoom::VisibleRows, 35);
 #endif
+    const std::string bits = sizeof(void*) == 4 ? "32bit" : "64bit";
+    if (removalExponent > 0) goals.AtMost("list.remove.growth_exponent." + bits, removalExponent, 1.1);
     if (f.heapWatched) {
         goals.AtMost("stream.allocations_per_stored_line", f.streamAllocations, 0.1);
         goals.AtMost("paint.allocations.chat", f.chatFrameAllocations, 0);
@@ -84,7 +103,6 @@ std::string LeanSummary(const LeanFigures& f, const std::string& build) {
         // A stored line may hold 600 bytes of heap on the 32-bit build, 1 KB on the 64-bit one; the
         // line dense in tags four times its text on both.
         const bool narrow = sizeof(void*) == 4;
-        const std::string bits = narrow ? "32bit" : "64bit";
         for (size_t k = 0; k < f.samples.size() && k < samples.size(); ++k) {
             const bool dense = std::string(samples[k].key) == "dense";
             const double most = dense ? 4.0 * static_cast<double>(samples[k].markup.size()) : narrow ? 600 : 1024;
