@@ -450,6 +450,9 @@ struct LineHeap {
 LineHeap HeapPerStoredLine(const ChatMessage& message) {
     Room room(0);
     room.FillHistory(0);
+    // A facade's destruction empties the component's lists of blocks to reuse, so that no line stores
+    // into a block listed before (its bytes would not count).
+    if (IPanelPair* other = CreateOldMjVARO()) DestroyPanelPair(other);
     const long long empty = LiveHeapBytes();
     for (int i = 0; i < Room::HistoryCapacity; ++i)
         room.chat->AddMessage(&message);

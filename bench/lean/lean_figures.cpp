@@ -63,6 +63,10 @@ bool TimeRemoval(CreateOldMjVAROFunc factory, LeanHost& host, const std::vector<
 
 void MeasureHeap(CreateOldMjVAROFunc factory, const std::vector<ChatMessage>& messages, LeanFigures& out) {
     LeanHost host;
+    // A facade's destruction empties the component's lists of blocks to reuse: the first sample then
+    // starts as the others do, without blocks the earlier figures' rooms listed (a line storing into
+    // one would not count it).
+    if (IPanelPair* pair = factory()) DestroyPanelPair(pair);
     out.samples.assign(messages.size(), SampleHeap());
     const double lines = LeanRoom::HistoryCapacity;
     for (size_t k = 0; k < messages.size(); ++k) {
