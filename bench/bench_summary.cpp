@@ -370,7 +370,7 @@ void ScaleSection(std::string& out) {
         AddLine(out, "  growth exponent %.2f (1 = linear)\n", fillExponent);
         Goals().AtMost("room.fill.growth_exponent", fillExponent, 1.1);
     }
-    if (FindRun("List/remove/2500")) {
+    if (FindRun("List/remove/2500") && FindRun("List/remove/20000")) {
         AddLine(out, "Growth: removing all N players of a list in a random order (RemovePlayer of each), right after\n"
                      "  the fill:\n");
         AddLine(out, "  %8s %12s %12s %18s %18s %18s\n", "players", "us/list", "ns/player", "one hidden, ns/pl",
@@ -390,12 +390,12 @@ void ScaleSection(std::string& out) {
         AddLine(out, "  growth exponent %.2f (1 = linear; 2 when each removal moves the records behind it)\n",
                 removeExponent);
         Goals().AtMost("list.remove.growth_exponent", removeExponent, 1.1);
-        if (FindRun("List/remove/hidden/2500")) {
+        if (FindRun("List/remove/hidden/2500") && FindRun("List/remove/hidden/20000")) {
             const double hiddenExponent = removalExponent("List/remove/hidden/");
             AddLine(out, "  with a hidden record %.2f\n", hiddenExponent);
             Goals().AtMost("list.remove.hidden.growth_exponent", hiddenExponent, 1.1);
         }
-        if (FindRun("List/remove/inorder/2500") && FindRun("List/remove/cold/2500"))
+        if (FindRun("List/remove/inorder/20000") && FindRun("List/remove/cold/20000"))
             AddLine(out,
                     "  in the order they came %.2f; with the list pushed out of the core's own cache first %.2f\n"
                     "  (the smaller lists start in that cache, which the larger ones outgrow)\n",
