@@ -104,7 +104,7 @@ PlayerEntry* PlayerRecords::Append(std::unique_ptr<PlayerEntry> entry) {
 void PlayerRecords::Remove(PlayerEntry* entry) {
     const size_t slot = entry->slot;
     const int id = entry->info.id;
-    const std::unique_ptr<PlayerEntry> gone = std::move(slots_[slot]); // freed on return
+    std::unique_ptr<PlayerEntry> gone = std::move(slots_[slot]); // freed on return, unless retired
     ++emptySlots_;
     if (Trusted()) {
         if (id != 0) MarkHidden(slot);
@@ -120,7 +120,10 @@ void PlayerRecords::Remove(PlayerEntry* entry) {
             }
         }
     }
-    if (writers_ != 0) return; // compacted when the writes close
+    if (writers_ != 0) {
+        Retire(gone);
+        return; // compacted when the writes close
+    }
     if (!valid_)
         Rebuild();
     else if (emptySlots_ > slots_.size() - emptySlots_)
@@ -128,8 +131,18 @@ void PlayerRecords::Remove(PlayerEntry* entry) {
 }
 
 void PlayerRecords::Clear() {
+    if (writers_ != 0)
+        for (std::unique_ptr<PlayerEntry>& entry : slots_)
+            if (entry) Retire(entry);
     slots_.clear();
     Rebuild();
+}
+
+void PlayerRecords::Retire(std::unique_ptr<PlayerEntry>& entry) {
+    try {
+        retired_.push_back(std::move(entry)); // leaves entry as it was when it throws
+    } catch (...) {
+    }
 }
 
 void PlayerRecords::Rebuild() {

@@ -14,8 +14,9 @@
 //
 // Only a swap handler changes ids (it holds writable pointers to two records). While one runs
 // (OpenWrites .. CloseWrites) the index and the counts may be stale, so every question walks the slots;
-// the last CloseWrites makes both again. Memory that runs out for them also leaves the walks in charge
-// until the next rebuild.
+// the last CloseWrites makes both again. Records removed meanwhile (by RemovePlayer or Clear from the
+// handler) are kept until then, so that the handler's pointers never dangle. Memory that runs out for them also leaves
+// the walks in charge until the next rebuild.
 #pragma once
 
 #include <cstddef>
@@ -71,7 +72,9 @@ public:
     // A swap handler is about to run / has returned: ids may change in between.
     void OpenWrites() { ++writers_; }
     void CloseWrites() {
-        if (--writers_ == 0) Rebuild();
+        if (--writers_ != 0) return;
+        Rebuild();
+        retired_.clear();
     }
 
 private:
@@ -81,6 +84,9 @@ private:
     void Rebuild();
     // Compacts the slots and makes the bits and counts (the index names records, which do not move).
     void Compact();
+    // Keeps a record removed while a swap handler runs, until the writes close (freed at once when
+    // memory runs out for it).
+    void Retire(std::unique_ptr<PlayerEntry>& entry);
     // Marks a slot shown or not, and counts it (its word and its group must exist).
     void MarkShown(size_t slot);
     void MarkHidden(size_t slot);
@@ -94,4 +100,5 @@ private:
     IdIndex index_;                   // by id, while trusted
     bool valid_ = true;               // index_, the bits and the counts match the slots (memory did not run out)
     int writers_ = 0;                 // swap handler calls under way
+    std::vector<std::unique_ptr<PlayerEntry>> retired_; // removed while writers_ != 0
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,53 @@ TEST_F(ListInput, SwapRequestsTheOwnRecordAndTheSelectedRowsRecord) {
     EXPECT_EQ(swaps.calls[0].ownId, 2);
     EXPECT_EQ(swaps.calls[0].targetId, 4);
     EXPECT_EQ(HighlightedRows(), std::vector<int>{2});
+}
+
+// A swap handler that removes players, or clears the list, and then still writes through the two
+// records it was handed: the records stay valid until it returns, and writes to removed ones change
+// nothing the list shows.
+TEST_F(ListInput, RecordsRemovedDuringASwapStayValidUntilItReturns) {
+    struct Handler : ISwapHandler {
+        CPlayerList* list = nullptr;
+        void (*change)(CPlayerList&) = nullptr;
+        void OnSwap(PlayerInfo* own, PlayerInfo* target) override {
+            change(*list);
+            std::strcpy(own->name, "moved");
+            own->id = 40;
+            target->id = 41;
+        }
+    };
+    const struct {
+        const char* name;
+        void (*change)(CPlayerList&);
+        std::vector<std::string> shown; // after the swap
+    } cases[] = {
+        {"remove the target", [](CPlayerList& l) { l.RemovePlayer(3); }, {"P1", "moved"}},
+        {"remove both", [](CPlayerList& l) { l.RemovePlayer(2), l.RemovePlayer(3); }, {"P1"}},
+        {"clear", [](CPlayerList& l) { l.Clear(), l.SetActive(1); }, {}},
+        {"remove the target and add it again",
+         [](CPlayerList& l) {
+             l.RemovePlayer(3);
+             const PlayerInfo p = MakePlayer(3, "again");
+             l.UpdatePlayer(&p);
+         },
+         {"P1", "moved", "again"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.Clear();
+        list.SetActive(1);
+        SetRows(4);
+        AddPlayers(3);
+        list.SetSelfId(2);
+        Handler handler;
+        handler.list = &list;
+        handler.change = c.change;
+        list.SetSwapHandler(&handler);
+        Point(PointerSwap, kZoneBase + 2); // own: P2, target: P3
+        list.SetSwapHandler(&swaps);
+        EXPECT_EQ(DrawnNames(), c.shown);
+    }
 }
 
 TEST_F(ListInput, SwapOnTheOwnRowPassesTheSameRecordTwice) {
