@@ -49,4 +49,8 @@ void RecordingSwapHandler::OnSwap(PlayerInfo* ownRecord, PlayerInfo* targetRecor
     ownName = ownRecord ? NameOf(*ownRecord) : std::string();
     targetName = targetRecord ? NameOf(*targetRecord) : std::string();
     if (onCall) onCall();
+    // Read again after the hook, as a handler that changed the list may: the records stay valid for
+    // the whole call, whatever the hook removed.
+    ownIdAfter = ownRecord ? ownRecord->id : 0;
+    targetIdAfter = targetRecord ? targetRecord->id : 0;
 }

@@ -53,6 +53,7 @@ public:
     PlayerInfo* own = nullptr; // of the last call
     PlayerInfo* target = nullptr;
     int ownId = 0, targetId = 0;
-    std::string ownName, targetName; // read inside the 26-byte field only
+    int ownIdAfter = 0, targetIdAfter = 0; // read again once onCall has run
+    std::string ownName, targetName;       // read inside the 26-byte field only
     std::function<void()> onCall;
 };
