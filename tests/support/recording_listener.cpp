@@ -23,7 +23,10 @@ void RecordingListener::Record(ListenerCall::Op op, int id, const char* text) {
     if (!keepCalls && !onCall) return;
     const ListenerCall call{op, id, text ? text : "", panel_ ? panel_->GetHistoryCount() : -1};
     if (keepCalls) calls.push_back(call);
-    if (onCall) onCall(call); // last: it may call back into the component
+    if (!onCall) return;
+    onCall(call); // it may call back into the component
+    // Read again, as a listener that changed the chat may: the text stays valid for the whole call.
+    if (text) bytesReadAfter += static_cast<long long>(std::strlen(text));
 }
 
 std::vector<ListenerCall> RecordingListener::Of(ListenerCall::Op op) const {

@@ -36,6 +36,7 @@ public:
     // false: calls are only counted and a call allocates nothing (benchmarks); onCall still runs.
     bool keepCalls = true;
     std::function<void(const ListenerCall&)> onCall;
+    long long bytesReadAfter = 0; // the texts read again once onCall has run
     // The calls of one kind, and their ids.
     std::vector<ListenerCall> Of(ListenerCall::Op op) const;
     std::vector<int> Ids(ListenerCall::Op op) const;
