@@ -215,7 +215,7 @@ void SwapHandler::OnSwap(PlayerInfo* own, PlayerInfo* target) {
     switch (action % 4) {
     case 1:
         session->players.erase(target->id);
-        list->RemovePlayer(target->id); // target is gone from here on
+        list->RemovePlayer(target->id); // target is no longer listed, but stays valid until the return
         break;
     case 2: {
         PlayerInfo copy = *own;
@@ -230,6 +230,9 @@ void SwapHandler::OnSwap(PlayerInfo* own, PlayerInfo* target) {
     default:
         break;
     }
+    // The records stay valid until the handler returns, whatever it removed: read both again.
+    volatile unsigned ids = static_cast<unsigned>(own->id) ^ static_cast<unsigned>(target->id);
+    (void)ids;
 }
 
 std::unique_ptr<char[]> HeapText(const std::string& text) {
