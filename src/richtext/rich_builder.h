@@ -57,7 +57,7 @@ private:
     int targetCapacity_ = 0;
     int width_ = 40;
     // The layout so far, relative to the line's origin.
-    int rowTop_ = 0; // the top of the last run's row
+    RowTop rows_ = {0, 0}; // the rows of the runs so far
     int firstLeft_ = 0, firstTop_ = 0, lastBottom_ = 0, maxRight_ = 0;
     RECT bounds_ = {0, 0, 0, 0};
 };

@@ -185,15 +185,9 @@ void CRichLine::RecordAllRuns(Out& out, const DrawContext& context, bool rendere
     const RunRecord* run = runs_->Records();
     const RunRecord* const end = run + runs_->count;
     CString* drawn = drawn_;
-    int rowTop = y;
-    int row = run->row;
-    for (; run != end; ++run, ++drawn) {
-        if (run->row != row) {
-            rowTop += RowHeight;
-            row = run->row;
-        }
-        RecordRun<Out, Both>(out, context, renderer, sink, *run, *drawn, x, rowTop);
-    }
+    RowTop rows = RowTop::At(y, *run);
+    for (; run != end; ++run, ++drawn)
+        RecordRun<Out, Both>(out, context, renderer, sink, *run, *drawn, x, rows.Enter(*run));
 }
 
 int CRichLine::DrawInside(FrameCalls& out, const DrawContext& context, int x, int y, const RECT& clip) {
@@ -207,8 +201,6 @@ int CRichLine::DrawInside(FrameCalls& out, const DrawContext& context, int x, in
     const bool renderer = context.renderer != nullptr, sink = context.sink != nullptr;
     // The runs' boxes with the line's origin, relative to (x, y).
     const int64_t wideX = int64_t{x} + originX_, wideY = int64_t{y} + originY_;
-    int rowTop = 0; // relative to wideY
-    int row = runs[0].row;
     if (BoundsInside(runBounds_, clip, wideX, wideY)) {
         // A line wholly inside the clip (most lines of a frame) needs no test per run. With a renderer
         // and a sink, each run records one call at most: when the list has room for them all, they
@@ -223,11 +215,9 @@ int CRichLine::DrawInside(FrameCalls& out, const DrawContext& context, int x, in
     } else {
         const LineClip moved{int64_t{clip.left} - wideX, int64_t{clip.top} - wideY, int64_t{clip.right} - wideX,
                              int64_t{clip.bottom} - wideY};
+        RowTop rows = RowTop::At(0, runs[0]); // relative to wideY
         for (int k = 0; k < count; ++k) {
-            if (runs[k].row != row) {
-                rowTop += RowHeight;
-                row = runs[k].row;
-            }
+            const int rowTop = rows.Enter(runs[k]);
             const RECT box = RunBox(runs[k], 0, rowTop);
             // Runs are in row order and every run ends at its row's bottom (an image too), so no run
             // after one that ends below the clip ends inside it.

@@ -26,10 +26,8 @@ void RunRange::Iterator::Load() {
     if (!block || index_ >= block->count) return;
     const RunRecord* records = block->Records();
     const RunRecord& r = records[index_];
-    if (index_ == 0)
-        rowTop_ = line_->originY_;
-    else if (r.row != records[index_ - 1].row)
-        rowTop_ += CRichLine::RowHeight;
+    if (index_ == 0) rows_ = RowTop::At(line_->originY_, r);
+    const int rowTop = rows_.Enter(r);
     RichRun& run = run_;
     run.offset = static_cast<int>(r.offset);
     run.row = r.row;
@@ -42,7 +40,7 @@ void RunRange::Iterator::Load() {
     run.image = 0;
     run.linkId = 0;
     run.widthChars = r.Width();
-    run.box = RunBox(r, line_->originX_, rowTop_);
+    run.box = RunBox(r, line_->originX_, rowTop);
     if (run.kind == KindImage) {
         run.image = r.Image();
     } else if (run.kind == KindLink) {

@@ -237,8 +237,25 @@ private:
     RECT runBounds_ = {};
 };
 
-// Walks a line's runs in order, working out each run's box from its row and column (a row further
-// down is one row lower, however many rows the numbers differ by).
+// The top of the row a walk over a line's runs stands in: a run in a row further down is one row
+// lower, however many rows the numbers differ by. The one rule for the parse's layout, the walk over
+// the runs and the drawing.
+struct RowTop {
+    int top; // of the row of the last run entered
+    int row;
+    // Starts at the first run, whose row's top is top.
+    static RowTop At(int top, const RunRecord& first) { return RowTop{top, first.row}; }
+    // Moves to run's row (the run after the last one entered) and returns its top.
+    int Enter(const RunRecord& run) {
+        if (run.row != row) {
+            top += CRichLine::RowHeight;
+            row = run.row;
+        }
+        return top;
+    }
+};
+
+// Walks a line's runs in order, working out each run's box from its row and column (RowTop).
 class RunRange {
 public:
     class Iterator {
@@ -260,7 +277,7 @@ public:
         void Load();
         const CRichLine* line_;
         int index_;
-        int rowTop_ = 0;
+        RowTop rows_ = {0, 0};
         int targetIndex_ = 0;
         RichRun run_;
     };

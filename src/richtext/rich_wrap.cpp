@@ -57,7 +57,7 @@ void CRichLine::Builder::Begin(int width) {
     count_ = 0;
     targetCount_ = 0;
     width_ = width;
-    rowTop_ = 0;
+    rows_ = RowTop{0, 0};
     firstLeft_ = firstTop_ = lastBottom_ = maxRight_ = 0;
     bounds_ = RECT{0, 0, 0, 0};
 }
@@ -110,13 +110,9 @@ void CRichLine::Builder::PlaceInRow(RunRecord& run, int startsRow) const {
 }
 
 void CRichLine::Builder::PlaceBox(const RunRecord& run) {
-    // The first run stands at the origin (its column is 0); a row further down is one row lower, however
-    // many rows the numbers differ by.
-    if (count_ == 1)
-        rowTop_ = 0;
-    else if (run.row != runs_[count_ - 2].row)
-        rowTop_ += RowHeight;
-    const RECT box = RunBox(run, 0, rowTop_);
+    // The first run stands at the origin (its column is 0).
+    if (count_ == 1) rows_ = RowTop::At(0, run);
+    const RECT box = RunBox(run, 0, rows_.Enter(run));
     if (count_ == 1) {
         firstLeft_ = box.left;
         firstTop_ = box.top;
