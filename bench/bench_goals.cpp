@@ -51,3 +51,5 @@ std::string ColourGoals(const std::string& summary) {
 }
 
 bool OutputIsTerminal() { return ROOMPANELS_ISATTY(ROOMPANELS_FILENO(stdout)) != 0; }
+
+double Exponent(double x0, double y0, double x1, double y1) { return std::log(y1 / y0) / std::log(x1 / x0); }

@@ -24,6 +24,9 @@ private:
     int unmet_ = 0;
 };
 
+// The growth exponent of a cost from (x0, y0) to (x1, y1): 1 is linear (NaN when a cost is missing).
+double Exponent(double x0, double y0, double x1, double y1);
+
 // summary with "met" and "NOT-MET" of its goal lines in colour, for a terminal (the file never gets them).
 std::string ColourGoals(const std::string& summary);
 // Whether standard output is a terminal: colour codes only then.

@@ -3,13 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "bench_register.h"
 #include "bench_room.h"
+#include "room_layout.h"
 
 const int RoomSizes[RoomSizeCount] = {200, 2000, 20000};
 const int RemovalSizes[RemovalSizeCount] = {2500, 5000, 10000, 20000};
@@ -105,10 +105,8 @@ void EvictCoreCache() {
 // start is InOrder, from a list filled before timing; with hidden, the list also holds a record a swap
 // handler hid first.
 void ListRemoval(benchmark::State& state, int players, bool hidden, RemovalStart start) {
-    std::vector<int> order;
-    for (int i = 0; i < players; ++i)
-        order.push_back(Room::FirstPlayerId + i);
-    if (start != RemovalStart::InOrder) std::shuffle(order.begin(), order.end(), std::mt19937(2024u));
+    std::vector<int> order = room_layout::RemovalOrder(players);
+    if (start == RemovalStart::InOrder) std::sort(order.begin(), order.end());
     BenchHost& host = SharedHost();
     HidingSwap hide;
     for (auto _ : state) {
@@ -121,10 +119,7 @@ void ListRemoval(benchmark::State& state, int players, bool hidden, RemovalStart
             if (pair) DestroyPanelPair(pair);
             return;
         }
-        for (int i = 0; i < players; ++i) {
-            const PlayerInfo p = MakePlayer(i);
-            list->UpdatePlayer(&p);
-        }
+        room_layout::AddPlayers(list, players);
         if (hidden) {
             const RECT rect = {0, 0, 100, 40};
             list->SetRect(&rect);

@@ -54,9 +54,6 @@ GoalSheet& Goals() {
     return goals;
 }
 
-// Growth exponent between the first and the last point: 1 is linear.
-double Exponent(double x0, double y0, double x1, double y1) { return std::log(y1 / y0) / std::log(x1 / x0); }
-
 void LineSection(std::string& out) {
     if (!FindRun("Line/compare/" + std::string(LineSamples()[0].key) + "/w40")) return;
     AddLine(out, "Lines (SetText + Parse + layout of one line again and again; flags as the panel uses them):\n");
@@ -470,10 +467,7 @@ double HeapPerPlayer(int players) {
     pair->Init(&SharedHost(), &SharedHost());
     IPlayerList* list = pair->GetPlayerList();
     const long long empty = LiveHeapBytes();
-    for (int i = 0; i < players; ++i) {
-        const PlayerInfo p = MakePlayer(i);
-        list->UpdatePlayer(&p);
-    }
+    room_layout::AddPlayers(list, players);
     const double per = static_cast<double>(LiveHeapBytes() - empty) / players;
     pair->Release();
     DestroyPanelPair(pair);

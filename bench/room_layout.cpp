@@ -1,6 +1,8 @@
 #include "room_layout.h"
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "bench_texts.h"
@@ -21,6 +23,21 @@ PlayerInfo Player(int index) {
     p.score = -1000 + (index * 37) % 4000;
     p.extraNumber = index * 3;
     return p;
+}
+
+void AddPlayers(IPlayerList* list, int players) {
+    for (int i = 0; i < players; ++i) {
+        const PlayerInfo p = Player(i);
+        list->UpdatePlayer(&p);
+    }
+}
+
+std::vector<int> RemovalOrder(int players) {
+    std::vector<int> order;
+    for (int i = 0; i < players; ++i)
+        order.push_back(FirstPlayerId + i);
+    std::shuffle(order.begin(), order.end(), std::mt19937(2024u));
+    return order;
 }
 
 ChatMessage Message(int kind, const char* text) {

@@ -4,6 +4,8 @@
 // selected (a highlight in every frame). Only the public interface is used.
 #pragma once
 
+#include <vector>
+
 #include "roompanels/roompanels.h"
 
 namespace room_layout {
@@ -17,6 +19,12 @@ extern const RECT TrackRect;
 
 // The player with this index as the rooms add them (id FirstPlayerId + index; every fifth a VIP).
 PlayerInfo Player(int index);
+
+// Adds the players numbered 0 .. players - 1 to list (UpdatePlayer of each).
+void AddPlayers(IPlayerList* list, int players);
+// The ids of the players numbered 0 .. players - 1 in the removal benchmarks' random order (the same
+// order every run, in every harness).
+std::vector<int> RemovalOrder(int players);
 
 // A new message: zeros, marker 1, kind, text cut to the field.
 ChatMessage Message(int kind, const char* text);

@@ -9,16 +9,15 @@
 // KEY latin, chinese, system or dense) or list-remove-PLAYERS (COUNT lists of PLAYERS players, each
 // filled and then emptied by RemovePlayer of every player in a random order; the script counts the
 // RemovePlayer calls only). Each piece is set up as its benchmark sets it up.
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "bench_room.h"
 #include "bench_texts.h"
 #include "richtext/rich_line.h"
+#include "room_layout.h"
 
 namespace {
 
@@ -71,20 +70,14 @@ bool EmptyLists(const std::string& work, long count) {
     if (work.compare(0, prefix.size(), prefix) != 0) return false;
     const int players = std::atoi(work.c_str() + prefix.size());
     if (players <= 0) return false;
-    std::vector<int> order;
-    for (int i = 0; i < players; ++i)
-        order.push_back(Room::FirstPlayerId + i);
-    std::shuffle(order.begin(), order.end(), std::mt19937(2024u));
+    const std::vector<int> order = room_layout::RemovalOrder(players);
     BenchHost& host = SharedHost();
     for (long round = 0; round < count; ++round) {
         IPanelPair* pair = CreateOldMjVARO();
         if (!pair) return false;
         pair->Init(&host, &host);
         IPlayerList* list = pair->GetPlayerList();
-        for (int i = 0; i < players; ++i) {
-            const PlayerInfo p = MakePlayer(i);
-            list->UpdatePlayer(&p);
-        }
+        room_layout::AddPlayers(list, players);
         for (int id : order)
             list->RemovePlayer(id);
         pair->Release();

@@ -1,8 +1,6 @@
 #include "lean_figures.h"
 
-#include <algorithm>
 #include <memory>
-#include <random>
 
 #include "lean_heap.h"
 #include "lean_stream.h"
@@ -47,10 +45,7 @@ bool TimeRemoval(CreateOldMjVAROFunc factory, LeanHost& host, const std::vector<
     IPlayerList* list = pair->GetPlayerList();
     const bool made = list != nullptr;
     if (made) {
-        for (size_t i = 0; i < order.size(); ++i) {
-            const PlayerInfo p = room_layout::Player(static_cast<int>(i));
-            list->UpdatePlayer(&p);
-        }
+        room_layout::AddPlayers(list, static_cast<int>(order.size()));
         series.Time(static_cast<long>(order.size()), [&] {
             for (int id : order)
                 list->RemovePlayer(id);
@@ -106,10 +101,7 @@ void MeasureHeap(CreateOldMjVAROFunc factory, const std::vector<ChatMessage>& me
         const int players = LeanFigures::PlayerCounts[k];
         StartWatchingHeap();
         const long long bytes0 = HeapLiveBytes();
-        for (int i = 0; list && i < players; ++i) {
-            const PlayerInfo p = room_layout::Player(i);
-            list->UpdatePlayer(&p);
-        }
+        if (list) room_layout::AddPlayers(list, players);
         out.bytesPerPlayer[k] = static_cast<double>(HeapLiveBytes() - bytes0) / players;
         StopWatchingHeap();
         out.heapOverflowed = out.heapOverflowed || HeapTableOverflowed();
@@ -199,12 +191,8 @@ bool MeasureFigures(CreateOldMjVAROFunc factory, bool heapWatched, int rounds, L
     }
 
     // The removals, after the other figures (their fills and removals move the heap's blocks about).
-    std::vector<int> orders[2];
-    for (int k = 0; k < 2; ++k) {
-        for (int i = 0; i < LeanFigures::RemovalCounts[k]; ++i)
-            orders[k].push_back(room_layout::Player(i).id);
-        std::shuffle(orders[k].begin(), orders[k].end(), std::mt19937(2024u));
-    }
+    const std::vector<int> orders[2] = {room_layout::RemovalOrder(LeanFigures::RemovalCounts[0]),
+                                        room_layout::RemovalOrder(LeanFigures::RemovalCounts[1])};
     for (int k = 0; k < 2; ++k)
         for (int round = 0; round < WarmupRounds + rounds / 4 + 1; ++round) {
             Series scratch;

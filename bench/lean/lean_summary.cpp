@@ -7,12 +7,13 @@
 
 namespace {
 
-// The growth exponent of emptying a list, from the medians of the smallest and largest; 0 when not measured.
+// The growth exponent of emptying a list, from the medians per player of the smallest and the largest
+// (NaN when not measured: no line, no goal).
 double RemovalExponent(const LeanFigures& f) {
-    const double fewest = f.removal[0].Median(), most = f.removal[1].Median();
-    if (fewest <= 0 || most <= 0) return 0;
-    const double sizes = static_cast<double>(LeanFigures::RemovalCounts[1]) / LeanFigures::RemovalCounts[0];
-    return 1 + std::log(most / fewest) / std::log(sizes);
+    const double fewest = LeanFigures::RemovalCounts[0], most = LeanFigures::RemovalCounts[1];
+    const double ns0 = f.removal[0].Median(), ns1 = f.removal[1].Median();
+    if (ns0 <= 0 || ns1 <= 0) return NAN;
+    return Exponent(fewest, ns0 * fewest, most, ns1 * most);
 }
 
 void Timing(std::string& out, const char* label, const Series& s, double divisor, const char* unit) {
@@ -53,10 +54,11 @@ std::string LeanSummary(const LeanFigures& f, const std::string& build) {
             f.listFrame.Mean() / LeanRoom::VisibleRows, f.listFrame.Median() / LeanRoom::VisibleRows);
     AddLine(out, "  (a frame with announcements asks the system for the screen's size once)\n");
     const double removalExponent = RemovalExponent(f);
-    if (removalExponent > 0) {
+    if (!std::isnan(removalExponent)) {
         AddLine(out, "Removal (RemovePlayer of every player of a list in a random order, right after its fill):\n");
-        Timing(out, "2,500 players", f.removal[0], 1, "ns/player");
-        Timing(out, "20,000 players", f.removal[1], 1, "ns/player");
+        for (int k = 0; k < 2; ++k)
+            Timing(out, (std::to_string(LeanFigures::RemovalCounts[k]) + " players").c_str(), f.removal[k], 1,
+                   "ns/player");
         AddLine(out, "  growth exponent %.2f, from the medians (1 = linear)\n", removalExponent);
     }
     if (f.heapWatched) {
@@ -95,7 +97,7 @@ std::string LeanSummary(const LeanFigures& f, const std::string& build) {
     goals.AtMost("frame.list.ns_per_row", f.listFrame.Median() / LeanRoom::VisibleRows, 35);
 #endif
     const std::string bits = sizeof(void*) == 4 ? "32bit" : "64bit";
-    if (removalExponent > 0) goals.AtMost("list.remove.growth_exponent." + bits, removalExponent, 1.1);
+    goals.AtMost("list.remove.growth_exponent." + bits, removalExponent, 1.1);
     if (f.heapWatched) {
         goals.AtMost("stream.allocations_per_stored_line", f.streamAllocations, 0.1);
         goals.AtMost("paint.allocations.chat", f.chatFrameAllocations, 0);

@@ -23,6 +23,9 @@ int plainCounts[PlainClasses];
 // Bytes listed in all, string and plain blocks alike.
 int listedBytes = 0;
 
+// Whether a block of bytes may be listed: the module is not being unloaded and the lists have room.
+bool MayList(int bytes) { return !closed && listedBytes <= MaxListedBytes - bytes; }
+
 // The class whose room is exactly room, or -1.
 int ClassOfRoom(int room) {
     for (int c = 0; c < Classes; ++c)
@@ -54,8 +57,7 @@ int BlockBytes(int c) { return static_cast<int>(sizeof(CStringData)) + Rooms[c] 
 void Release(CString& s) {
     CStringData* block = s.GetData();
     const int c = ClassOfRoom(block->nAllocLength);
-    if (block->nRefs != 1 || c < 0 || counts[c] >= MaxPerClass || listedBytes > MaxListedBytes - BlockBytes(c) ||
-        closed) {
+    if (block->nRefs != 1 || c < 0 || counts[c] >= MaxPerClass || !MayList(BlockBytes(c))) {
         s.Empty();
         return;
     }
@@ -123,7 +125,7 @@ void* TakePlain(int size) {
 void GivePlain(void* block, int size) {
     if (!block) return;
     const int c = size / PlainGranule - 1;
-    if (c < 0 || c >= PlainClasses || plainCounts[c] >= MaxPerClass || listedBytes > MaxListedBytes - size || closed) {
+    if (c < 0 || c >= PlainClasses || plainCounts[c] >= MaxPerClass || !MayList(size)) {
         ::operator delete(block);
         return;
     }
