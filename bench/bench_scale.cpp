@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench_register.h"
+#include "bench_removal_floor.h"
 #include "bench_room.h"
 #include "room_layout.h"
 
@@ -164,4 +165,6 @@ void RegisterScaleBenchmarks() {
         for (int players : RemovalSizes)
             Register(removal.name + std::to_string(players), ListRemoval, players, removal.hidden, removal.start)
                 ->Unit(benchmark::kMicrosecond);
+    for (int players : RemovalSizes)
+        Register("List/remove/floor/" + std::to_string(players), RemovalFloor, players)->Unit(benchmark::kMicrosecond);
 }

@@ -370,14 +370,21 @@ void ScaleSection(std::string& out) {
     if (FindRun("List/remove/2500") && FindRun("List/remove/20000")) {
         AddLine(out, "Growth: removing all N players of a list in a random order (RemovePlayer of each), right after\n"
                      "  the fill:\n");
-        AddLine(out, "  %8s %12s %12s %18s %18s %18s\n", "players", "us/list", "ns/player", "one hidden, ns/pl",
-                "in order, ns/pl", "out of cache, ns/pl");
+        AddLine(out, "  %8s %12s %12s %18s %18s %18s %14s\n", "players", "us/list", "ns/player", "one hidden, ns/pl",
+                "in order, ns/pl", "out of cache, ns/pl", "floor, ns/pl");
         for (int players : RemovalSizes) {
             const std::string size = std::to_string(players);
             const double ns = Ns("List/remove/" + size);
-            AddLine(out, "  %8d %12.1f %12.1f %18.1f %18.1f %18.1f\n", players, ns / 1000, ns / players,
-                    Ns("List/remove/hidden/" + size) / players, Ns("List/remove/inorder/" + size) / players,
-                    Ns("List/remove/cold/" + size) / players);
+            // ns per player of a variant, or "-" where a filter left it out.
+            const auto perPlayer = [&](const char* variant) {
+                char cell[32] = "-";
+                const double variantNs = Ns(std::string("List/remove/") + variant + size);
+                if (!std::isnan(variantNs)) std::snprintf(cell, sizeof cell, "%.1f", variantNs / players);
+                return std::string(cell);
+            };
+            AddLine(out, "  %8d %12.1f %12.1f %18s %18s %18s %14s\n", players, ns / 1000, ns / players,
+                    perPlayer("hidden/").c_str(), perPlayer("inorder/").c_str(), perPlayer("cold/").c_str(),
+                    perPlayer("floor/").c_str());
         }
         const auto removalExponent = [](const std::string& name) {
             const int fewest = RemovalSizes[0], most = RemovalSizes[RemovalSizeCount - 1];
@@ -397,6 +404,11 @@ void ScaleSection(std::string& out) {
                     "  in the order they came %.2f; with the list pushed out of the core's own cache first %.2f\n"
                     "  (the smaller lists start in that cache, which the larger ones outgrow)\n",
                     removalExponent("List/remove/inorder/"), removalExponent("List/remove/cold/"));
+        if (FindRun("List/remove/floor/2500") && FindRun("List/remove/floor/20000"))
+            AddLine(out,
+                    "  floor (the same records and index, each removal only a lookup, the cell erased and the\n"
+                    "  record freed with its texts) %.2f: what this machine's caches give any removal in this order\n",
+                    removalExponent("List/remove/floor/"));
     }
 }
 
