@@ -6,6 +6,7 @@
 #     rank.ini  data/*.tga    the data files the DLL reads from the executable's directory
 #     include/roompanels/     the public headers (with the generated version.h), for the host's build
 #     host-guide.md markup.md how a host uses the component, and the markup of chat lines
+#     examples/minimal_host.cpp  the whole host the guide points to (the call order; it loads the .so)
 #   ./scripts/dropin.sh [FOLDER]   writes FOLDER instead (emptied first)
 # Before writing it, checks the DLL's exports, version resource and imports (tests/dll/imports.allow).
 set -euo pipefail
@@ -34,7 +35,11 @@ mkdir -p "$out/include"
 cp "$stage/bin/roompanels.dll" "$out/"
 cp -r "$stage/share/roompanels/." "$out/"
 cp -r "$stage/include/roompanels" "$out/include/"
-cp docs/host-guide.md docs/markup.md "$out/"
+cp docs/markup.md "$out/"
+# The guide sits beside the example's folder here, not one folder down as in the source tree.
+sed 's|(\.\./examples/|(examples/|g' docs/host-guide.md >"$out/host-guide.md"
+mkdir -p "$out/examples"
+cp examples/minimal_host.cpp "$out/examples/"
 
 echo "dropin: $out"
 (cd "$out" && find . -type f | sort | sed 's|^\./|   |')
