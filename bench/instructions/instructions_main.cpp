@@ -77,6 +77,10 @@ bool EmptyLists(const std::string& work, long count) {
         if (!pair) return false;
         pair->Init(&host, &host);
         IPlayerList* list = pair->GetPlayerList();
+        if (!list) {
+            DestroyPanelPair(pair);
+            return false;
+        }
         room_layout::AddPlayers(list, players);
         for (int id : order)
             list->RemovePlayer(id);

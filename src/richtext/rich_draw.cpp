@@ -101,8 +101,6 @@ DrawPoint CRichLine::DrawAt(void* target, const DrawContext& context, int x, int
 }
 
 // The list of the texts made for drawing, one per run, each empty until made; false when memory runs out.
-// The text made for drawing run k (the list made): a block of its own (the line's whole text when the
-// run is all of it), made at the first draw and kept; empty when memory runs out.
 bool CRichLine::MakeDrawnTexts() {
     const int count = runs_->count;
     void* at = block_recycler::TakePlain(block_recycler::PlainSize(count * static_cast<int>(sizeof(CString))));
@@ -113,6 +111,8 @@ bool CRichLine::MakeDrawnTexts() {
     return true;
 }
 
+// The text made for drawing run into text: a block of its own (the line's whole text when the run is
+// all of it), made at the first draw and kept; empty when memory runs out.
 const CString& CRichLine::MakeDrawnText(const RunRecord& run, CString& text) {
     if (text.IsEmpty()) {
         if (run.offset == 0 && run.length == parsedText_.GetLength())

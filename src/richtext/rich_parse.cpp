@@ -111,9 +111,11 @@ struct CRichLine::Scanner {
         out.AppendPieces(pending, s + pending.offset, end - pending.offset);
     }
 
-    // A link's target: the bytes s[from, from + k), with "http://" first unless they begin with a web
-    // prefix.
-    void Keep(int from, int k) { pending.target = TargetRecord::Of(from, k, !HasWebPrefix(s + from, k)); }
+    // A link's target: the bytes s[from, from + k), with "http://" first when prefixed or when they do
+    // not begin with a web prefix.
+    void Keep(int from, int k, bool prefixed = false) {
+        pending.target = TargetRecord::Of(from, k, prefixed || !HasWebPrefix(s + from, k));
+    }
 
     // Each construct at i: the index after it, or -1 when the bytes there are not that construct.
     int LineBreak(int i) {
@@ -200,9 +202,8 @@ struct CRichLine::Scanner {
             if (closed)
                 Keep(from, end - from);
             else
-                pending.target = // the last target, with "http://" first unless it reads with a web prefix
-                    TargetRecord::Of(static_cast<int>(pending.target.offset), pending.target.Length(),
-                                     pending.target.Prefixed() || !WebPrefixed(pending.target));
+                // The last target, with "http://" first unless its bytes begin with a web prefix.
+                Keep(static_cast<int>(pending.target.offset), pending.target.Length(), pending.target.Prefixed());
         } else {
             Restart(end + 1);
         }
@@ -210,9 +211,6 @@ struct CRichLine::Scanner {
         pending.offset = end + 1;
         return end + 1;
     }
-
-    // The target reads with a web prefix: "http://" comes first, or its bytes begin with one.
-    bool WebPrefixed(const TargetRecord& t) const { return t.Prefixed() || HasWebPrefix(s + t.offset, t.Length()); }
 
     int SlashTag(int i) {
         const int image = Image(i);
